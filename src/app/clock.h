@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace brindle {
+
+// Time for log lines and waits; tests use a fixed one so every line is exact.
+class Clock {
+  public:
+    virtual ~Clock() = default;
+    virtual std::string timeOfDay() = 0; // "HH:MM:SS", local time
+    virtual double seconds() = 0;        // monotonic, for waits
+};
+
+class SystemClock : public Clock {
+  public:
+    std::string timeOfDay() override;
+    double seconds() override;
+};
+
+class FixedClock : public Clock {
+  public:
+    explicit FixedClock(std::string time = "12:00:00") : time(std::move(time)) {}
+    std::string timeOfDay() override { return time; }
+    double seconds() override { return now; }
+    std::string time;
+    double now = 0;
+};
+
+} // namespace brindle

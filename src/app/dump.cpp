@@ -1,0 +1,242 @@
+#include "app/dump.h"
+
+#include "config/inireader.h"
+#include "config/recordinghost.h"
+#include "config/textfile.h"
+#include "tree/treebuild.h"
+
+#include <cstdio>
+
+namespace brindle {
+
+std::string JsonString(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size() + 2);
+    out.push_back('"');
+    for (unsigned char c : latin1) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                out += buffer;
+            } else if (c < 0x80) {
+                out.push_back(static_cast<char>(c));
+            } else {
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            }
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+namespace {
+
+const char* IconName(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Critical:
+        return "critical";
+    case MessageIcon::Information:
+        return "information";
+    default:
+        return "none";
+    }
+}
+
+class JsonWriter {
+  public:
+    std::string out;
+    void key(const char* name) {
+        separate();
+        out += JsonString(name);
+        out += ':';
+        m_needComma = false;
+    }
+    void value(const std::string& s) { item(JsonString(s)); }
+    void number(long n) { item(std::to_string(n)); }
+    void boolean(bool b) { item(b ? "true" : "false"); }
+    void null() { item("null"); }
+    void open(char bracket) {
+        separate();
+        out.push_back(bracket);
+        m_needComma = false;
+    }
+    void close(char bracket) {
+        out.push_back(bracket);
+        m_needComma = true;
+    }
+    // White space between tokens, so golden files read one member or row a line.
+    void lineBreak() { out.push_back('\n'); }
+
+  private:
+    void separate() {
+        if (m_needComma)
+            out.push_back(',');
+    }
+    void item(const std::string& text) {
+        separate();
+        out += text;
+        m_needComma = true;
+    }
+    bool m_needComma = false;
+};
+
+std::string Secret(const std::string& text, const DumpOptions& options) {
+    return options.revealSecrets || text.empty() ? text : std::string("********");
+}
+
+} // namespace
+
+DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
+    DumpResult result;
+    std::string bytes, reason;
+    if (!ReadWholeFile(path, bytes, reason)) {
+        result.error = path + ": " + reason;
+        return result;
+    }
+
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    model.TeamColours = InitTeamColours();
+    ConfigTree tree;
+    SetupTreeView(tree);
+    RecordingHost host;
+    host.time = options.timeOfDay;
+    ParseINIText(path, bytes, model, tree, host);
+
+    JsonWriter w;
+    w.open('{');
+    w.key("file");
+    w.value(tree.node(1).text);
+
+    w.lineBreak();
+    w.key("general");
+    w.open('{');
+    const auto fields = GeneralConfigFields(model.General);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string name = GeneralConfigFieldNames[i];
+        w.key(GeneralConfigFieldNames[i]);
+        bool secret = name == "Password" || name == "AdminPassword";
+        w.value(secret ? Secret(*fields[i], options) : *fields[i]);
+    }
+    w.close('}');
+
+    auto list = [&w](const char* name, const std::vector<std::string>& items) {
+        w.lineBreak();
+        w.key(name);
+        w.open('[');
+        for (const std::string& item : items)
+            w.value(item);
+        w.close(']');
+    };
+    list("classes", model.Classes);
+    list("vehicles", model.Vehicles);
+    w.lineBreak();
+    w.key("vehicleCount");
+    w.number(model.VehicleCount);
+
+    w.lineBreak();
+    w.key("classSlots");
+    w.open('[');
+    for (int team = 0; team < TeamCount; ++team)
+        for (int slot = 0; slot < SlotsPerTeam; ++slot) {
+            const std::string& line =
+                model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(slot)];
+            if (line.empty())
+                continue;
+            w.lineBreak();
+            w.open('{');
+            w.key("team");
+            w.number(team);
+            w.key("slot");
+            w.number(slot);
+            w.key("line");
+            w.value(line);
+            w.close('}');
+        }
+    w.close(']');
+
+    list("teamBuffers",
+         std::vector<std::string>(model.TeamBuffers.begin(), model.TeamBuffers.end()));
+
+    w.lineBreak();
+    w.key("tree");
+    w.open('[');
+    for (const TreeNode& node : tree.nodes()) {
+        w.lineBreak();
+        w.open('{');
+        w.key("key");
+        w.value(node.key);
+        w.key("parent");
+        if (node.parentKey.empty())
+            w.null();
+        else
+            w.value(node.parentKey);
+        w.key("text");
+        w.value(node.text);
+        w.key("image");
+        w.number(node.image);
+        w.close('}');
+    }
+    w.close(']');
+
+    w.lineBreak();
+    w.key("panels");
+    w.open('{');
+    for (std::size_t i = 0; i < PanelControlCount; ++i) {
+        auto control = static_cast<PanelControl>(i);
+        const PanelControlInfo& info = Info(control);
+        w.key(info.name);
+        if (info.isOption) {
+            w.boolean(host.panel(control).checked);
+        } else {
+            bool secret = control == PanelControl::txtPass || control == PanelControl::txtAdminPass;
+            const std::string& text = host.panel(control).text;
+            w.value(secret ? Secret(text, options) : text);
+        }
+    }
+    w.close('}');
+
+    w.lineBreak();
+    w.key("messages");
+    w.open('[');
+    for (const RecordedMessage& m : host.messages) {
+        w.lineBreak();
+        w.open('{');
+        w.key("title");
+        w.value(m.title);
+        w.key("text");
+        w.value(m.text);
+        w.key("icon");
+        w.value(IconName(m.icon));
+        w.close('}');
+    }
+    w.close(']');
+
+    list("log", host.log);
+    w.close('}');
+    w.lineBreak();
+
+    result.ok = true;
+    result.json = std::move(w.out);
+    return result;
+}
+
+} // namespace brindle

@@ -1,0 +1,26 @@
+#pragma once
+
+// The headless read behind `brindle --dump`: one JSON object describing what reading a file
+// leaves in the model, the tree, the panels, the message boxes and the debug log.
+
+#include <string>
+
+namespace brindle {
+
+struct DumpOptions {
+    bool revealSecrets = false;
+    std::string timeOfDay = "00:00:00"; // for the log's first line; fixed unless given
+};
+
+struct DumpResult {
+    bool ok = false;
+    std::string json;  // when ok
+    std::string error; // one line naming the file and the reason, when not ok
+};
+
+DumpResult DumpIni(const std::string& path, const DumpOptions& options);
+
+// Escapes 8-bit (Latin-1) text as a JSON string, quotes included.
+std::string JsonString(const std::string& latin1);
+
+} // namespace brindle

@@ -1,0 +1,536 @@
+#include "app/mainwindow.h"
+
+#include "app/debuglog.h"
+#include "app/windowgrowth.h"
+#include "catalogue/catalogue.h"
+#include "config/inireader.h"
+#include "config/textfile.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "platform/dialogs.h"
+#include "platform/qtext.h"
+#include "platform/twips.h"
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/optionspanel.h"
+#include "tree/toolbar.h"
+#include "tree/treebuild.h"
+#include "tree/treeview.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <cstdlib>
+
+namespace brindle {
+
+std::string DefaultGamePath() {
+#ifdef _WIN32
+    return "C:\\Program Files\\Rockstar Games\\Grand Theft Auto Vice City";
+#else
+    // Most Linux players run the game under Wine, in the default prefix.
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") +
+           "/.wine/drive_c/Program Files/Rockstar Games/Grand Theft Auto Vice City";
+#endif
+}
+
+MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
+    setObjectName("frmMain");
+    setWindowTitle("Torvane Brindle - dev test");
+    setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
+    // The layout is measured for a small sans face; Arial metrics keep the captions in place.
+    QFont font("Arial");
+    font.setPointSizeF(8);
+    QApplication::setFont(font);
+    buildMenus();
+    buildWidgets();
+
+    m_expWidth.setInterval(10);
+    m_expHeight.setInterval(10);
+    m_FreeStuff.setInterval(30);
+    m_ClassCalcs.setInterval(100);
+    connect(&m_expWidth, &QTimer::timeout, this, &MainWindow::expWidthTick);
+    connect(&m_expHeight, &QTimer::timeout, this, &MainWindow::expHeightTick);
+    connect(&m_FreeStuff, &QTimer::timeout, this, &MainWindow::FreeStuffTick);
+    connect(&m_ClassCalcs, &QTimer::timeout, this, &MainWindow::ClassCalcsTick);
+    m_FreeStuff.start();
+
+    connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // The design size; the cap trims it at once, start-up then makes the window compact.
+    setSizeTwips(Geometry::DesignWidth, Geometry::DesignHeight);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildMenus() {
+    auto add = [this](QMenu* menu, const QString& text, const char* name) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        return action;
+    };
+    QMenu* file = menuBar()->addMenu("&File");
+    connect(add(file, "&Load INI", "mnuLoad"), &QAction::triggered, this, &MainWindow::loadIni);
+    connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, [this] {
+        m_ctx.dialogs.messageBox("Feature not available in this compilation.",
+                                 std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
+    });
+    file->addSeparator();
+    connect(add(file, "&Debug Output", "mnuDebug"), &QAction::triggered, this,
+            &MainWindow::showDebugOutput);
+
+    QMenu* debug = menuBar()->addMenu("&Debug");
+    debug->setObjectName("mnuDebugShow");
+    add(debug, "Parse all information!", "ParseAll");
+    add(debug, "Launch Game (Worldboundaries)", "mnuBounds");
+    add(debug, "Launch Game (Pointcamera)", "mnuPoint");
+    connect(add(debug, "Confine Boundaries Window", "mnuConfine"), &QAction::triggered, this,
+            [this] {
+                m_ctx.map.show();
+                m_ctx.map.raise();
+            });
+
+    QAction* about = menuBar()->addAction("&About");
+    about->setObjectName("mnuAbout");
+    connect(about, &QAction::triggered, this, [this] {
+        m_ctx.dialogs.messageBox(
+            "This is a developer's test. It does not save anything, it is just testing parsing "
+            "methods.",
+            std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
+    });
+
+    // The tree's context menu; its entries have no action.
+    m_mnuNewItem = new QMenu("&New", this);
+    m_mnuNewItem->setObjectName("mnuNewItem");
+    QMenu* create = m_mnuNewItem->addMenu("&Create New");
+    create->addAction("&Team");
+    create->addSeparator();
+    create->addAction("&Class");
+    create->addAction("&Vehicle");
+    QMenu* remove = m_mnuNewItem->addMenu("&Delete");
+    remove->addAction("Selected Item");
+    remove->addSeparator();
+    remove->addAction("A team");
+    remove->addAction("A class");
+    remove->addAction("A vehicle");
+}
+
+void MainWindow::buildWidgets() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    QFont helpFont("Arial");
+    helpFont.setPointSizeF(8.25);
+    helpFont.setBold(true);
+    m_picHelp = new QLabel(central);
+    m_picHelp->setObjectName("picHelp");
+    m_picHelp->setGeometry(TwRect(240, 120, 480, 480));
+    m_picHelp->setPixmap(HelpPicture());
+    m_lblHelp =
+        new QLabel("Please load your Server INI by clicking File and selecting Load.", central);
+    m_lblHelp->setObjectName("lblHelp");
+    m_lblHelp->setGeometry(TwRect(1080, 120, 8655, 615));
+    m_lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblHelp->setFont(helpFont);
+    m_lblHelp2 = new QLabel(
+        "Additionally, you may create an INI from scratch by clicking File and selecting New.",
+        central);
+    m_lblHelp2->setObjectName("lblHelp2");
+    m_lblHelp2->setGeometry(TwRect(1080, 360, 6975, 495));
+    m_lblHelp2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblHelp2->setFont(helpFont);
+
+    m_tv = new TreeView(m_ctx.tree, central);
+    m_tv->setGeometry(TwRect(120, 120, 3735, 7215));
+    m_tv->setContextMenu(m_mnuNewItem);
+    m_tv->hide();
+    connect(m_tv, &TreeView::nodeClicked, this, [this](const QString&) {
+        m_toolbar->show();
+        ShowNodePanel(m_tv->selectedKey());
+    });
+
+    m_general = new GeneralPanel(central);
+    m_options = new OptionsPanel(central);
+    m_display[0] = m_general;
+    m_display[1] = m_options;
+    for (int i = 2; i < 5; ++i) {
+        auto* panel = new QFrame(central);
+        panel->setObjectName(QString("DISPLAY%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        m_display[static_cast<std::size_t>(i)] = panel;
+    }
+    for (int i = 0; i < 5; ++i) {
+        QWidget* panel = m_display[static_cast<std::size_t>(i)];
+        panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
+        panel->hide();
+    }
+
+    m_toolbar = new ToolBar(central);
+    m_toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
+    m_toolbar->hide();
+
+    m_txtDebug = new DebugLog(central);
+    m_txtDebug->setGeometry(TwRect(120, 7320, 150, 1215));
+}
+
+QAction& MainWindow::action(const char* name) const {
+    auto* found = findChild<QAction*>(name);
+    Q_ASSERT(found);
+    return *found;
+}
+
+bool MainWindow::helpShown() const {
+    return !m_lblHelp->isHidden();
+}
+
+std::string MainWindow::programFile(const char* name) const {
+    return m_ctx.programFolder + PathSeparator + name;
+}
+
+void MainWindow::startUp() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_ctx.form1.show();
+
+    std::string answer;
+    if (m_ctx.gameDir) {
+        answer = *m_ctx.gameDir;
+    } else {
+        QGuiApplication::restoreOverrideCursor(); // nobody types under an hourglass
+        answer = m_ctx.dialogs.inputBox("Insert your GTA Path. Do NOT include the \\ at the end. ",
+                                        "Quillmark", DefaultGamePath());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (!FileExists(answer + PathSeparator + "gta-vc.exe"))
+        m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
+                                 "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
+    m_gamePath = answer;
+
+    show();
+    QCoreApplication::processEvents();
+    setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
+    m_general->Locked->setPixmap(LockPicture(false));
+    SetupTreeView(m_ctx.tree);
+    m_txtDebug->setGeometry(TwRect(120, 7320, 9015, 1215));
+    m_toolbar->raise();
+
+    loadCatalogues();
+
+    m_toolbar->SetToolBar("General", Picture::Gear, "Configuration");
+    QGuiApplication::restoreOverrideCursor();
+    m_ctx.model.ClassField = InitClassFields();
+    m_ctx.model.TeamColours = InitTeamColours();
+
+    hide();
+    // Beside the main window at its working size, so growing does not cover it.
+    const QRect frame = frameGeometry();
+    m_ctx.map.move(frame.x() + Px(Geometry::CappedWidth) + 16, frame.y());
+    m_ctx.map.show();
+    show();
+}
+
+void MainWindow::loadCatalogues() {
+    const std::string warningTail =
+        "\r\nis not found, this program will not function properly without it!";
+
+    const std::string peds = programFile("peds.txt");
+    if (FileExists(peds)) {
+        debugLog("Loading " + peds + "...");
+        LoadCatalogue(peds, m_pedList);
+        QCoreApplication::processEvents();
+        FixList(m_pedList);
+    } else {
+        m_ctx.dialogs.messageBox("WARNING: " + peds + warningTail, std::string(AppTitle),
+                                 MessageIcon::Critical, MessageButtons::Ok);
+    }
+
+    const std::string weapons = programFile("weapons.txt");
+    if (FileExists(weapons)) {
+        debugLog("Loading " + weapons + "...");
+        for (auto& list : m_weaponLists)
+            LoadCatalogue(weapons, list);
+        QCoreApplication::processEvents();
+        for (auto& list : m_weaponLists)
+            FixList(list);
+    } else {
+        m_ctx.dialogs.messageBox("WARNING: " + weapons + warningTail, std::string(AppTitle),
+                                 MessageIcon::Critical, MessageButtons::Ok);
+    }
+}
+
+void MainWindow::loadIni() {
+    std::string path = m_ctx.dialogs.openFile("Please select your server INI.",
+                                              "Torvane Server INI(*.ini)", "*.ini");
+    if (!path.empty())
+        ParseINI(path);
+}
+
+void MainWindow::ParseINI(const std::string& fileName) {
+    brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this);
+}
+
+void MainWindow::showDebugOutput() {
+    // The log sits below the tree; a compact window grows far enough to show it.
+    if (m_heightTw < Geometry::CappedHeight)
+        setSizeTwips(m_widthTw, Geometry::CappedHeight);
+    showNormal();
+    raise();
+    activateWindow();
+    m_txtDebug->setFocus();
+    m_txtDebug->moveCursor(QTextCursor::End);
+    m_txtDebug->ensureCursorVisible();
+}
+
+void MainWindow::setSizeTwips(int width, int height) {
+    m_widthTw = CapWidth(width);
+    m_heightTw = CapHeight(height);
+    applySize();
+}
+
+void MainWindow::applySize() {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return; // a maximised or minimised window refuses sizes; ignored
+    m_applyingSize = true;
+    resize(Px(m_widthTw), Px(m_heightTw));
+    m_applyingSize = false;
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (m_applyingSize ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // A size the user dragged to: keep it in twips, then cap it.
+    const QSize size = event->size();
+    if (Px(m_widthTw) != size.width())
+        m_widthTw = Twips(size.width());
+    if (Px(m_heightTw) != size.height())
+        m_heightTw = Twips(size.height());
+    int cappedW = CapWidth(m_widthTw);
+    int cappedH = CapHeight(m_heightTw);
+    if (cappedW != m_widthTw || cappedH != m_heightTw)
+        setSizeTwips(cappedW, cappedH);
+}
+
+bool MainWindow::FormExpandWidth() {
+    setSizeTwips(m_widthTw + Geometry::GrowthStep, m_heightTw);
+    return WidthGoesOn(m_widthTw);
+}
+
+bool MainWindow::FormExpandHeight() {
+    setSizeTwips(m_widthTw, m_heightTw + Geometry::GrowthStep);
+    return HeightGoesOn(m_heightTw);
+}
+
+void MainWindow::expWidthTick() {
+    QCoreApplication::processEvents();
+    if (!FormExpandWidth())
+        m_expWidth.stop();
+}
+
+void MainWindow::expHeightTick() {
+    QCoreApplication::processEvents();
+    if (!FormExpandHeight())
+        m_expHeight.stop();
+}
+
+void MainWindow::FreeStuffTick() {
+    DockForm1(m_ctx.form1, *this, m_display[3]->isVisible());
+}
+
+void MainWindow::ClassCalcsTick() {
+    RebuildTeamBuffers(m_ctx.model);
+}
+
+void MainWindow::ExpandForm() {
+    m_toolbar->show();
+    m_picHelp->hide();
+    m_lblHelp->hide();
+    m_lblHelp2->hide();
+    m_tv->show();
+    m_expHeight.start();
+    m_expWidth.start();
+    if (QTreeWidgetItem* root = m_tv->itemAt(1))
+        root->setExpanded(true);
+    m_tv->selectPosition(2);
+    ShowPanel(0);
+}
+
+void MainWindow::ShowPanel(int index) {
+    for (int i = 0; i < 5; ++i)
+        m_display[static_cast<std::size_t>(i)]->setVisible(i == index);
+}
+
+void MainWindow::ShowNodePanel(const std::string& key) {
+    brindle::ShowNodePanel(key, m_ctx.model, *this);
+}
+
+std::string MainWindow::timeOfDay() {
+    return m_ctx.clock.timeOfDay();
+}
+
+void MainWindow::debugLog(const std::string& message) {
+    m_txtDebug->append(m_ctx.clock.timeOfDay(), message);
+}
+
+void MainWindow::arrangeTests(const std::string& worldBounds) {
+    m_ctx.map.ArrangeTests(worldBounds);
+}
+
+void MainWindow::setPanelText(PanelControl control, const std::string& text) {
+    GeneralPanel& g = *m_general;
+    OptionsPanel& o = *m_options;
+    QLineEdit* edit = nullptr;
+    switch (control) {
+    case PanelControl::maxPlayers:
+        edit = g.maxPlayers;
+        break;
+    case PanelControl::listenPort:
+        edit = g.listenPort;
+        break;
+    case PanelControl::txtPass:
+        edit = g.txtPass;
+        break;
+    case PanelControl::txtAdminPass:
+        edit = g.txtAdminPass;
+        break;
+    case PanelControl::txtServerName:
+        edit = g.txtServerName;
+        break;
+    case PanelControl::txtGameMode:
+        edit = g.txtGameMode;
+        break;
+    case PanelControl::txtModeVersion:
+        edit = g.txtModeVersion;
+        break;
+    case PanelControl::charSelX:
+        edit = g.charSel[0];
+        break;
+    case PanelControl::charSelY:
+        edit = g.charSel[1];
+        break;
+    case PanelControl::charSelZ:
+        edit = g.charSel[2];
+        break;
+    case PanelControl::camPosX:
+        edit = g.camPos[0];
+        break;
+    case PanelControl::camPosY:
+        edit = g.camPos[1];
+        break;
+    case PanelControl::camPosZ:
+        edit = g.camPos[2];
+        break;
+    case PanelControl::camLookX:
+        edit = g.camLook[0];
+        break;
+    case PanelControl::camLookY:
+        edit = g.camLook[1];
+        break;
+    case PanelControl::camLookZ:
+        edit = g.camLook[2];
+        break;
+    case PanelControl::Text1:
+        edit = o.Text1;
+        break;
+    case PanelControl::Text2:
+        edit = o.Text2;
+        break;
+    default:
+        break;
+    }
+    if (edit)
+        edit->setText(Q(text));
+}
+
+void MainWindow::selectOption(PanelControl control) {
+    GeneralPanel& g = *m_general;
+    OptionsPanel& o = *m_options;
+    QRadioButton* option = nullptr;
+    switch (control) {
+    case PanelControl::PWTrue:
+        option = g.PWTrue;
+        break;
+    case PanelControl::PWFalse:
+        option = g.PWFalse;
+        break;
+    case PanelControl::optTeams:
+        option = g.optTeams;
+        break;
+    case PanelControl::optFFA:
+        option = g.optFFA;
+        break;
+    case PanelControl::optMasterYes:
+        option = o.optMasterYes;
+        break;
+    case PanelControl::optMasterNo:
+        option = o.optMasterNo;
+        break;
+    case PanelControl::optSORyes:
+        option = o.optSORyes;
+        break;
+    case PanelControl::optSORno:
+        option = o.optSORno;
+        break;
+    case PanelControl::optFFYes:
+        option = o.optFFYes;
+        break;
+    case PanelControl::optFFNo:
+        option = o.optFFNo;
+        break;
+    default:
+        break;
+    }
+    if (option)
+        option->setChecked(true);
+}
+
+void MainWindow::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
+    m_ctx.dialogs.messageBox(text, title, icon, MessageButtons::Ok);
+}
+
+void MainWindow::letEventsRun() {
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
+    m_toolbar->SetModifying(team, cls);
+}
+
+bool MainWindow::loadModelPicture(std::int32_t modelNumber) {
+    const std::string path = m_ctx.programFolder + PathSeparator + "images" + PathSeparator +
+                             std::to_string(modelNumber) + ".jpg";
+    QPixmap picture(PathQ(path));
+    m_toolbar->setPedPicture(picture);
+    return !picture.isNull();
+}
+
+void MainWindow::setToolBar(const std::string& caption, int image, const std::string& secondary) {
+    m_toolbar->SetToolBar(caption, image, secondary);
+}
+
+void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
+    m_ctx.map.ArrangeTests(worldBounds);
+    m_ctx.map.show();
+    m_ctx.map.raise();
+}
+
+void MainWindow::setCoordText(int index, const std::string& text) {
+    m_ctx.form1.coord[static_cast<std::size_t>(index)]->setText(Q(text));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the map window ends the program; it goes first, as the map owns the hook.
+    QCoreApplication::processEvents();
+    m_ctx.map.close();
+    event->accept();
+    QCoreApplication::processEvents();
+}
+
+} // namespace brindle

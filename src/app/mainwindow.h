@@ -1,0 +1,161 @@
+#pragma once
+
+// The main window: start-up, menus, the tree with its panels, the debug log, and the growth
+// from the compact start-up strip to the working size.
+
+#include "app/clock.h"
+#include "config/parsehost.h"
+#include "config/servermodel.h"
+#include "tree/configtree.h"
+#include "tree/nodedispatch.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QMenu;
+class QAction;
+
+namespace brindle {
+
+class Dialogs;
+class DebugLog;
+class TreeView;
+class ToolBar;
+class GeneralPanel;
+class OptionsPanel;
+class MapWindow;
+class Form1;
+
+// What the main window is given from outside: the seams and the two other windows.
+struct MainWindowContext {
+    ServerModel& model;
+    ConfigTree& tree;
+    Dialogs& dialogs;
+    Clock& clock;
+    std::string programFolder;
+    MapWindow& map;
+    Form1& form1;
+    // From --game-dir: taken as the prompt's answer, the prompt is not shown.
+    std::optional<std::string> gameDir;
+};
+
+// Folder separator for the paths the program builds.
+#ifdef _WIN32
+inline constexpr const char* PathSeparator = "\\";
+#else
+inline constexpr const char* PathSeparator = "/";
+#endif
+
+std::string DefaultGamePath();
+
+class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
+    Q_OBJECT
+  public:
+    explicit MainWindow(MainWindowContext context);
+    ~MainWindow() override;
+
+    // The window's load: asks for the game folder, loads the catalogues, shows the map.
+    void startUp();
+
+    // File, Load INI; and the same read for a path given on the command line.
+    void loadIni();
+    void ParseINI(const std::string& fileName);
+
+    // One tick of each timer, public so tests drive them.
+    void expWidthTick();
+    void expHeightTick();
+    void FreeStuffTick();
+    void ClassCalcsTick();
+    bool FormExpandWidth();
+    bool FormExpandHeight();
+
+    void ExpandForm();
+    void ShowPanel(int index);
+    void ShowNodePanel(const std::string& key);
+    void showDebugOutput();
+
+    int widthTwips() const { return m_widthTw; }
+    int heightTwips() const { return m_heightTw; }
+    void setSizeTwips(int width, int height);
+
+    const std::string& GamePath() const { return m_gamePath; }
+    const std::vector<std::string>& pedList() const { return m_pedList; }
+    const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
+    DebugLog& debugLogBox() const { return *m_txtDebug; }
+    TreeView& treeView() const { return *m_tv; }
+    ToolBar& toolBar() const { return *m_toolbar; }
+    GeneralPanel& generalPanel() const { return *m_general; }
+    OptionsPanel& optionsPanel() const { return *m_options; }
+    QWidget& panel(int index) const { return *m_display[static_cast<std::size_t>(index)]; }
+    QMenu& contextMenu() const { return *m_mnuNewItem; }
+    QAction& action(const char* name) const;
+    const QTimer& expWidthTimer() const { return m_expWidth; }
+    const QTimer& expHeightTimer() const { return m_expHeight; }
+    const QTimer& classCalcsTimer() const { return m_ClassCalcs; }
+    bool helpShown() const;
+
+    // ParseHost
+    std::string timeOfDay() override;
+    void debugLog(const std::string& message) override;
+    void expandForm() override { ExpandForm(); }
+    void arrangeTests(const std::string& worldBounds) override;
+    void setPanelText(PanelControl control, const std::string& text) override;
+    void selectOption(PanelControl control) override;
+    void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
+    void enableClassCalcs() override { m_ClassCalcs.start(); }
+    void letEventsRun() override;
+
+    // PanelHost
+    void setModifying(std::int32_t team, std::int32_t cls) override;
+    bool loadModelPicture(std::int32_t modelNumber) override;
+    void showPanel(int index) override { ShowPanel(index); }
+    void setToolBar(const std::string& caption, int image, const std::string& secondary) override;
+    void arrangeTestsAndShowMap(const std::string& worldBounds) override;
+    void selectModelEntry(std::int32_t) override {}
+    void selectWeapon(std::int32_t, int) override {}
+    void setRoundsText(int, const std::string&) override {}
+    void setCoordText(int index, const std::string& text) override;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildWidgets();
+    void loadCatalogues();
+    void applySize();
+    std::string programFile(const char* name) const;
+
+    MainWindowContext m_ctx;
+    std::string m_gamePath;
+    int m_widthTw = 0;
+    int m_heightTw = 0;
+    bool m_applyingSize = false;
+
+    std::vector<std::string> m_pedList;
+    std::array<std::vector<std::string>, 3> m_weaponLists;
+
+    QLabel* m_picHelp = nullptr;
+    QLabel* m_lblHelp = nullptr;
+    QLabel* m_lblHelp2 = nullptr;
+    TreeView* m_tv = nullptr;
+    ToolBar* m_toolbar = nullptr;
+    GeneralPanel* m_general = nullptr;
+    OptionsPanel* m_options = nullptr;
+    std::array<QWidget*, 5> m_display{};
+    DebugLog* m_txtDebug = nullptr;
+    QMenu* m_mnuNewItem = nullptr;
+
+    QTimer m_expWidth;
+    QTimer m_expHeight;
+    QTimer m_FreeStuff;
+    QTimer m_ClassCalcs;
+};
+
+} // namespace brindle

@@ -1,0 +1,151 @@
+#include "config/inireader.h"
+
+#include "config/textfile.h"
+#include "config/textutil.h"
+#include "tree/treebuild.h"
+
+#include <optional>
+
+namespace brindle {
+
+std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& host,
+                                      std::string& txtData) {
+    // Bare LF or CR line ends read like CR LF; a file from another system is still an INI.
+    txtData = NormaliseLineEnds(fileBytes);
+
+    host.debugLog("Correcting useless whitespaces.. (char* FixSpaces(char* data))");
+    txtData = FixSpaces(txtData);
+
+    host.debugLog("Splitting INI by newLines..");
+    std::vector<std::string> lines = Split(txtData, NewLine);
+
+    host.debugLog("Comment removal process beginning..");
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        std::size_t cut = line.find_first_of(";[");
+        if (cut == std::string::npos)
+            continue;
+        if (line[cut] == ';')
+            host.debugLog("Removed comment at location '" + std::to_string(cut + 1) +
+                          "' of line '" + std::to_string(i) + "'");
+        else
+            host.debugLog("Found a [*] entry. Removed it.");
+        line.resize(cut);
+    }
+
+    host.debugLog("Reconstructing split into un-commented data..");
+    std::vector<IniEntry> entries;
+    entries.reserve(lines.size());
+    host.debugLog("Parsing INI entries and assigning values to STRUCT Torvane_Server...");
+    for (const std::string& line : lines) {
+        if (line.empty())
+            continue;
+        // A line without "=" has no value: the blank FixSpaces leaves at the end, stray words.
+        std::size_t first = line.find('=');
+        if (first == std::string::npos)
+            continue;
+        std::size_t second = line.find('=', first + 1);
+        std::string_view value = std::string_view(line).substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        entries.push_back(
+            IniEntry{StripSpacesLower(line.substr(0, first)), TrimLeadingSpaces(value)});
+    }
+    return entries;
+}
+
+namespace {
+
+std::string* GeneralField(GeneralConfig& g, const std::string& key) {
+    struct Key {
+        const char* name;
+        std::string GeneralConfig::*field;
+    };
+    static const Key keys[] = {
+        {"maxplayers", &GeneralConfig::MaxPlayers},
+        {"listenport", &GeneralConfig::ListenPort},
+        {"needpassword", &GeneralConfig::NeedPassword},
+        {"password", &GeneralConfig::Password},
+        {"adminpassword", &GeneralConfig::AdminPassword},
+        {"gamename", &GeneralConfig::GameName},
+        {"gamemode", &GeneralConfig::GameMode},
+        {"gamemodeversion", &GeneralConfig::GameModeVersion},
+        {"friendlyfire", &GeneralConfig::FriendlyFire},
+        {"playerpos", &GeneralConfig::PlayerPos},
+        {"campos", &GeneralConfig::CamPos},
+        {"camlook", &GeneralConfig::CamLook},
+        {"showonradar", &GeneralConfig::ShowOnRadar},
+        {"reporttomasterserver", &GeneralConfig::ReportToMasterServer},
+        {"rconport", &GeneralConfig::RconPort},
+        {"rconmaxusers", &GeneralConfig::RconMaxUsers},
+        {"teams", &GeneralConfig::Teams},
+        {"worldbounds", &GeneralConfig::WorldBoundsText},
+    };
+    for (const Key& k : keys)
+        if (key == k.name)
+            return &(g.*k.field);
+    return nullptr;
+}
+
+void ApplyEntry(const IniEntry& entry, ServerModel& model, ConfigTree& tree, ParseHost& host) {
+    if (std::string* field = GeneralField(model.General, entry.key)) {
+        *field = entry.value;
+        if (entry.key == "worldbounds")
+            host.arrangeTests(entry.value);
+    } else if (entry.key == "class") {
+        model.Classes.push_back(entry.value);
+    } else if (entry.key == "vehicle") {
+        // No first field, no model to name: nothing to add.
+        if (entry.value.empty())
+            return;
+        model.Vehicles.push_back(entry.value);
+        std::vector<std::string> fields = Split(entry.value, " ");
+        std::int32_t modelId = RoundToInt32Or0(Val(fields.front()));
+        ++model.VehicleCount;
+        AddVehicleNode(tree, model.VehicleCount, modelId);
+    }
+}
+
+} // namespace
+
+namespace {
+
+void Parse(const std::string& fileName, std::optional<std::string_view> bytes, ServerModel& model,
+           ConfigTree& tree, ParseHost& host) {
+    host.debugLog("ParseINI function begin at " + host.timeOfDay());
+
+    // A second read shows its file alone.
+    model.ClearReadState();
+    tree.truncate(FixedNodeCount);
+
+    tree.setText(1, FileNameFromPath(fileName));
+    host.debugLog("Parsed fileName from selected file. Return: " +
+                  (tree.count() ? tree.node(1).text : std::string()));
+    host.debugLog("Calling ExpandForm...");
+    host.expandForm();
+
+    host.debugLog("Loading the INI into txtData...");
+    std::string loaded;
+    if (!bytes) {
+        loaded = LoadTextFile(fileName);
+        bytes = loaded;
+    }
+    std::vector<IniEntry> entries = SplitIniEntries(*bytes, host, model.txtData);
+    for (const IniEntry& entry : entries)
+        ApplyEntry(entry, model, tree, host);
+
+    host.debugLog("Parsing complete!\r\n\r\n");
+    FinishParse(model, tree, host);
+}
+
+} // namespace
+
+void ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host) {
+    Parse(fileName, std::nullopt, model, tree, host);
+}
+
+void ParseINIText(const std::string& fileName, std::string_view fileBytes, ServerModel& model,
+                  ConfigTree& tree, ParseHost& host) {
+    Parse(fileName, fileBytes, model, tree, host);
+}
+
+} // namespace brindle

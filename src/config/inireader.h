@@ -1,0 +1,33 @@
+#pragma once
+
+// Reading a server INI: ParseINI takes the file apart into the model and the tree, then
+// FinishParse fills the panels and sorts the class lines into teams.
+
+#include "config/parsehost.h"
+#include "config/servermodel.h"
+#include "tree/configtree.h"
+
+#include <string>
+#include <string_view>
+
+namespace brindle {
+
+struct IniEntry {
+    std::string key;   // blanks removed, lower-cased
+    std::string value; // leading blanks removed
+};
+
+// The text steps of the read, from raw file bytes to its entries, logging as it goes.
+// Exposed on its own so tests and the fuzzer can drive it without a tree.
+std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& host,
+                                      std::string& txtData);
+
+void ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host);
+
+// Same read, from text already in memory (the dump checks the file before reading it).
+void ParseINIText(const std::string& fileName, std::string_view fileBytes, ServerModel& model,
+                  ConfigTree& tree, ParseHost& host);
+
+void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host);
+
+} // namespace brindle

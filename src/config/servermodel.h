@@ -1,0 +1,113 @@
+#pragma once
+
+// The one in-memory picture of a server configuration. Owned by the application and passed
+// by reference; nothing here is global, so every test builds its own.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brindle {
+
+inline constexpr int TeamCount = 16;
+inline constexpr int SlotsPerTeam = 33;
+
+// The general INI keys, as the reader left their values (record type Torvane_Server).
+struct GeneralConfig {
+    std::string MaxPlayers;
+    std::string ListenPort;
+    std::string NeedPassword;
+    std::string Password;
+    std::string AdminPassword;
+    std::string GameName;
+    std::string GameMode;
+    std::string GameModeVersion;
+    std::string FriendlyFire;
+    std::string PlayerPos;
+    std::string CamPos;
+    std::string CamLook;
+    std::string Teams;
+    std::string WorldBoundsText;
+    std::string NumberOfTeams;
+    std::string ShowOnRadar;
+    std::string RconPort;
+    std::string RconMaxUsers;
+    std::string ReportToMasterServer;
+};
+
+// Field names in declaration order, for dumps and tests.
+inline constexpr std::array<const char*, 19> GeneralConfigFieldNames = {"MaxPlayers",
+                                                                        "ListenPort",
+                                                                        "NeedPassword",
+                                                                        "Password",
+                                                                        "AdminPassword",
+                                                                        "GameName",
+                                                                        "GameMode",
+                                                                        "GameModeVersion",
+                                                                        "FriendlyFire",
+                                                                        "PlayerPos",
+                                                                        "CamPos",
+                                                                        "CamLook",
+                                                                        "Teams",
+                                                                        "WorldBoundsText",
+                                                                        "NumberOfTeams",
+                                                                        "ShowOnRadar",
+                                                                        "RconPort",
+                                                                        "RconMaxUsers",
+                                                                        "ReportToMasterServer"};
+
+// The fields of GeneralConfig in declaration order, matching GeneralConfigFieldNames.
+std::array<const std::string*, 19> GeneralConfigFields(const GeneralConfig& config);
+
+struct WeaponField {
+    std::int32_t WeaponId = 0;
+    std::int32_t Rounds = 0;
+};
+
+// Token positions of a class line.
+struct ClassFieldPositions {
+    std::int32_t TeamNo = 0;
+    std::int32_t ModelId = 0;
+    std::int32_t PosX = 0;
+    std::int32_t PosY = 0;
+    std::int32_t PosZ = 0;
+    std::int32_t Extra = 0;
+    std::array<WeaponField, 3> Weapons{};
+};
+
+// A colour with red in the lowest byte (&HBBGGRR).
+using BgrColour = std::uint32_t;
+inline constexpr BgrColour Bgr(int red, int green, int blue) {
+    return static_cast<BgrColour>(red) | static_cast<BgrColour>(green) << 8 |
+           static_cast<BgrColour>(blue) << 16;
+}
+
+ClassFieldPositions InitClassFields();
+std::array<BgrColour, 14> InitTeamColours();
+
+struct ServerModel {
+    GeneralConfig General;
+    std::vector<std::string> Classes;  // every "class" value in file order
+    std::vector<std::string> Vehicles; // every "vehicle" value in file order
+    std::string txtData;               // working copy of the INI during a read
+    std::array<std::array<std::string, SlotsPerTeam>, TeamCount> ClassSlots{};
+    std::array<std::string, TeamCount> TeamBuffers{};
+    std::int32_t VehicleCount = 0;
+    std::int32_t CurrentTeam = 0;
+    std::int32_t CurrentClass = 0;
+    ClassFieldPositions ClassField{};
+    std::array<BgrColour, 14> TeamColours{};
+
+    // Forgets everything one read put here, so a second read shows its file alone.
+    void ClearReadState();
+};
+
+// Highest team index the team loops visit: NumberOfTeams read as a number, kept inside the
+// table (distinct spellings of one team number, "0" and "00", can push it past 15).
+int LastTeamIndex(const GeneralConfig& config);
+
+// One ClassCalcs tick: every team buffer up to the last team, rebuilt from its slots.
+void RebuildTeamBuffers(ServerModel& model);
+
+} // namespace brindle

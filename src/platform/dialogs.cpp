@@ -1,0 +1,45 @@
+#include "platform/dialogs.h"
+
+namespace brindle {
+
+MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::string& title,
+                                          MessageIcon icon, MessageButtons buttons) {
+    calls.push_back(Call{Kind::Message, text, title, icon, buttons, {}, {}});
+    if (messageAnswers.empty())
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    MessageAnswer answer = messageAnswers.front();
+    messageAnswers.pop_front();
+    return answer;
+}
+
+std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
+                                      const std::string& defaultAnswer) {
+    calls.push_back(
+        Call{Kind::Input, prompt, title, MessageIcon::None, MessageButtons::Ok, defaultAnswer, {}});
+    if (inputAnswers.empty())
+        return {};
+    std::string answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+std::string ScriptedDialogs::openFile(const std::string& title, const std::string& filterName,
+                                      const std::string& pattern) {
+    calls.push_back(Call{
+        Kind::OpenFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
+    if (openFileAnswers.empty())
+        return {};
+    std::string answer = openFileAnswers.front();
+    openFileAnswers.pop_front();
+    return answer;
+}
+
+std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
+    std::vector<Call> out;
+    for (const Call& call : calls)
+        if (call.kind == Kind::Message)
+            out.push_back(call);
+    return out;
+}
+
+} // namespace brindle

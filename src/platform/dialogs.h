@@ -1,0 +1,57 @@
+#pragma once
+
+// Modal questions to the user. The window uses the Qt implementation; tests script answers
+// with ScriptedDialogs so no test ever waits on a modal window.
+
+#include "config/parsehost.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace brindle {
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    virtual MessageAnswer messageBox(const std::string& text, const std::string& title,
+                                     MessageIcon icon, MessageButtons buttons) = 0;
+    // Cancel gives the empty text.
+    virtual std::string inputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultAnswer) = 0;
+    // The chosen path, or the empty text when cancelled.
+    virtual std::string openFile(const std::string& title, const std::string& filterName,
+                                 const std::string& pattern) = 0;
+};
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    enum class Kind { Message, Input, OpenFile };
+    struct Call {
+        Kind kind;
+        std::string text; // message text, input prompt, or dialog title
+        std::string title;
+        MessageIcon icon = MessageIcon::None;
+        MessageButtons buttons = MessageButtons::Ok;
+        std::string defaultAnswer; // input box default, or open-file filter name
+        std::string pattern;       // open-file pattern
+    };
+
+    MessageAnswer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override;
+    std::string openFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern) override;
+
+    // Answers are taken in order; with none left a message box answers Ok (or No for a
+    // question), an input box Cancel and an open dialog Cancel.
+    std::deque<MessageAnswer> messageAnswers;
+    std::deque<std::string> inputAnswers;
+    std::deque<std::string> openFileAnswers;
+    std::vector<Call> calls;
+
+    std::vector<Call> messages() const;
+};
+
+} // namespace brindle

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace brindle {
+
+class QtDialogs : public Dialogs {
+  public:
+    explicit QtDialogs(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    MessageAnswer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override;
+    std::string openFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern) override;
+
+  private:
+    QWidget* m_parent;
+};
+
+} // namespace brindle

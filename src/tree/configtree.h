@@ -1,0 +1,57 @@
+#pragma once
+
+// The configuration tree as data: keyed nodes in order of adding. The window mirrors it into
+// its tree view; the reader, the dump and the tests work on this alone.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace brindle {
+
+struct TreeNode {
+    std::string key;
+    std::string parentKey; // empty for the root
+    std::string text;
+    int image = 0; // 1-based index into the image list, 0 for none
+};
+
+enum class AddResult { Added, DuplicateKey, MissingParent };
+
+class TreeObserver {
+  public:
+    virtual ~TreeObserver() = default;
+    virtual void nodeAdded(int position) = 0;         // 1-based
+    virtual void nodeChanged(int position) = 0;       // text or image
+    virtual void nodesRemoved(int firstPosition) = 0; // everything from there on
+};
+
+class ConfigTree {
+  public:
+    // An empty parent key adds a root.
+    AddResult addNode(const std::string& parentKey, const std::string& key,
+                      const std::string& text);
+    void setImage(int position, int image);
+    void setText(int position, const std::string& text);
+
+    int count() const { return static_cast<int>(m_nodes.size()); }
+    const TreeNode& node(int position) const {
+        return m_nodes.at(static_cast<std::size_t>(position - 1));
+    }
+    // 0 when no node has the key.
+    int positionOf(const std::string& key) const;
+    const std::vector<TreeNode>& nodes() const { return m_nodes; }
+
+    // Removes every node after the first `keep` ones.
+    void truncate(int keep);
+
+    void setObserver(TreeObserver* observer) { m_observer = observer; }
+
+  private:
+    std::vector<TreeNode> m_nodes;
+    std::unordered_map<std::string, int> m_positions;
+    TreeObserver* m_observer = nullptr;
+};
+
+} // namespace brindle

@@ -1,0 +1,354 @@
+#include "tree/generalpanel.h"
+
+#include "platform/twips.h"
+#include "tree/generalchecks.h"
+#include "tree/imagelist.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace brindle {
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Green(0, 255, 0);
+const QColor DarkGrey(0x40, 0x40, 0x40);
+
+QFont Bold() {
+    QFont f;
+    f.setBold(true);
+    return f;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* name = nullptr) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    if (name)
+        label->setObjectName(name);
+    return label;
+}
+
+QLabel* MakeWarning(QWidget* parent, const QString& text, QRect rect, const char* name) {
+    QLabel* label = MakeLabel(parent, text, rect, name);
+    label->setFont(Bold());
+    label->setStyleSheet("color: #ff0000;");
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = true) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(rect);
+    edit->setObjectName(name);
+    if (bold)
+        edit->setFont(Bold());
+    return edit;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const QString& text, QRect rect, const char* name) {
+    auto* option = new QRadioButton(text, parent);
+    option->setGeometry(rect);
+    option->setObjectName(name);
+    option->setFont(Bold());
+    return option;
+}
+
+} // namespace
+
+SlotMarkers::SlotMarkers(QWidget* parent) : QWidget(parent) {
+    setObjectName("slot");
+}
+
+void SlotMarkers::setGreenCount(int count) {
+    if (count == m_green)
+        return;
+    m_green = count;
+    update();
+}
+
+QColor SlotMarkers::markerColour(int index) const {
+    return index < m_green ? Green : Red;
+}
+
+void SlotMarkers::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 0.6));
+    // Marker i: left 120 + 100 i twips, 80 wide; the widget starts at the first marker.
+    const double diameter = 80 / 15.0;
+    const double top = (height() - diameter) / 2.0;
+    for (int i = 0; i < PlayerSlotMarkers; ++i) {
+        painter.setBrush(markerColour(i));
+        painter.drawEllipse(QRectF(i * 100 / 15.0, top, diameter, diameter));
+    }
+}
+
+void AddRevealAction(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    QAction* reveal = edit->addAction(QIcon(DecorationPicture(5)), QLineEdit::TrailingPosition);
+    reveal->setCheckable(true);
+    reveal->setToolTip(QCoreApplication::translate("GeneralPanel", "Show the password"));
+    reveal->setObjectName(edit->objectName() + "Reveal");
+    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+}
+
+GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("DISPLAY0");
+    setFrameShape(QFrame::StyledPanel);
+
+    MakeLabel(this, "Maximum Players:", TwRect(120, 120, 1440, 255), "Label1");
+    maxPlayers = MakeEdit(this, TwRect(1560, 120, 1215, 285), "maxPlayers");
+    maxPlayers->setMaxLength(2);
+    invMaxPlayers =
+        MakeWarning(this, "invalid value!", TwRect(3000, 120, 2055, 255), "invMaxPlayers");
+    invMaxPlayers->hide();
+    imgUsers = new QLabel(this);
+    imgUsers->setObjectName("imgUsers");
+    imgUsers->setPixmap(UsersPicture());
+    imgUsers->setGeometry(TwRect(3000, 120, 480, 480));
+    imgUsers->raise(); // covers the warning until it slides away
+
+    MakeLabel(this, "Listen Port:", TwRect(120, 480, 1440, 255), "Label2");
+    listenPort = MakeEdit(this, TwRect(1560, 480, 1215, 285), "listenPort");
+    invListenPort =
+        MakeWarning(this, "invalid value!", TwRect(3000, 480, 1575, 255), "invListenPort");
+    invListenPort->hide();
+    imgUsers->raise();
+
+    slot = new SlotMarkers(this);
+    slot->setGeometry(Px(120), Px(840), Px(100 * PlayerSlotMarkers), Px(135));
+
+    Frame1 = new QGroupBox("Password config", this);
+    Frame1->setObjectName("Frame1");
+    Frame1->setFont(Bold());
+    MakeLabel(Frame1, "PW Protected:", TwRect(120, 360, 1440, 255), "Label3")->setFont(QFont());
+    PWTrue = MakeOption(Frame1, "True", TwRect(1560, 360, 855, 255), "PWTrue");
+    PWFalse = MakeOption(Frame1, "False", TwRect(2520, 360, 855, 255), "PWFalse");
+    PWFalse->setChecked(true);
+    Locked = new QLabel(Frame1);
+    Locked->setObjectName("Locked");
+    Locked->setGeometry(TwRect(3600, 360, 375, 255));
+    Locked->setScaledContents(true);
+    Locked->setPixmap(LockPicture(false));
+    Label4 = MakeLabel(Frame1, "Password:", TwRect(120, 720, 1440, 255), "Label4");
+    Label4->setFont(QFont());
+    Label4->hide();
+    txtPass = MakeEdit(Frame1, TwRect(1560, 720, 2295, 285), "txtPass");
+    AddRevealAction(txtPass);
+    txtPass->hide();
+    txtPass->setEnabled(false);
+    invPass = MakeWarning(Frame1, "<--", TwRect(3960, 720, 600, 255), "invPass");
+    invPass->hide();
+    lblAdminPass = MakeLabel(Frame1, "ADMIN Pass:", {}, "lblAdminPass");
+    lblAdminPass->setFont(QFont());
+    txtAdminPass = MakeEdit(Frame1, {}, "txtAdminPass");
+    AddRevealAction(txtAdminPass);
+    reqAdminPass = MakeLabel(Frame1, "required", {}, "reqAdminPass");
+    reqAdminPass->setFont(Bold());
+    reqAdminPass->setStyleSheet("color: #404040;");
+    placePasswordRow();
+
+    MakeLabel(this, "Server Name:", TwRect(120, 3000, 1560, 255), "Label7");
+    txtServerName = MakeEdit(this, TwRect(1680, 3000, 2295, 285), "txtServerName");
+    MakeLabel(this, "Game Mode:", TwRect(120, 3360, 1560, 255), "Label8");
+    txtGameMode = MakeEdit(this, TwRect(1680, 3360, 2295, 285), "txtGameMode");
+    txtGameMode->setEnabled(false);
+    MakeLabel(this, "(unused)", TwRect(4080, 3360, 1000, 255), "Label9_0")
+        ->setStyleSheet("color: grey; font-weight: bold;");
+    MakeLabel(this, "Mode Version:", TwRect(120, 3720, 1560, 255), "Label10");
+    txtModeVersion = MakeEdit(this, TwRect(1680, 3720, 2295, 285), "txtModeVersion");
+    txtModeVersion->setEnabled(false);
+    MakeLabel(this, "(unused)", TwRect(4080, 3720, 1000, 255), "Label9_1")
+        ->setStyleSheet("color: grey; font-weight: bold;");
+
+    auto* frame2 = new QGroupBox("Character select", this);
+    frame2->setObjectName("Frame2");
+    frame2->setGeometry(TwRect(120, 4200, 4935, 1935));
+    frame2->setFont(Bold());
+    const std::array<const char*, 3> axes = {"X", "Y", "Z"};
+    QFont headFont("Arial");
+    headFont.setPointSizeF(8.25);
+    headFont.setBold(true);
+    const std::array<int, 3> columns = {1440, 2400, 3360};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QLabel* head = MakeLabel(frame2, axes[i], TwRect(columns[i], 240, 975, 255));
+        head->setFont(headFont);
+        head->setAlignment(Qt::AlignCenter);
+    }
+    struct Row {
+        const char* label;
+        const char* caption;
+        int top;
+        std::array<QLineEdit*, 3>* boxes;
+        std::array<const char*, 3> names;
+    };
+    const std::array<Row, 3> rows = {{
+        {"Label5", "CharSelect pos:", 480, &charSel, {"charSelX", "charSelY", "charSelZ"}},
+        {"Label11", "Camera position:", 840, &camPos, {"camPosX", "camPosY", "camPosZ"}},
+        {"Label12", "Camera look:", 1200, &camLook, {"camLookX", "camLookY", "camLookZ"}},
+    }};
+    for (const Row& row : rows) {
+        MakeLabel(frame2, row.caption, TwRect(120, row.top, 1320, 255), row.label)
+            ->setFont(QFont());
+        for (std::size_t i = 0; i < 3; ++i) {
+            QLineEdit* box =
+                MakeEdit(frame2, TwRect(columns[i], row.top, 975, 285), row.names[i], false);
+            box->setAlignment(Qt::AlignCenter);
+            (*row.boxes)[i] = box;
+        }
+    }
+    ShowMeCam = new QCheckBox("ShowMe virtual camera", frame2);
+    ShowMeCam->setObjectName("ShowMeCam");
+    ShowMeCam->setFont(QFont());
+    ShowMeCam->setGeometry(TwRect(120, 1560, 2800, 285));
+    QLabel* help = MakeLabel(frame2, "Help", TwRect(4380, 1560, 540, 255), "Label21");
+    help->setFont(QFont());
+    help->setStyleSheet("color: #c04000; text-decoration: underline;");
+
+    MakeLabel(this, "Gameplay:", TwRect(240, 6240, 1200, 255), "Label14");
+    optTeams = MakeOption(this, "Teams", TwRect(1440, 6240, 1000, 255), "optTeams");
+    optFFA = MakeOption(this, "FFA (Deathmatch)", TwRect(2520, 6240, 2200, 255), "optFFA");
+    optFFA->setChecked(true);
+    // Buttons find their auto-exclusive partners among all of a parent's descendants, so the
+    // pairs get explicit groups: the password pair in Frame1 must not swallow this one.
+    for (auto [a, b] : {std::pair{PWTrue, PWFalse}, std::pair{optTeams, optFFA}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(a);
+        group->addButton(b);
+    }
+
+    for (int k = 0; k < 2; ++k) {
+        m_tmrSlide[static_cast<std::size_t>(k)].setInterval(10);
+        connect(&m_tmrSlide[static_cast<std::size_t>(k)], &QTimer::timeout, this,
+                [this, k] { tmrSlideTick(k); });
+        m_PWSlider[static_cast<std::size_t>(k)].setInterval(10);
+        connect(&m_PWSlider[static_cast<std::size_t>(k)], &QTimer::timeout, this,
+                [this, k] { PWSliderTick(k); });
+    }
+
+    connect(maxPlayers, &QLineEdit::textChanged, this, &GeneralPanel::maxPlayersChanged);
+    connect(listenPort, &QLineEdit::textChanged, this, &GeneralPanel::listenPortChanged);
+    connect(PWTrue, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            passwordSwitchClicked(true);
+    });
+    connect(PWFalse, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            passwordSwitchClicked(false);
+    });
+}
+
+void GeneralPanel::maxPlayersChanged(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    MaxPlayersVerdict verdict = CheckMaxPlayers(std::string_view(bytes.constData(), bytes.size()));
+    if (verdict.valid) {
+        HideUsersAlert();
+        invMaxPlayers->hide();
+    } else {
+        ShowUsersAlert();
+        invMaxPlayers->show();
+    }
+    slot->setGreenCount(verdict.greenMarkers);
+}
+
+void GeneralPanel::listenPortChanged(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    if (CheckListenPort(std::string_view(bytes.constData(), bytes.size()))) {
+        invListenPort->hide();
+        HideUsersAlert();
+    } else {
+        invListenPort->show();
+        ShowUsersAlert();
+    }
+}
+
+void GeneralPanel::passwordSwitchClicked(bool on) {
+    QCoreApplication::processEvents();
+    txtPass->setEnabled(on);
+    UpdatePasswordPanel();
+}
+
+void GeneralPanel::ShowUsersAlert() {
+    m_alertShown = true;
+    imgUsers->setPixmap(AlertPicture());
+    m_tmrSlide[0].start();
+    m_tmrSlide[1].stop();
+}
+
+void GeneralPanel::HideUsersAlert() {
+    m_alertShown = false;
+    imgUsers->setPixmap(UsersPicture());
+    m_tmrSlide[1].start();
+    m_tmrSlide[0].stop();
+}
+
+void GeneralPanel::UpdatePasswordPanel() {
+    if (PWTrue->isChecked()) {
+        Locked->setPixmap(LockPicture(true));
+        txtPass->show();
+        Label4->show();
+        invPass->show();
+        // The read may switch the password on while another panel shows: no focus then.
+        if (isVisible())
+            txtPass->setFocus();
+        SlidePasswordOpen();
+    } else {
+        Locked->setPixmap(LockPicture(false));
+        invPass->hide();
+        Label4->hide();
+        txtPass->hide();
+        SlidePasswordClosed();
+    }
+}
+
+void GeneralPanel::SlidePasswordOpen() {
+    m_PWSlider[1].stop();
+    m_PWSlider[0].start();
+}
+
+void GeneralPanel::SlidePasswordClosed() {
+    m_PWSlider[0].stop();
+    m_PWSlider[1].start();
+}
+
+void GeneralPanel::tmrSlideTick(int k) {
+    QCoreApplication::processEvents();
+    if (auto left = AlertSlideStep(m_imgUsersLeft, k)) {
+        m_imgUsersLeft = *left;
+        placeAlertIcon();
+    } else {
+        m_tmrSlide[static_cast<std::size_t>(k)].stop();
+    }
+}
+
+void GeneralPanel::PWSliderTick(int k) {
+    QCoreApplication::processEvents();
+    if (auto row = PasswordSlideStep(m_row, k)) {
+        m_row = *row;
+        placePasswordRow();
+    } else {
+        m_PWSlider[static_cast<std::size_t>(k)].stop();
+    }
+}
+
+void GeneralPanel::placeAlertIcon() {
+    imgUsers->move(Px(m_imgUsersLeft), Px(120));
+}
+
+void GeneralPanel::placePasswordRow() {
+    lblAdminPass->setGeometry(TwRect(120, m_row.rowTop, 1440, 255));
+    txtAdminPass->setGeometry(TwRect(1560, m_row.rowTop, 2295, 285));
+    reqAdminPass->setGeometry(TwRect(3960, m_row.rowTop, 900, 255));
+    Frame1->setGeometry(TwRect(120, 1080, 5055, m_row.frameHeight));
+}
+
+} // namespace brindle

@@ -1,0 +1,100 @@
+#pragma once
+
+// The "General Config" panel: player count with its 50 slot markers, listen port, password
+// settings, server name, game mode, character select and gameplay. It checks what is typed
+// and shows the verdict; it stores nothing.
+
+#include "app/windowgrowth.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QTimer>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QCheckBox;
+class QGroupBox;
+
+namespace brindle {
+
+class SlotMarkers : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SlotMarkers(QWidget* parent = nullptr);
+    void setGreenCount(int count);
+    QColor markerColour(int index) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int m_green = 0;
+};
+
+class GeneralPanel : public QFrame {
+    Q_OBJECT
+  public:
+    explicit GeneralPanel(QWidget* parent = nullptr);
+
+    // The slides' ticks; public so tests drive them without waiting.
+    void tmrSlideTick(int k);
+    void PWSliderTick(int k);
+
+    void ShowUsersAlert();
+    void HideUsersAlert();
+    void UpdatePasswordPanel();
+    void SlidePasswordOpen();
+    void SlidePasswordClosed();
+
+    int imgUsersLeft() const { return m_imgUsersLeft; }
+    PasswordRow passwordRow() const { return m_row; }
+    bool alertShown() const { return m_alertShown; }
+    const std::array<QTimer, 2>& slideTimers() const { return m_tmrSlide; }
+    const std::array<QTimer, 2>& passwordTimers() const { return m_PWSlider; }
+
+    QLineEdit* maxPlayers;
+    QLineEdit* listenPort;
+    QLabel* imgUsers;
+    QLabel* invMaxPlayers;
+    QLabel* invListenPort;
+    SlotMarkers* slot;
+    QGroupBox* Frame1;
+    QRadioButton* PWTrue;
+    QRadioButton* PWFalse;
+    QLabel* Locked;
+    QLabel* Label4;
+    QLineEdit* txtPass;
+    QLabel* invPass;
+    QLabel* lblAdminPass;
+    QLineEdit* txtAdminPass;
+    QLabel* reqAdminPass;
+    QLineEdit* txtServerName;
+    QLineEdit* txtGameMode;
+    QLineEdit* txtModeVersion;
+    std::array<QLineEdit*, 3> charSel{};
+    std::array<QLineEdit*, 3> camPos{};
+    std::array<QLineEdit*, 3> camLook{};
+    QCheckBox* ShowMeCam;
+    QRadioButton* optTeams;
+    QRadioButton* optFFA;
+
+  private:
+    void maxPlayersChanged(const QString& text);
+    void listenPortChanged(const QString& text);
+    void passwordSwitchClicked(bool on);
+    void placeAlertIcon();
+    void placePasswordRow();
+
+    int m_imgUsersLeft = Geometry::AlertIconHome;
+    PasswordRow m_row;
+    bool m_alertShown = false;
+    std::array<QTimer, 2> m_tmrSlide;
+    std::array<QTimer, 2> m_PWSlider;
+};
+
+// A masked line edit with an eye to show what it holds.
+void AddRevealAction(QLineEdit* edit);
+
+} // namespace brindle

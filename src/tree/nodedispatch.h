@@ -1,0 +1,36 @@
+#pragma once
+
+// What a click on a tree node does: which class becomes current, which panel shows, what the
+// tool bar says, and in which order the panel's controls are filled (filling one writes back
+// into the class line, so the current class must be set first).
+
+#include "config/servermodel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brindle {
+
+inline constexpr int NoPanel = 500;
+
+class PanelHost {
+  public:
+    virtual ~PanelHost() = default;
+    virtual void letEventsRun() = 0;
+    virtual void setModifying(std::int32_t team, std::int32_t cls) = 0;
+    // Shows the model's picture in the tool bar and on the spawn map; false when it could
+    // not be loaded (both pictures are then cleared).
+    virtual bool loadModelPicture(std::int32_t modelNumber) = 0;
+    virtual void showPanel(int index) = 0;
+    virtual void setToolBar(const std::string& caption, int image,
+                            const std::string& secondary) = 0;
+    virtual void arrangeTestsAndShowMap(const std::string& worldBounds) = 0;
+    virtual void selectModelEntry(std::int32_t modelNumber) = 0;
+    virtual void selectWeapon(std::int32_t weaponNumber, int slot) = 0;
+    virtual void setRoundsText(int slot, const std::string& text) = 0;
+    virtual void setCoordText(int index, const std::string& text) = 0;
+};
+
+void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host);
+
+} // namespace brindle

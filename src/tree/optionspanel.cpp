@@ -1,0 +1,139 @@
+#include "tree/optionspanel.h"
+
+#include "platform/qtext.h"
+#include "platform/twips.h"
+#include "tree/generalchecks.h"
+#include "tree/imagelist.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace brindle {
+
+namespace {
+
+QFont Bold() {
+    QFont f;
+    f.setBold(true);
+    return f;
+}
+
+QGroupBox* MakeFrame(QWidget* parent, const QString& title, QRect rect, const char* name,
+                     int icon) {
+    auto* frame = new QGroupBox(title, parent);
+    frame->setObjectName(name);
+    frame->setGeometry(rect);
+    frame->setFont(Bold());
+    auto* decoration = new QLabel(frame);
+    decoration->setPixmap(DecorationPicture(icon));
+    decoration->setGeometry(Px(120), Px(300), 16, 16);
+    return frame;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const QString& text, int left, int top, const char* name,
+                         bool checked) {
+    auto* option = new QRadioButton(text, parent);
+    option->setObjectName(name);
+    option->setGeometry(TwRect(left, top, 900, 255));
+    option->setFont(Bold());
+    option->setChecked(checked);
+    return option;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(rect);
+    label->setFont(QFont());
+    return label;
+}
+
+bool RconValid(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return CheckRconValue(std::string_view(bytes.constData(), bytes.size()));
+}
+
+} // namespace
+
+void OptionsPanel::ValLabel(QLabel* theLabel, bool valid, const QString& caption) {
+    theLabel->setStyleSheet(valid ? "color: #008000;" : "color: #ff0000;");
+    theLabel->setText(!caption.isEmpty() ? caption : valid ? "Valid" : "Invalid");
+}
+
+OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("DISPLAY1");
+    setFrameShape(QFrame::StyledPanel);
+
+    QGroupBox* frame4 =
+        MakeFrame(this, "ReportToMasterServer", TwRect(120, 240, 5055, 975), "Frame4", 0);
+    QLabel* question =
+        MakeLabel(frame4, "Report server to master list at", TwRect(720, 240, 2250, 255));
+    question->setObjectName("Label22");
+    auto* link = new QLabel(frame4);
+    link->setObjectName("linkMaster");
+    link->setText(QString("<a href=\"#\" style=\"color:#c04000;\">%1</a> ?").arg(MasterListHost));
+    link->setGeometry(TwRect(2970, 240, 2000, 255));
+    link->setFont(QFont());
+    optMasterYes = MakeOption(frame4, "Yes", 1560, 600, "optMasterYes", true);
+    optMasterNo = MakeOption(frame4, "No", 2520, 600, "optMasterNo", false);
+
+    QGroupBox* frame6 = MakeFrame(this, "ShowOnRadar", TwRect(120, 1440, 4935, 1095), "Frame6", 1);
+    MakeLabel(frame6, "Can players see eachother's location on the radar?",
+              TwRect(720, 360, 4100, 255))
+        ->setObjectName("Label26");
+    optSORyes = MakeOption(frame6, "Yes", 1560, 720, "optSORyes", true);
+    optSORno = MakeOption(frame6, "No", 2520, 720, "optSORno", false);
+
+    QGroupBox* frame7 = MakeFrame(this, "FriendlyFire", TwRect(120, 2760, 4935, 1095), "Frame7", 2);
+    MakeLabel(frame7, "Can players of the same team harm eachother?", TwRect(720, 360, 4100, 255))
+        ->setObjectName("Label27");
+    optFFYes = MakeOption(frame7, "Yes", 1560, 720, "optFFYes", true);
+    optFFNo = MakeOption(frame7, "No", 2520, 720, "optFFNo", false);
+
+    QGroupBox* frame5 =
+        MakeFrame(this, "REMOTE CONSOLE [RCON]", TwRect(120, 4080, 4935, 2415), "Frame5", 3);
+    MakeLabel(frame5, "Port:", TwRect(720, 480, 1000, 255))->setObjectName("Label23");
+    Text1 = new QLineEdit(frame5);
+    Text1->setObjectName("Text1");
+    Text1->setFont(Bold());
+    Text1->setGeometry(TwRect(1800, 420, 1815, 285));
+    portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 255));
+    portstatus->setObjectName("portstatus");
+    portstatus->setStyleSheet("color: #008000;");
+    MakeLabel(frame5, "Max users:", TwRect(720, 1080, 1080, 255))->setObjectName("Label24");
+    Text2 = new QLineEdit(frame5);
+    Text2->setObjectName("Text2");
+    Text2->setFont(Bold());
+    Text2->setGeometry(TwRect(1800, 1080, 1815, 285));
+    maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 255));
+    maxstatus->setObjectName("maxstatus");
+    maxstatus->setStyleSheet("color: #008000;");
+    QLabel* about = MakeLabel(
+        frame5,
+        "Remote console allows the use of password-protected external administration of your "
+        "servers. Your server's RCon password is the Admin Password you set in General "
+        "Configuration.",
+        TwRect(120, 1680, 4695, 735));
+    about->setObjectName("Label25");
+    about->setWordWrap(true);
+
+    for (auto [a, b] : {std::pair{optMasterYes, optMasterNo}, std::pair{optSORyes, optSORno},
+                        std::pair{optFFYes, optFFNo}}) {
+        auto* group = new QButtonGroup(this);
+        group->addButton(a);
+        group->addButton(b);
+    }
+
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
+        bool valid = RconValid(text);
+        ValLabel(portstatus, valid, valid ? "Valid port" : "Invalid port");
+    });
+    connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
+        bool valid = RconValid(text);
+        ValLabel(maxstatus, valid, valid ? "Valid value" : "Invalid value");
+    });
+}
+
+} // namespace brindle

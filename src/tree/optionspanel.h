@@ -1,0 +1,36 @@
+#pragma once
+
+// The "Other options" panel: master list, radar, friendly fire and the remote console.
+
+#include <QFrame>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace brindle {
+
+// The master list host named on the panel.
+inline constexpr const char* MasterListHost = "master.torvane.net";
+
+class OptionsPanel : public QFrame {
+    Q_OBJECT
+  public:
+    explicit OptionsPanel(QWidget* parent = nullptr);
+
+    // Green with the caption (or "Valid") when valid, red with it (or "Invalid") otherwise.
+    static void ValLabel(QLabel* theLabel, bool valid, const QString& caption);
+
+    QRadioButton* optMasterYes;
+    QRadioButton* optMasterNo;
+    QRadioButton* optSORyes;
+    QRadioButton* optSORno;
+    QRadioButton* optFFYes;
+    QRadioButton* optFFNo;
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLabel* portstatus;
+    QLabel* maxstatus;
+};
+
+} // namespace brindle
