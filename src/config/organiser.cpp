@@ -48,17 +48,18 @@ std::vector<std::string> PlaceClasses(ServerModel& model, ParseHost& host) {
             host.debugLog(where + "its team field is not a number.");
             continue;
         }
-        double value = Val(teamField);
-        slot = value != previousTeam ? 0 : slot + 1;
-        previousTeam = *team;
         if (*team < 0 || *team >= TeamCount) {
             host.debugLog(where + "team " + std::to_string(*team) + " is outside 0 to 15.");
             continue;
         }
-        if (slot >= SlotsPerTeam) {
+        // A skipped line leaves the run as it was, whatever the reason it was skipped.
+        const int nextSlot = Val(teamField) != previousTeam ? 0 : slot + 1;
+        if (nextSlot >= SlotsPerTeam) {
             host.debugLog(where + "its team already has 33 classes in this run.");
             continue;
         }
+        slot = nextSlot;
+        previousTeam = *team;
         model.ClassSlots[static_cast<std::size_t>(*team)][static_cast<std::size_t>(slot)] = item;
         teamFields.push_back(teamField);
     }
@@ -119,8 +120,11 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     host.debugLog("Organizing classes into their respective teams...");
     std::vector<std::string> teamFields = PlaceClasses(model, host);
 
-    std::string joined = UniqueJoin(teamFields);
-    std::vector<std::string> distinct = Split(joined, "|");
+    // The distinct team fields in order of first occurrence, with the empty element the
+    // joined text's final "|" leaves; the index of the last team is their count - 1.
+    std::vector<std::string> distinct = Split(UniqueJoin(teamFields), "|");
+    if (distinct.empty())
+        distinct.emplace_back();
     model.General.NumberOfTeams = std::to_string(static_cast<long>(distinct.size()) - 2);
     host.debugLog("Set GeneralConfig.NumberOfTeams to = " + g.NumberOfTeams);
 

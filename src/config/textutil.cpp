@@ -57,12 +57,15 @@ Scan ScanNumber(std::string_view text) {
             ++pos;
     };
     skip();
-    if (pos + 1 < text.size() && text[pos] == '&') {
-        char kind = text[pos + 1];
+    if (pos < text.size() && text[pos] == '&') {
+        std::size_t kindPos = pos + 1;
+        while (kindPos < text.size() && IsValSkip(text[kindPos]))
+            ++kindPos;
+        char kind = kindPos < text.size() ? text[kindPos] : '\0';
         if (kind == 'h' || kind == 'H')
-            return ScanRadix(text, pos + 2, 16);
+            return ScanRadix(text, kindPos + 1, 16);
         if (kind == 'o' || kind == 'O')
-            return ScanRadix(text, pos + 2, 8);
+            return ScanRadix(text, kindPos + 1, 8);
     }
 
     std::string buffer;
@@ -161,7 +164,7 @@ bool IsNumeric(std::string_view text) {
     if (!scan.any)
         return false;
     for (std::size_t i = scan.consumed; i < text.size(); ++i)
-        if (text[i] != ' ' && text[i] != '\t')
+        if (!IsValSkip(text[i]))
             return false;
     return true;
 }

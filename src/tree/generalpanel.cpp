@@ -92,7 +92,7 @@ void SlotMarkers::paintEvent(QPaintEvent*) {
 
 void AddRevealAction(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
-    QAction* reveal = edit->addAction(QIcon(DecorationPicture(5)), QLineEdit::TrailingPosition);
+    QAction* reveal = edit->addAction(QIcon(RevealPicture()), QLineEdit::TrailingPosition);
     reveal->setCheckable(true);
     reveal->setToolTip(QCoreApplication::translate("GeneralPanel", "Show the password"));
     reveal->setObjectName(edit->objectName() + "Reveal");
@@ -101,9 +101,18 @@ void AddRevealAction(QLineEdit* edit) {
     });
 }
 
+void StyleFrames(QWidget* panel) {
+    panel->setStyleSheet(
+        "QGroupBox { font-weight: bold; border: 1px solid #b4b4b4; border-radius: 3px;"
+        " margin-top: 7px; }"
+        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+        " left: 6px; padding: 0 3px; }");
+}
+
 GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("DISPLAY0");
     setFrameShape(QFrame::StyledPanel);
+    StyleFrames(this);
 
     MakeLabel(this, "Maximum Players:", TwRect(120, 120, 1440, 255), "Label1");
     maxPlayers = MakeEdit(this, TwRect(1560, 120, 1215, 285), "maxPlayers");
@@ -129,7 +138,6 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
 
     Frame1 = new QGroupBox("Password config", this);
     Frame1->setObjectName("Frame1");
-    Frame1->setFont(Bold());
     MakeLabel(Frame1, "PW Protected:", TwRect(120, 360, 1440, 255), "Label3")->setFont(QFont());
     PWTrue = MakeOption(Frame1, "True", TwRect(1560, 360, 855, 255), "PWTrue");
     PWFalse = MakeOption(Frame1, "False", TwRect(2520, 360, 855, 255), "PWFalse");
@@ -173,7 +181,6 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     auto* frame2 = new QGroupBox("Character select", this);
     frame2->setObjectName("Frame2");
     frame2->setGeometry(TwRect(120, 4200, 4935, 1935));
-    frame2->setFont(Bold());
     const std::array<const char*, 3> axes = {"X", "Y", "Z"};
     QFont headFont("Arial");
     headFont.setPointSizeF(8.25);

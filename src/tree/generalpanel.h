@@ -97,4 +97,8 @@ class GeneralPanel : public QFrame {
 // A masked line edit with an eye to show what it holds.
 void AddRevealAction(QLineEdit* edit);
 
+// Frames with their caption on the border line and in bold, the caption's font staying with
+// the caption rather than passing to the frame's controls.
+void StyleFrames(QWidget* panel);
+
 } // namespace brindle

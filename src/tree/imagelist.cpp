@@ -528,6 +528,20 @@ void drawToolBarDecoration(QPainter& p) {
     p.restore();
 }
 
+// An open eye: the password boxes' "show what I typed".
+void drawEye(QPainter& p) {
+    QPainterPath lids;
+    lids.moveTo(1.5, 8);
+    lids.quadTo(8, 1.5, 14.5, 8);
+    lids.quadTo(8, 14.5, 1.5, 8);
+    fillOutlined(p, lids, QColor(250, 250, 250), QColor(70, 75, 85));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 110, 180));
+    p.drawEllipse(QPointF(8, 8), 3.1, 3.1);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(8, 8), 1.4, 1.4);
+}
+
 } // namespace
 
 QPixmap ImageListPicture(int index) {
@@ -562,6 +576,11 @@ QPixmap LockPicture(bool closed) {
 
 QPixmap HelpPicture() {
     static const QPixmap picture = paintPicture(kSize, kSize, drawQuestion);
+    return picture;
+}
+
+QPixmap RevealPicture() {
+    static const QPixmap picture = paintPicture(16, 16, drawEye);
     return picture;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/generalchecks.h"
+#include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 
 #include <QButtonGroup>
@@ -26,7 +27,6 @@ QGroupBox* MakeFrame(QWidget* parent, const QString& title, QRect rect, const ch
     auto* frame = new QGroupBox(title, parent);
     frame->setObjectName(name);
     frame->setGeometry(rect);
-    frame->setFont(Bold());
     auto* decoration = new QLabel(frame);
     decoration->setPixmap(DecorationPicture(icon));
     decoration->setGeometry(Px(120), Px(300), 16, 16);
@@ -65,17 +65,18 @@ void OptionsPanel::ValLabel(QLabel* theLabel, bool valid, const QString& caption
 OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("DISPLAY1");
     setFrameShape(QFrame::StyledPanel);
+    StyleFrames(this);
 
     QGroupBox* frame4 =
         MakeFrame(this, "ReportToMasterServer", TwRect(120, 240, 5055, 975), "Frame4", 0);
-    QLabel* question =
-        MakeLabel(frame4, "Report server to master list at", TwRect(720, 240, 2250, 255));
+    // One label, so the host name follows the question whatever the font's widths.
+    auto* question = new QLabel(frame4);
     question->setObjectName("Label22");
-    auto* link = new QLabel(frame4);
-    link->setObjectName("linkMaster");
-    link->setText(QString("<a href=\"#\" style=\"color:#c04000;\">%1</a> ?").arg(MasterListHost));
-    link->setGeometry(TwRect(2970, 240, 2000, 255));
-    link->setFont(QFont());
+    question->setText(QString("Report server to master list at <span style=\"color:#c04000;"
+                              " text-decoration:underline;\">%1</span> ?")
+                          .arg(MasterListHost));
+    question->setGeometry(TwRect(720, 300, 4200, 255));
+    question->setFont(QFont());
     optMasterYes = MakeOption(frame4, "Yes", 1560, 600, "optMasterYes", true);
     optMasterNo = MakeOption(frame4, "No", 2520, 600, "optMasterNo", false);
 

@@ -95,6 +95,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, GoldenDump, ::testing::ValuesIn(GoldenCases()),
                              return name;
                          });
 
+TEST(JsonString, EscapesAndConvertsLatin1ToUtf8) {
+    const struct {
+        std::string text;
+        std::string json;
+    } cases[] = {
+        {"", "\"\""},
+        {"plain / text", "\"plain / text\""},
+        {"a\"b", "\"a\\\"b\""},
+        {"C:\\dir", "\"C:\\\\dir\""},
+        {"\r\n\t", "\"\\r\\n\\t\""},
+        {"\x01\x1f", "\"\\u0001\\u001f\""},
+        {"\x7f", "\"\x7f\""},
+        {"caf\xe9", "\"caf\xc3\xa9\""},
+        {"\x80\xff", "\"\xc2\x80\xc3\xbf\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(JsonString(c.text), c.json);
+    }
+}
+
 TEST(GoldenDumpCases, AreFound) {
     // An empty list would pass silently; the basic case is always there.
     const std::vector<std::string> cases = GoldenCases();
@@ -106,7 +127,7 @@ TEST(GoldenDumpCases, DumpNamesOnlyTheFile) {
     // Goldens must not depend on where the checkout lives.
     DumpResult result = DumpIni((DataDir() / "basic" / "input.ini").string(), DumpOptions{});
     ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.json.rfind("{\"file\":\"input.ini\",", 0), 0u) << result.json.substr(0, 80);
+    EXPECT_EQ(result.json.rfind("{\"file\":\"input.ini\"\n", 0), 0u) << result.json.substr(0, 80);
 }
 
 TEST(GoldenDumpCases, SecretsAreMaskedUnlessRevealed) {

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
+#include <random>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +42,7 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }
 
 // Everything a read leaves behind, as one text, so two reads can be compared whole.
-std::string Snapshot(const ServerModel& model, const ConfigTree& tree, const RecordingHost* host) {
+std::string Describe(const ServerModel& model, const ConfigTree& tree, const RecordingHost* host) {
     std::string s;
     const auto fields = GeneralConfigFields(model.General);
     for (std::size_t i = 0; i < fields.size(); ++i)
@@ -73,9 +78,9 @@ std::string Snapshot(const ServerModel& model, const ConfigTree& tree, const Rec
     return s;
 }
 
-class ReaderTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+// One read with its own model, tree and window stand-in, as the program holds them.
+struct Reading {
+    Reading() {
         model.ClassField = InitClassFields();
         model.TeamColours = InitTeamColours();
         SetupTreeView(tree);
@@ -86,6 +91,9 @@ class ReaderTest : public ::testing::Test {
         ParseINIText(fileName, text, model, tree, host);
     }
 
+    std::string Snapshot() const { return Describe(model, tree, &host); }
+    std::string ModelAndTree() const { return Describe(model, tree, nullptr); }
+
     const TreeNode* Node(const std::string& key) const {
         int position = tree.positionOf(key);
         return position ? &tree.node(position) : nullptr;
@@ -95,6 +103,14 @@ class ReaderTest : public ::testing::Test {
         std::vector<std::string> keys;
         for (const TreeNode& node : tree.nodes())
             if (std::string_view(node.key).substr(0, prefix.size()) == prefix)
+                keys.push_back(node.key);
+        return keys;
+    }
+
+    std::vector<std::string> ChildrenOf(std::string_view parent) const {
+        std::vector<std::string> keys;
+        for (const TreeNode& node : tree.nodes())
+            if (node.parentKey == parent)
                 keys.push_back(node.key);
         return keys;
     }
@@ -114,7 +130,6 @@ class ReaderTest : public ::testing::Test {
         return std::vector<std::string>(begin + 1, end);
     }
 
-    bool Checked(PanelControl control) const { return host.panel(control).checked; }
     const std::string& Text(PanelControl control) const { return host.panel(control).text; }
 
     ServerModel model;
@@ -122,10 +137,77 @@ class ReaderTest : public ::testing::Test {
     RecordingHost host;
 };
 
+class ReaderTest : public ::testing::Test, protected Reading {};
+
 constexpr std::string_view kGoodbye = "This parsing method is complete. Goodbye.";
 constexpr std::string_view kOrganizing = "Organizing classes into their respective teams...";
 constexpr std::string_view kCommentsBegin = "Comment removal process beginning..";
 constexpr std::string_view kCommentsEnd = "Reconstructing split into un-commented data..";
+
+// --- The model on its own ----------------------------------------------------------------
+
+TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
+    const ClassFieldPositions f = InitClassFields();
+    const std::int32_t positions[] = {f.TeamNo,
+                                      f.ModelId,
+                                      f.PosX,
+                                      f.PosY,
+                                      f.PosZ,
+                                      f.Extra,
+                                      f.Weapons[0].WeaponId,
+                                      f.Weapons[0].Rounds,
+                                      f.Weapons[1].WeaponId,
+                                      f.Weapons[1].Rounds,
+                                      f.Weapons[2].WeaponId,
+                                      f.Weapons[2].Rounds};
+    for (std::int32_t i = 0; i < 12; ++i)
+        EXPECT_EQ(positions[i], i) << "member " << i;
+
+    const int rgb[14][3] = {{90, 121, 165}, {255, 207, 0},   {165, 56, 206}, {66, 199, 165},
+                            {198, 166, 82}, {198, 56, 57},   {57, 105, 189}, {189, 65, 132},
+                            {198, 134, 57}, {222, 142, 206}, {123, 65, 33},  {206, 182, 90},
+                            {49, 166, 165}, {82, 207, 148}};
+    const std::array<BgrColour, 14> colours = InitTeamColours();
+    for (std::size_t t = 0; t < 14; ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(colours[t] & 0xFF, static_cast<BgrColour>(rgb[t][0]));
+        EXPECT_EQ(colours[t] >> 8 & 0xFF, static_cast<BgrColour>(rgb[t][1]));
+        EXPECT_EQ(colours[t] >> 16 & 0xFF, static_cast<BgrColour>(rgb[t][2]));
+        EXPECT_EQ(colours[t] >> 24, 0u);
+    }
+    EXPECT_EQ(colours[1], 0x0000CFFFu); // &H00CFFF: red in the lowest byte
+}
+
+TEST(ServerModel, TeamBuffersAreRebuiltUpToTheLastTeamOnly) {
+    ServerModel model;
+    model.General.NumberOfTeams = "1";
+    model.ClassSlots[0][0] = "0 a";
+    model.ClassSlots[0][2] = "0 c"; // an empty slot between is left out
+    model.ClassSlots[1][32] = "1 z";
+    model.ClassSlots[2][0] = "2 x";
+    model.TeamBuffers[2] = "stale";
+    RebuildTeamBuffers(model);
+    EXPECT_EQ(model.TeamBuffers[0], "0 a\r\n0 c\r\n");
+    EXPECT_EQ(model.TeamBuffers[1], "1 z\r\n");
+    EXPECT_EQ(model.TeamBuffers[2], "stale");
+
+    model.ClassSlots[0][0].clear();
+    RebuildTeamBuffers(model);
+    EXPECT_EQ(model.TeamBuffers[0], "0 c\r\n");
+}
+
+TEST(ServerModel, LastTeamIndexStaysInsideTheTable) {
+    const struct {
+        const char* numberOfTeams;
+        int last;
+    } cases[] = {{"0", 0}, {"1", 1}, {"15", 15}, {"16", 15}, {"99", 15}, {"-1", -1}, {"-2", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numberOfTeams);
+        GeneralConfig g;
+        g.NumberOfTeams = c.numberOfTeams;
+        EXPECT_EQ(LastTeamIndex(g), c.last);
+    }
+}
 
 // --- Text steps and the key table ------------------------------------------------------
 
@@ -195,26 +277,19 @@ TEST_F(ReaderTest, KeysAndValuesAreNormalised) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini);
-        ServerModel fresh;
-        ConfigTree freshTree;
-        SetupTreeView(freshTree);
-        RecordingHost freshHost;
-        ParseINIText("x.ini", c.ini, fresh, freshTree, freshHost);
-        EXPECT_EQ(fresh.General.*c.field, c.expected);
+        Reading r;
+        r.Read(c.ini);
+        EXPECT_EQ(r.model.General.*c.field, c.expected);
     }
 }
 
 TEST_F(ReaderTest, UnknownKeysAndLinesWithoutEqualsAreIgnoredSilently) {
     const std::string known = Ini({"; comment", "maxplayers = 4", "class = 0 1 2"});
-    ServerModel plainModel;
-    ConfigTree plainTree;
-    SetupTreeView(plainTree);
-    RecordingHost plainHost;
-    plainHost.time = host.time;
-    ParseINIText("C:\\servers\\test.ini", known, plainModel, plainTree, plainHost);
+    Reading plain;
+    plain.Read(known);
 
     Read(known + Ini({"colour = blue", "just words", "=", "maxplayerz = 9"}));
-    EXPECT_EQ(Snapshot(model, tree, &host), Snapshot(plainModel, plainTree, &plainHost));
+    EXPECT_EQ(Snapshot(), plain.Snapshot());
 }
 
 TEST_F(ReaderTest, RootCaptionIsTheFileName) {
@@ -305,6 +380,46 @@ TEST_F(ReaderTest, NoWorldBoundsKeyLeavesTheMapAlone) {
     EXPECT_TRUE(host.arrangeTestsCalls.empty());
 }
 
+TEST_F(ReaderTest, ReadingAFileMatchesReadingItsText) {
+    const std::string path = std::string(BRINDLE_TEST_DATA) + "/basic/input.ini";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    ParseINI(path, model, tree, host);
+    ASSERT_EQ(model.General.MaxPlayers, "32");
+    Reading fromText;
+    fromText.Read(bytes, path);
+    EXPECT_EQ(Snapshot(), fromText.Snapshot());
+}
+
+TEST_F(ReaderTest, AMissingFileReadsLikeAnEmptyOne) {
+    const std::string path = std::string(BRINDLE_TEST_DATA) + "/no-such-folder/gone.ini";
+    ParseINI(path, model, tree, host);
+    EXPECT_EQ(tree.node(1).text, "gone.ini");
+    EXPECT_EQ(host.log.back(), kGoodbye);
+
+    Reading empty;
+    empty.Read("", path);
+    EXPECT_EQ(Snapshot(), empty.Snapshot());
+}
+
+TEST_F(ReaderTest, PanelsStartInTheirDesignState) {
+    using P = PanelControl;
+    const P onAtStart[] = {P::PWFalse, P::optFFA, P::optMasterYes, P::optSORyes, P::optFFYes};
+    for (std::size_t i = 0; i < PanelControlCount; ++i) {
+        const P control = static_cast<P>(i);
+        SCOPED_TRACE(Info(control).name);
+        const bool on =
+            std::find(std::begin(onAtStart), std::end(onAtStart), control) != std::end(onAtStart);
+        EXPECT_EQ(host.panel(control).checked, on);
+        EXPECT_EQ(host.panel(control).text, "");
+        if (on) {
+            EXPECT_TRUE(Info(control).isOption);
+        }
+    }
+}
+
 // --- Line ends ---------------------------------------------------------------------------
 
 TEST_F(ReaderTest, OtherLineEndsReadExactlyLikeCrLf) {
@@ -330,7 +445,7 @@ TEST_F(ReaderTest, OtherLineEndsReadExactlyLikeCrLf) {
         "vehicle = 236 1 2 3 0 1 1",
     });
     Read(crlf);
-    const std::string expected = Snapshot(model, tree, &host);
+    const std::string expected = Snapshot();
     // The CR LF read itself must have worked, or the comparison proves nothing.
     ASSERT_EQ(model.General.MaxPlayers, "24");
     ASSERT_EQ(model.Classes.size(), 3u);
@@ -347,15 +462,9 @@ TEST_F(ReaderTest, OtherLineEndsReadExactlyLikeCrLf) {
     for (const auto& twin : twins) {
         SCOPED_TRACE(twin.name);
         ASSERT_NE(twin.text, crlf);
-        ServerModel otherModel;
-        otherModel.ClassField = InitClassFields();
-        otherModel.TeamColours = InitTeamColours();
-        ConfigTree otherTree;
-        SetupTreeView(otherTree);
-        RecordingHost otherHost;
-        otherHost.time = host.time;
-        ParseINIText("C:\\servers\\test.ini", twin.text, otherModel, otherTree, otherHost);
-        EXPECT_EQ(Snapshot(otherModel, otherTree, &otherHost), expected);
+        Reading other;
+        other.Read(twin.text);
+        EXPECT_EQ(other.Snapshot(), expected);
     }
 }
 
@@ -428,7 +537,7 @@ TEST_F(ReaderTest, TenthVehicleGetsATwoDigitKey) {
     ASSERT_EQ(keys.size(), 10u);
     EXPECT_EQ(keys[8], "vehicle09");
     EXPECT_EQ(keys[9], "vehicle10");
-    EXPECT_EQ(Node("vehicle10")->text, "trash");
+    EXPECT_EQ(Node("vehicle10")->text, "stretch limo"); // model 139
 }
 
 // --- Sorting class lines into teams -----------------------------------------------------
@@ -478,7 +587,7 @@ TEST_F(ReaderTest, ClassRunsFillSlotsTeamNodesAndClassNodes) {
     EXPECT_EQ(Node("team0")->image, 20);
     EXPECT_EQ(Node("team1")->text, "Team 01");
     EXPECT_EQ(Node("team1")->image, 21);
-    EXPECT_EQ(KeysStartingWith("team"), (std::vector<std::string>{"team0", "team1"}));
+    EXPECT_EQ(ChildrenOf("teams"), (std::vector<std::string>{"team0", "team1"}));
 
     const std::vector<std::string> classKeys = {"class0a", "class1a", "class0b", "class1b",
                                                 "class2b"};
@@ -514,7 +623,7 @@ TEST_F(ReaderTest, TeamNumbersWithAGapLeaveTheLastTeamWithoutClassNodes) {
     Read(ClassLines({"0 a", "0 b", "2 c"}));
     EXPECT_EQ(model.General.NumberOfTeams, "1");
     EXPECT_EQ(model.ClassSlots[2][0], "2 c");
-    EXPECT_EQ(KeysStartingWith("team"), (std::vector<std::string>{"team0", "team2"}));
+    EXPECT_EQ(ChildrenOf("teams"), (std::vector<std::string>{"team0", "team2"}));
     EXPECT_EQ(Node("team2")->text, "Team 02");
     EXPECT_EQ(Node("team2")->image, 22);
     EXPECT_EQ(KeysStartingWith("class"), (std::vector<std::string>{"class0a", "class1a"}));
@@ -523,7 +632,7 @@ TEST_F(ReaderTest, TeamNumbersWithAGapLeaveTheLastTeamWithoutClassNodes) {
 
 TEST_F(ReaderTest, TeamNodesFollowTheOrderOfFirstOccurrence) {
     Read(ClassLines({"1 a", "1 b", "0 c"}));
-    EXPECT_EQ(KeysStartingWith("team"), (std::vector<std::string>{"team1", "team0"}));
+    EXPECT_EQ(ChildrenOf("teams"), (std::vector<std::string>{"team1", "team0"}));
     // Classes still go team index by team index.
     EXPECT_EQ(KeysStartingWith("class"),
               (std::vector<std::string>{"class0a", "class0b", "class1b"}));
@@ -534,7 +643,7 @@ TEST_F(ReaderTest, OneTeamWrittenTwoWaysGivesOneTeamNode) {
     EXPECT_EQ(model.ClassSlots[0][0], "0 a");
     EXPECT_EQ(model.ClassSlots[0][1], "00 b");
     EXPECT_EQ(model.General.NumberOfTeams, "1");
-    EXPECT_EQ(KeysStartingWith("team"), std::vector<std::string>{"team0"});
+    EXPECT_EQ(ChildrenOf("teams"), std::vector<std::string>{"team0"});
     EXPECT_EQ(KeysStartingWith("class"), (std::vector<std::string>{"class0a", "class1a"}));
     EXPECT_EQ(host.log.back(), kGoodbye);
 }
@@ -544,7 +653,7 @@ TEST_F(ReaderTest, ASingleTeamNumberedThreeStillCompletes) {
     EXPECT_EQ(model.ClassSlots[3][0], "3 a");
     EXPECT_EQ(model.ClassSlots[3][1], "3 b");
     EXPECT_EQ(model.General.NumberOfTeams, "0");
-    EXPECT_EQ(KeysStartingWith("team"), std::vector<std::string>{"team3"});
+    EXPECT_EQ(ChildrenOf("teams"), std::vector<std::string>{"team3"});
     EXPECT_EQ(Node("team3")->text, "Team 03");
     EXPECT_EQ(Node("team3")->image, 23);
     EXPECT_TRUE(KeysStartingWith("class").empty());
@@ -553,7 +662,7 @@ TEST_F(ReaderTest, ASingleTeamNumberedThreeStillCompletes) {
 
 TEST_F(ReaderTest, NoClassLinesStillCompletes) {
     Read(Ini({"maxplayers = 4", "vehicle = 130"}));
-    EXPECT_TRUE(KeysStartingWith("team").empty());
+    EXPECT_TRUE(ChildrenOf("teams").empty());
     EXPECT_TRUE(KeysStartingWith("class").empty());
     for (const std::string& buffer : model.TeamBuffers)
         EXPECT_EQ(buffer, "");
@@ -600,11 +709,11 @@ TEST_F(ReaderTest, ClassLinesThatCannotBePlacedAreSkippedWithALogLine) {
         std::string text;
         for (const std::string& value : c.values)
             text += "class = " + value + "\r\n";
-        ServerModel m;
-        ConfigTree t;
-        SetupTreeView(t);
-        RecordingHost h;
-        ParseINIText("x.ini", text, m, t, h);
+        Reading r;
+        r.Read(text);
+        const ServerModel& m = r.model;
+        const ConfigTree& t = r.tree;
+        const RecordingHost& h = r.host;
 
         EXPECT_EQ(m.Classes, c.values);
         std::vector<Placed> placed;
@@ -634,6 +743,63 @@ TEST_F(ReaderTest, ClassLinesThatCannotBePlacedAreSkippedWithALogLine) {
     }
 }
 
+TEST_F(ReaderTest, ManySpellingsOfOneTeamStayInsideTheTable) {
+    // Seventeen spellings of team 0 count as seventeen teams, one more than the table holds.
+    std::string text;
+    std::string zeros;
+    for (int k = 0; k < 17; ++k) {
+        zeros += "0";
+        text += "class = " + zeros + " " + std::to_string(k) + "\r\n";
+    }
+    Read(text);
+    EXPECT_EQ(model.General.NumberOfTeams, "16");
+    EXPECT_EQ(model.ClassSlots[0][16], std::string(17, '0') + " 16");
+    EXPECT_EQ(ChildrenOf("teams"), std::vector<std::string>{"team0"});
+    EXPECT_EQ(ChildrenOf("team0").size(), 17u);
+    EXPECT_EQ(host.log.back(), kGoodbye);
+}
+
+// Whatever the file holds, a read finishes and leaves a well-formed tree and table.
+TEST_F(ReaderTest, ArbitraryTextAlwaysReadsToTheEnd) {
+    const std::vector<std::string> tokens = {
+        "class", "vehicle", "teams", "needpassword", "playerpos", "worldbounds", "=",  "=",  " ",
+        " ",     "\t",      "\r\n",  "\r\n",         "\n",        "\r",          ";",  "[",  "0",
+        "1",     "2",       "15",    "16",           "-1",        "33",          "&H", "1e", ".",
+        "abc",   "130",     "145.5", "00",           "\""};
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> length(0, 400);
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += tokens[pick(random)];
+        SCOPED_TRACE(text);
+        Reading r;
+        r.Read(text);
+        const ServerModel& m = r.model;
+        const ConfigTree& t = r.tree;
+        const RecordingHost& h = r.host;
+        ASSERT_FALSE(h.log.empty());
+        ASSERT_EQ(h.log.back(), kGoodbye);
+
+        std::set<std::string> seen;
+        for (const TreeNode& node : t.nodes()) {
+            ASSERT_TRUE(seen.insert(node.key).second) << "key twice: " << node.key;
+            if (node.key != "main") {
+                ASSERT_TRUE(seen.count(node.parentKey)) << node.key << " before its parent";
+            }
+            ASSERT_GE(node.image, 0);
+            ASSERT_LE(node.image, 40);
+        }
+        EXPECT_EQ(m.VehicleCount, static_cast<std::int32_t>(m.Vehicles.size()));
+        for (const auto& team : m.ClassSlots)
+            for (const std::string& line : team)
+                if (!line.empty()) {
+                    ASSERT_NE(std::find(m.Classes.begin(), m.Classes.end(), line), m.Classes.end());
+                }
+    }
+}
+
 // --- Panels -----------------------------------------------------------------------------
 
 TEST_F(ReaderTest, NeedPasswordSwitchesThePasswordOptions) {
@@ -657,11 +823,9 @@ TEST_F(ReaderTest, NeedPasswordSwitchesThePasswordOptions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ServerModel m;
-        ConfigTree t;
-        SetupTreeView(t);
-        RecordingHost h;
-        ParseINIText("x.ini", c.ini, m, t, h);
+        Reading r;
+        r.Read(c.ini);
+        const RecordingHost& h = r.host;
         EXPECT_EQ(h.panel(PanelControl::PWTrue).checked, c.shows == Shows::True);
         EXPECT_EQ(h.panel(PanelControl::PWFalse).checked, c.shows != Shows::True);
         if (c.shows == Shows::Message) {
@@ -687,11 +851,9 @@ TEST_F(ReaderTest, TeamsBelowZeroSelectsFreeForAll) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini);
-        ServerModel m;
-        ConfigTree t;
-        SetupTreeView(t);
-        RecordingHost h;
-        ParseINIText("x.ini", c.ini, m, t, h);
+        Reading r;
+        r.Read(c.ini);
+        const RecordingHost& h = r.host;
         EXPECT_EQ(h.panel(PanelControl::optFFA).checked, c.ffa);
         EXPECT_EQ(h.panel(PanelControl::optTeams).checked, !c.ffa);
     }
@@ -728,12 +890,10 @@ TEST_F(ReaderTest, YesNoSettingsIgnoreCaseAndBlanks) {
         // recognised value decides either way, anything else leaves the choice standing.
         for (bool startOnYes : {true, false}) {
             SCOPED_TRACE(c.ini + (startOnYes ? " (from Yes)" : " (from No)"));
-            ServerModel m;
-            ConfigTree t;
-            SetupTreeView(t);
-            RecordingHost h;
-            h.selectOption(startOnYes ? c.yes : c.no);
-            ParseINIText("x.ini", c.ini, m, t, h);
+            Reading r;
+            r.host.selectOption(startOnYes ? c.yes : c.no);
+            r.Read(c.ini);
+            const RecordingHost& h = r.host;
             bool yes = c.shows == Shows::Yes || (c.shows == Shows::Unchanged && startOnYes);
             EXPECT_EQ(h.panel(c.yes).checked, yes);
             EXPECT_EQ(h.panel(c.no).checked, !yes);
@@ -759,11 +919,9 @@ TEST_F(ReaderTest, PositionTriplesFillTheirBoxes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini);
-        ServerModel m;
-        ConfigTree t;
-        SetupTreeView(t);
-        RecordingHost h;
-        ParseINIText("x.ini", c.ini, m, t, h);
+        Reading r;
+        r.Read(c.ini);
+        const RecordingHost& h = r.host;
         EXPECT_EQ(h.panel(c.x).text, c.ex);
         EXPECT_EQ(h.panel(c.y).text, c.ey);
         EXPECT_EQ(h.panel(c.z).text, c.ez);
@@ -810,14 +968,9 @@ TEST_F(ReaderTest, ASecondReadShowsTheSecondFileAlone) {
 
     Read(second, "C:\\servers\\second.ini");
 
-    ServerModel freshModel;
-    freshModel.ClassField = InitClassFields();
-    freshModel.TeamColours = InitTeamColours();
-    ConfigTree freshTree;
-    SetupTreeView(freshTree);
-    RecordingHost freshHost;
-    ParseINIText("C:\\servers\\second.ini", second, freshModel, freshTree, freshHost);
-    EXPECT_EQ(Snapshot(model, tree, nullptr), Snapshot(freshModel, freshTree, nullptr));
+    Reading fresh;
+    fresh.Read(second, "C:\\servers\\second.ini");
+    EXPECT_EQ(ModelAndTree(), fresh.ModelAndTree());
 
     // The same, spelt out.
     EXPECT_EQ(tree.node(1).text, "second.ini");
@@ -826,7 +979,7 @@ TEST_F(ReaderTest, ASecondReadShowsTheSecondFileAlone) {
     EXPECT_EQ(model.VehicleCount, 1);
     EXPECT_EQ(KeysStartingWith("vehicle"), std::vector<std::string>{"vehicle01"});
     EXPECT_EQ(Node("vehicle01")->text, "vicechee");
-    EXPECT_EQ(KeysStartingWith("team"), std::vector<std::string>{"team0"});
+    EXPECT_EQ(ChildrenOf("teams"), std::vector<std::string>{"team0"});
     EXPECT_EQ(KeysStartingWith("class"), std::vector<std::string>{"class0a"});
     EXPECT_EQ(model.ClassSlots[0][1], "");
     EXPECT_EQ(model.ClassSlots[1][0], "");

@@ -45,6 +45,19 @@ TEST(Val, ReadsTheLeadingNumber) {
     }
 }
 
+// Blanks are skipped wherever they stand, the "&H" and "&O" prefixes included.
+TEST(Val, BlanksInsideTheHexAndOctalPrefixAreSkipped) {
+    const ValCase cases[] = {
+        {"& H1F", 31},
+        {"&\tO17", 15},
+        {" & h ff", 255},
+    };
+    for (const ValCase& c : cases) {
+        SCOPED_TRACE(std::string("Val(\"") + c.text + "\")");
+        EXPECT_DOUBLE_EQ(Val(c.text), c.expected);
+    }
+}
+
 struct NumericCase {
     const char* text;
     bool numeric;

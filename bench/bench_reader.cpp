@@ -1,0 +1,70 @@
+// Reading the largest server INI without a window: text steps, model, class sorting, tree.
+
+#include "largest_ini.h"
+
+#include "config/inireader.h"
+#include "config/recordinghost.h"
+#include "config/servermodel.h"
+#include "tree/treebuild.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const std::string& Text() {
+    static const std::string text = brindle::bench::LargestIniText();
+    return text;
+}
+
+// The whole read as the dump does it: a fresh model, tree and host each time.
+void BM_ParseLargest(benchmark::State& state) {
+    const std::string& text = Text();
+    int nodes = 0;
+    for (auto _ : state) {
+        brindle::ServerModel model;
+        model.ClassField = brindle::InitClassFields();
+        brindle::ConfigTree tree;
+        brindle::SetupTreeView(tree);
+        brindle::RecordingHost host;
+        brindle::ParseINIText("largest.ini", text, model, tree, host);
+        nodes = tree.count();
+        benchmark::DoNotOptimize(nodes);
+    }
+    // A read that stopped early would be fast and wrong.
+    if (nodes != brindle::bench::LargestTreeNodes)
+        state.SkipWithError("the tree does not hold every team, class and vehicle");
+    state.counters["nodes"] = nodes;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ParseLargest)->Unit(benchmark::kMillisecond);
+
+// The text steps alone, to tell them from the model and tree work when the total grows.
+void BM_SplitLargest(benchmark::State& state) {
+    const std::string& text = Text();
+    for (auto _ : state) {
+        brindle::RecordingHost host;
+        std::string txtData;
+        auto entries = brindle::SplitIniEntries(text, host, txtData);
+        benchmark::DoNotOptimize(entries.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_SplitLargest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // --write-ini PATH: write the measured INI and stop, so scripts and people read the
+    // same bytes the benchmark does.
+    if (argc == 3 && std::strcmp(argv[1], "--write-ini") == 0)
+        return brindle::bench::WriteLargestIni(argv[2]) ? 0 : 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,143 @@
+// The largest INI read in the real main window, and the debug log under a long read's worth
+// of lines. Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "largest_ini.h"
+
+#include "app/clock.h"
+#include "app/debuglog.h"
+#include "app/mainwindow.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "platform/dialogs.h"
+#include "platform/twips.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_iniPath; // set in main: --ini PATH, or the generated file
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string ProgramFolder() {
+    // The build puts peds.txt and weapons.txt beside the executables.
+    return QCoreApplication::applicationDirPath().toStdString();
+}
+
+// Everything the window is given, in an order that lets the window go first.
+struct WindowFixture {
+    brindle::ServerModel model;
+    brindle::ConfigTree tree;
+    brindle::ScriptedDialogs dialogs;
+    brindle::FixedClock clock;
+    brindle::MapWindow map;
+    brindle::Form1 form1;
+    std::unique_ptr<brindle::MainWindow> window;
+
+    WindowFixture() {
+        window = std::make_unique<brindle::MainWindow>(brindle::MainWindowContext{
+            model, tree, dialogs, clock, ProgramFolder(), map, form1, std::string(".")});
+        window->startUp();
+        QCoreApplication::processEvents();
+    }
+};
+
+// ParseINI in a freshly started window, as File, Load INI does it the first time.
+void BM_WindowParseLargest(benchmark::State& state) {
+    int nodes = 0;
+    for (auto _ : state) {
+        WindowFixture f;
+        const auto start = std::chrono::steady_clock::now();
+        f.window->ParseINI(g_iniPath);
+        state.SetIterationTime(SecondsSince(start));
+        nodes = f.tree.count();
+    }
+    if (nodes != brindle::bench::LargestTreeNodes)
+        state.SkipWithError("the tree does not hold every team, class and vehicle");
+    state.counters["nodes"] = nodes;
+}
+BENCHMARK(BM_WindowParseLargest)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Lines shaped like the ones a read writes, so wrapping and layout see realistic text.
+std::vector<std::string> LogMessages(int count) {
+    std::vector<std::string> messages;
+    messages.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int team = i % 16;
+        switch (i % 3) {
+        case 0:
+            messages.push_back("Adding class" + std::to_string(i % 33) +
+                               static_cast<char>('a' + team) + " to team" + std::to_string(team));
+            break;
+        case 1:
+            messages.push_back("Removed comment at location '1' of line '" + std::to_string(i) +
+                               "'");
+            break;
+        default:
+            messages.push_back("Skipped class line " + std::to_string(i) +
+                               " '3 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0': its team "
+                               "already has 33 classes in this run.");
+        }
+    }
+    return messages;
+}
+
+// 10,000 lines into a shown log, the repaint they cause included.
+void BM_DebugLogAppend10k(benchmark::State& state) {
+    const std::vector<std::string> messages = LogMessages(10000);
+    for (auto _ : state) {
+        brindle::DebugLog log;
+        // The size the main window gives it.
+        log.setGeometry(brindle::TwRect(120, 7320, 9015, 1215));
+        log.show();
+        QCoreApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        for (const std::string& message : messages)
+            log.append("12:00:00", message);
+        QCoreApplication::processEvents();
+        state.SetIterationTime(SecondsSince(start));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(messages.size()));
+}
+BENCHMARK(BM_DebugLogAppend10k)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --ini PATH: read that file instead of a freshly generated copy of the largest INI.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--ini") == 0 && i + 1 < argc)
+            g_iniPath = argv[++i];
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+
+    QApplication app(count, args.data());
+    QTemporaryDir dir;
+    if (g_iniPath.empty()) {
+        g_iniPath = (dir.path() + "/largest.ini").toStdString();
+        if (!brindle::bench::WriteLargestIni(g_iniPath))
+            return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+// Any bytes as an INI: the read must finish, and the model must stay inside its tables.
+#include "config/inireader.h"
+#include "config/recordinghost.h"
+#include "tree/treebuild.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace brindle;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    ConfigTree tree;
+    SetupTreeView(tree);
+    RecordingHost host;
+    ParseINIText("fuzz.ini", bytes, model, tree, host);
+    // A second read on the same state must show its file alone.
+    ParseINIText("fuzz.ini", bytes, model, tree, host);
+    if (tree.count() < FixedNodeCount ||
+        model.VehicleCount != static_cast<int>(model.Vehicles.size()))
+        std::abort();
+    for (const TreeNode& node : tree.nodes())
+        if (!node.parentKey.empty() && tree.positionOf(node.parentKey) == 0)
+            std::abort();
+    return 0;
+}
