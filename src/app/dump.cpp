@@ -3,6 +3,8 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/textfile.h"
+#include "config/textutil.h"
+#include "map/boundseditor.h"
 #include "tree/treebuild.h"
 
 #include <cstdio>
@@ -231,6 +233,41 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
     w.close(']');
 
     list("log", host.log);
+
+    // The map window after the read: every worldbounds value placed in turn.
+    NoGameLink noGame;
+    BoundsEditor map(noGame);
+    std::string why;
+    for (const std::string& value : host.arrangeTestsCalls)
+        map.ArrangeTests(value, why);
+    w.lineBreak();
+    w.key("map");
+    w.open('{');
+    auto text = [&w](const char* name, const std::string& value) {
+        w.key(name);
+        w.value(value);
+    };
+    auto number = [&w](const char* name, long value) {
+        w.key(name);
+        w.number(value);
+    };
+    text("WorldBounds", map.WorldBounds);
+    text("txtUpperX", map.txtUpperX);
+    text("txtLowerX", map.txtLowerX);
+    text("txtUpperY", map.txtUpperY);
+    text("txtLowerY", map.txtLowerY);
+    text("lblStatus", map.lblStatus);
+    w.key("BoundsValid");
+    w.boolean(map.BoundsValid);
+    number("StartX", map.StartX);
+    number("StartY", map.StartY);
+    number("EndX", map.EndX);
+    number("EndY", map.EndY);
+    text("UpperX", FormatFloat(map.UpperX));
+    text("LowerX", FormatFloat(map.LowerX));
+    text("UpperY", FormatFloat(map.UpperY));
+    text("LowerY", FormatFloat(map.LowerY));
+    w.close('}');
     w.close('}');
     w.lineBreak();
 

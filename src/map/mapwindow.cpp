@@ -1,45 +1,169 @@
 #include "map/mapwindow.h"
 
+#include "config/textutil.h"
+#include "map/mapart.h"
+#include "map/maptransform.h"
 #include "platform/qtext.h"
+#include "tree/imagelist.h"
+#include "tree/treebuild.h"
 
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 
 namespace brindle {
 
-MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+QFont Arial(double points, bool bold = false) {
+    QFont font("Arial");
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* name,
+                  const char* style) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(rect);
+    label->setStyleSheet(style);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents); // the map below takes the clicks
+    return label;
+}
+
+} // namespace
+
+MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_noGame) {
     setObjectName("Map");
     setWindowTitle("World Boundaries");
-    setFixedSize(560, 673 - 30);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    p.setColor(QPalette::WindowText, Qt::white);
-    setPalette(p);
+    setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
+    setFixedSize(MapRegion::LargePicture, 673);
+    setFont(Arial(6.75));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // the world position under the mouse follows it
 
-    auto* picture = new QLabel("The world map comes here.", this);
-    picture->setObjectName("MAPVC");
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setGeometry(0, 0, 560, 560);
+    m_lblCoordinates = MakeLabel(this, Q(m_editor.lblCoordinates), QRect(8, 528, 329, 17),
+                                 "lblCoordinates", "color: #ff0000; background: transparent;");
+    m_lblStatus = MakeLabel(this, Q(m_editor.lblStatus), QRect(0, 544, 561, 25), "lblStatus",
+                            "color: white; background: transparent;");
+    m_lblStatus->setFont(Arial(9.75, true));
+    m_lblStatus->setAlignment(Qt::AlignCenter);
 
-    m_boundsLine = new QLineEdit(this);
-    m_boundsLine->setObjectName("WorldBounds");
-    m_boundsLine->setReadOnly(true);
-    m_boundsLine->setGeometry(4, 564, 552, 22);
+    const char* heads[] = {"#upper_x:", "#lower_x:", "#upper_y:", "#lower_y:"};
+    const char* names[] = {"txtUpperX", "txtLowerX", "txtUpperY", "txtLowerY"};
+    for (int i = 0; i < 4; ++i) {
+        MakeLabel(this, heads[i], QRect(24, 568 + 16 * i, 57, 19), "Label1",
+                  "color: white; border: 1px solid #808080; background: black;");
+        auto* box = new QLineEdit("0.0", this);
+        box->setObjectName(names[i]);
+        box->setGeometry(80, 568 + 16 * i, 113, 19);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(Arial(8.25, true));
+        box->setReadOnly(true);
+        m_values[static_cast<std::size_t>(i)] = box;
+    }
 
-    m_debug = new QPlainTextEdit(this);
+    m_worldBounds = new QLineEdit(Q(m_editor.WorldBounds), this);
+    m_worldBounds->setObjectName("WorldBounds");
+    m_worldBounds->setGeometry(8, 640, 185, 33);
+    m_worldBounds->setReadOnly(true);
+    m_worldBounds->setFrame(false);
+    m_worldBounds->setStyleSheet("background: black; color: #ff9933;");
+    m_copy = new QPushButton("Copy", this);
+    m_copy->setObjectName("copyWorldBounds");
+    m_copy->setToolTip("Put the WorldBounds line on the clipboard");
+    m_copy->setGeometry(195, 645, 34, 22);
+    connect(m_copy, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_worldBounds->text()); });
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName("Picture1");
+    picture->setPixmap(ImageListPicture(Picture::Globe));
+    picture->setGeometry(248, 568, 32, 32);
+    MakeLabel(this, "show ingame", QRect(284, 576, 72, 17), "Picture1Label", "color: white;");
+    m_mouseWorld = MakeLabel(this, "", QRect(248, 620, 110, 17), "mouseWorld",
+                             "color: #a0a0a0; background: transparent;");
+    m_renderIngame = new QCheckBox("ShowMe Ingame", this);
+    m_renderIngame->setObjectName("renderIngame");
+    m_renderIngame->setGeometry(248, 648, 109, 17);
+    m_renderIngame->setStyleSheet("color: white; background: black;");
+    connect(m_renderIngame, &QCheckBox::toggled, this,
+            [this](bool on) { m_editor.renderIngame = on; });
+
+    auto* frame = new QGroupBox("showme debug", this);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(360, 568, 185, 97);
+    frame->setStyleSheet("QGroupBox { color: #ff9933; background: black; border: 1px solid "
+                         "#606060; margin-top: 6px; } QGroupBox::title { subcontrol-origin: "
+                         "margin; left: 6px; padding: 0 2px; }");
+    m_debug = new QPlainTextEdit(frame);
     m_debug->setObjectName("Text1");
     m_debug->setReadOnly(true);
-    m_debug->setPlaceholderText("showme debug");
-    m_debug->setGeometry(4, 590, 552, 48);
+    m_debug->setGeometry(4, 12, 177, 81);
+    m_debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_debug->setStyleSheet("background: black; color: white; border: none;");
+    m_debug->setPlainText("Idle\n");
+}
+
+QRect MapWindow::outlineRect() const {
+    const BoundsEditor& e = m_editor;
+    // The outline covers both corner pixels, like a box drawn from start to end.
+    return QRect(QPoint(e.StartX, e.StartY), QPoint(e.EndX, e.EndY));
+}
+
+void MapWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(0, 0, WorldMapPicture(MapRegion::LargePicture));
+    if (m_editor.rectangleShown) {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(outlineRect().adjusted(0, 0, -1, -1));
+    }
+    painter.setPen(Qt::white);
+    painter.drawLine(232, 560, 232, 672);
+}
+
+void MapWindow::showState() {
+    const BoundsEditor& e = m_editor;
+    m_lblStatus->setText(Q(e.lblStatus));
+    m_lblCoordinates->setText(Q(e.lblCoordinates));
+    m_worldBounds->setText(Q(e.WorldBounds));
+    m_values[0]->setText(Q(e.txtUpperX));
+    m_values[1]->setText(Q(e.txtLowerX));
+    m_values[2]->setText(Q(e.txtUpperY));
+    m_values[3]->setText(Q(e.txtLowerY));
+    // Repaint only where the outline was and is: the map itself comes from a cached picture.
+    QRect now = e.rectangleShown ? outlineRect() : QRect();
+    if (now != m_drawnOutline) {
+        QRegion dirty;
+        for (const QRect& r : {m_drawnOutline, now})
+            if (!r.isNull()) {
+                dirty += QRect(r.left(), r.top(), r.width(), 1);
+                dirty += QRect(r.left(), r.bottom(), r.width(), 1);
+                dirty += QRect(r.left(), r.top(), 1, r.height());
+                dirty += QRect(r.right(), r.top(), 1, r.height());
+            }
+        update(dirty);
+        m_drawnOutline = now;
+    }
 }
 
 void MapWindow::ArrangeTests(const std::string& worldBounds) {
-    m_worldBounds = worldBounds;
-    m_boundsLine->setText("WorldBounds = " + Q(worldBounds));
+    std::string why;
+    if (!m_editor.ArrangeTests(worldBounds, why))
+        DEBG(why);
+    showState();
 }
 
 void MapWindow::DEBG(const std::string& what) {
@@ -50,6 +174,45 @@ void MapWindow::DEBG(const std::string& what) {
 
 QString MapWindow::debugText() const {
     return m_debug->toPlainText();
+}
+QString MapWindow::worldBoundsText() const {
+    return m_worldBounds->text();
+}
+QString MapWindow::statusText() const {
+    return m_lblStatus->text();
+}
+QString MapWindow::coordinatesText() const {
+    return m_lblCoordinates->text();
+}
+QString MapWindow::mouseWorldText() const {
+    return m_mouseWorld->text();
+}
+
+void MapWindow::mousePressEvent(QMouseEvent* event) {
+    const Qt::MouseButtons held = event->buttons();
+    MouseButton button = MouseButton::Other;
+    if (held == Qt::LeftButton)
+        button = MouseButton::Left;
+    else if (held == Qt::RightButton)
+        button = MouseButton::Right;
+    const QPointF p = event->position();
+    m_editor.mousePress(button, p.x(), p.y());
+    showState();
+}
+
+void MapWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    m_editor.mouseMove(event->buttons() == Qt::LeftButton, p.x(), p.y());
+    float x = 0, y = 0;
+    PixelToCoord(RoundToInt32Or0(p.x()), RoundToInt32Or0(p.y()), false, x, y);
+    if (p.y() < MapRegion::LargePicture)
+        m_mouseWorld->setText(QString("x %1  y %2").arg(Q(FormatFloat(x)), Q(FormatFloat(y))));
+    showState();
+}
+
+void MapWindow::mouseReleaseEvent(QMouseEvent*) {
+    m_editor.mouseRelease();
+    showState();
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

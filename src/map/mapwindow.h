@@ -1,7 +1,9 @@
 #pragma once
 
-// The "World Boundaries" window. This holds its frame and its game-link log; the map, the
-// rectangle and its numbers are drawn here too once the map arrives.
+// The "World Boundaries" window: the 560-pixel world map on which a rectangle is dragged,
+// the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
+
+#include "map/boundseditor.h"
 
 #include <QWidget>
 #include <string>
@@ -9,32 +11,59 @@
 class QPlainTextEdit;
 class QLineEdit;
 class QLabel;
+class QCheckBox;
+class QPushButton;
 
 namespace brindle {
 
 class MapWindow : public QWidget {
     Q_OBJECT
   public:
+    // Until a game link is set, the game side of the mouse handling finds no game.
     explicit MapWindow(QWidget* parent = nullptr);
+    void setGameLink(MapGameLink& game) { m_editor.setGameLink(game); }
 
-    // Places the rectangle of an INI's worldbounds value.
+    // Places the rectangle of an INI's worldbounds value; a value that cannot be placed
+    // leaves everything as it was and says why in the debug box.
     void ArrangeTests(const std::string& worldBounds);
     // Appends a line to the game-link log ("showme debug").
     void DEBG(const std::string& what);
 
-    const std::string& lastWorldBounds() const { return m_worldBounds; }
+    const BoundsEditor& editor() const { return m_editor; }
     QString debugText() const;
+    QString worldBoundsText() const;
+    QString statusText() const;
+    QString coordinatesText() const;
+    QString mouseWorldText() const;
+    QLineEdit* valueBox(int index) const { return m_values[static_cast<std::size_t>(index)]; }
+    QPushButton* copyButton() const { return m_copy; }
+    QCheckBox* renderIngame() const { return m_renderIngame; }
 
   signals:
     // Closing the map window ends the program.
     void closed();
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::string m_worldBounds;
-    QLineEdit* m_boundsLine;
+    void showState();
+    QRect outlineRect() const;
+
+    NoGameLink m_noGame;
+    BoundsEditor m_editor;
+    QRect m_drawnOutline;
+    QLabel* m_lblCoordinates;
+    QLabel* m_lblStatus;
+    QLabel* m_mouseWorld;
+    std::array<QLineEdit*, 4> m_values{};
+    QLineEdit* m_worldBounds;
+    QPushButton* m_copy;
+    QCheckBox* m_renderIngame;
     QPlainTextEdit* m_debug;
 };
 

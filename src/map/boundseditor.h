@@ -1,0 +1,82 @@
+#pragma once
+
+// The world-boundary editor without its window: the rectangle dragged on the 560-pixel map,
+// its marker points, the four bounds, the texts the window shows, and what the mouse does.
+// The window draws this state and routes its mouse events here.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace brindle {
+
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
+// Where the game side of the map goes: the in-game display and camera. Without a game
+// attached every call does nothing.
+class MapGameLink {
+  public:
+    virtual ~MapGameLink() = default;
+    virtual void showIngame(const std::array<PointF, 6>& corners) = 0;
+    virtual void writeScroll(float x, float y) = 0;
+    virtual void scrollMap(float x, float y) = 0;
+    virtual void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) = 0;
+    virtual float subZ() const = 0;
+};
+
+class NoGameLink : public MapGameLink {
+  public:
+    void showIngame(const std::array<PointF, 6>&) override {}
+    void writeScroll(float, float) override {}
+    void scrollMap(float, float) override {}
+    void redefCamera(float, float, float, float, float, float) override {}
+    float subZ() const override { return 0; }
+};
+
+enum class MouseButton { Left, Right, Other };
+
+inline constexpr const char* DragHint = "Drag a square on the map to form world boundaries.";
+
+class BoundsEditor {
+  public:
+    explicit BoundsEditor(MapGameLink& game) : m_game(&game) {}
+    void setGameLink(MapGameLink& game) { m_game = &game; }
+
+    // `buttons` tells which buttons are held: exactly one for a press.
+    void mousePress(MouseButton button, double x, double y);
+    void mouseMove(bool leftAlone, double x, double y);
+    void mouseRelease();
+    void DrawSquare(double x, double y);
+    // False (with the reason in `why`) when the value cannot be placed; nothing changes then.
+    bool ArrangeTests(const std::string& worldBounds, std::string& why);
+
+    bool renderIngame = false; // the "ShowMe Ingame" box
+
+    // What the window shows.
+    std::string WorldBounds = "WorldBounds = 0.0 0.0 0.0 0.0";
+    std::string txtUpperX = "0.0";
+    std::string txtLowerX = "0.0";
+    std::string txtUpperY = "0.0";
+    std::string txtLowerY = "0.0";
+    std::string lblStatus = DragHint;
+    std::string lblCoordinates = "Right click anywhere on map to get coordinates";
+    bool rectangleShown = false; // an outline is drawn from Start to End
+    PointF spot;                 // top-left of the right-click spot
+
+    bool Rectangle_Enabled = false;
+    std::int32_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+    float UpperX = 0, LowerX = 0, UpperY = 0, LowerY = 0;
+    bool BoundsValid = false;
+    float ScrollX = 0, ScrollY = 0;
+    std::int32_t PixelCount = 0;
+    std::array<PointF, 6> test{};
+    PointF dot1, dot2, dot3, dot4;
+
+  private:
+    MapGameLink* m_game;
+};
+
+} // namespace brindle

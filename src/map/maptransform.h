@@ -1,0 +1,25 @@
+#pragma once
+
+// World coordinates <-> pixels on the two map pictures (560 and 400 pixels square) of the
+// region x -2350..1550, y -1950..1950, north up.
+
+#include <cstdint>
+
+namespace brindle {
+
+namespace MapRegion {
+inline constexpr double Left = -2350;
+inline constexpr double Top = 1950;
+inline constexpr double Size = 3900;
+inline constexpr int LargePicture = 560;
+inline constexpr int SmallPicture = 400;
+} // namespace MapRegion
+
+// `small` chooses the 400-pixel picture. Each output is computed on its own; one that does
+// not fit a 32-bit integer (or comes from a value that is not a number) keeps what it held.
+void CoordToPixel(float coordX, float coordY, bool small, std::int32_t& pixelX,
+                  std::int32_t& pixelY);
+void PixelToCoord(std::int32_t pixelX, std::int32_t pixelY, bool small, float& coordX,
+                  float& coordY);
+
+} // namespace brindle
