@@ -3,10 +3,13 @@
 #include "app/debuglog.h"
 #include "app/windowgrowth.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/modelpanel.h"
+#include "catalogue/weaponpanel.h"
 #include "config/inireader.h"
 #include "config/textfile.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
+#include "map/spawnpanel.h"
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
@@ -158,14 +161,10 @@ void MainWindow::buildWidgets() {
 
     m_general = new GeneralPanel(central);
     m_options = new OptionsPanel(central);
-    m_display[0] = m_general;
-    m_display[1] = m_options;
-    for (int i = 2; i < 5; ++i) {
-        auto* panel = new QFrame(central);
-        panel->setObjectName(QString("DISPLAY%1").arg(i));
-        panel->setFrameShape(QFrame::StyledPanel);
-        m_display[static_cast<std::size_t>(i)] = panel;
-    }
+    m_modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
+    m_spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
+    m_weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
+    m_display = {m_general, m_options, m_modelPanel, m_spawnPanel, m_weaponPanel};
     for (int i = 0; i < 5; ++i) {
         QWidget* panel = m_display[static_cast<std::size_t>(i)];
         panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
@@ -175,6 +174,8 @@ void MainWindow::buildWidgets() {
     m_toolbar = new ToolBar(central);
     m_toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
     m_toolbar->hide();
+    connect(m_modelPanel, &ModelPanel::modifyingChanged, m_toolbar, &ToolBar::SetModifying);
+    connect(m_modelPanel, &ModelPanel::pictureShown, m_toolbar, &ToolBar::setPedPicture);
 
     m_txtDebug = new DebugLog(central);
     m_txtDebug->setGeometry(TwRect(120, 7320, 150, 1215));
@@ -245,6 +246,7 @@ void MainWindow::loadCatalogues() {
         LoadCatalogue(peds, m_pedList);
         QCoreApplication::processEvents();
         FixList(m_pedList);
+        m_modelPanel->setEntries(m_pedList);
     } else {
         m_ctx.dialogs.messageBox("WARNING: " + peds + warningTail, std::string(AppTitle),
                                  MessageIcon::Critical, MessageButtons::Ok);
@@ -258,6 +260,7 @@ void MainWindow::loadCatalogues() {
         QCoreApplication::processEvents();
         for (auto& list : m_weaponLists)
             FixList(list);
+        m_weaponPanel->setEntries(m_weaponLists[0]);
     } else {
         m_ctx.dialogs.messageBox("WARNING: " + weapons + warningTail, std::string(AppTitle),
                                  MessageIcon::Critical, MessageButtons::Ok);
@@ -504,10 +507,10 @@ void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
 }
 
 bool MainWindow::loadModelPicture(std::int32_t modelNumber) {
-    const std::string path = m_ctx.programFolder + PathSeparator + "images" + PathSeparator +
-                             std::to_string(modelNumber) + ".jpg";
-    QPixmap picture(PathQ(path));
+    // A picture that cannot be loaded clears both places rather than showing another model.
+    QPixmap picture(PathQ(ModelPicturePath(m_ctx.programFolder, modelNumber)));
     m_toolbar->setPedPicture(picture);
+    m_spawnPanel->setPinPicture(picture);
     return !picture.isNull();
 }
 
@@ -521,8 +524,20 @@ void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
     m_ctx.map.raise();
 }
 
-void MainWindow::setCoordText(int index, const std::string& text) {
-    m_ctx.form1.coord[static_cast<std::size_t>(index)]->setText(Q(text));
+void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {
+    m_modelPanel->SelectModelEntry(modelNumber);
+}
+
+void MainWindow::selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) {
+    m_weaponPanel->SelectWeapon(weaponNumber, slot);
+}
+
+void MainWindow::setRoundsText(int slot, const std::optional<std::string>& text) {
+    m_weaponPanel->setRoundsText(slot, text);
+}
+
+void MainWindow::setCoordText(int index, const std::optional<std::string>& text) {
+    m_spawnPanel->setCoordText(index, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

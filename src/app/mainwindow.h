@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "config/parsehost.h"
 #include "config/servermodel.h"
+#include "platform/paths.h"
 #include "tree/configtree.h"
 #include "tree/nodedispatch.h"
 
@@ -30,6 +31,9 @@ class GeneralPanel;
 class OptionsPanel;
 class MapWindow;
 class Form1;
+class ModelPanel;
+class WeaponPanel;
+class SpawnPanel;
 
 // What the main window is given from outside: the seams and the two other windows.
 struct MainWindowContext {
@@ -43,13 +47,6 @@ struct MainWindowContext {
     // From --game-dir: taken as the prompt's answer, the prompt is not shown.
     std::optional<std::string> gameDir;
 };
-
-// Folder separator for the paths the program builds.
-#ifdef _WIN32
-inline constexpr const char* PathSeparator = "\\";
-#else
-inline constexpr const char* PathSeparator = "/";
-#endif
 
 std::string DefaultGamePath();
 
@@ -91,6 +88,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     ToolBar& toolBar() const { return *m_toolbar; }
     GeneralPanel& generalPanel() const { return *m_general; }
     OptionsPanel& optionsPanel() const { return *m_options; }
+    ModelPanel& modelPanel() const { return *m_modelPanel; }
+    SpawnPanel& spawnPanel() const { return *m_spawnPanel; }
+    WeaponPanel& weaponPanel() const { return *m_weaponPanel; }
     QWidget& panel(int index) const { return *m_display[static_cast<std::size_t>(index)]; }
     QMenu& contextMenu() const { return *m_mnuNewItem; }
     QAction& action(const char* name) const;
@@ -116,10 +116,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void showPanel(int index) override { ShowPanel(index); }
     void setToolBar(const std::string& caption, int image, const std::string& secondary) override;
     void arrangeTestsAndShowMap(const std::string& worldBounds) override;
-    void selectModelEntry(std::int32_t) override {}
-    void selectWeapon(std::int32_t, int) override {}
-    void setRoundsText(int, const std::string&) override {}
-    void setCoordText(int index, const std::string& text) override;
+    void selectModelEntry(std::optional<std::int32_t> modelNumber) override;
+    void selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) override;
+    void setRoundsText(int slot, const std::optional<std::string>& text) override;
+    void setCoordText(int index, const std::optional<std::string>& text) override;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -148,6 +148,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     ToolBar* m_toolbar = nullptr;
     GeneralPanel* m_general = nullptr;
     OptionsPanel* m_options = nullptr;
+    ModelPanel* m_modelPanel = nullptr;
+    SpawnPanel* m_spawnPanel = nullptr;
+    WeaponPanel* m_weaponPanel = nullptr;
     std::array<QWidget*, 5> m_display{};
     DebugLog* m_txtDebug = nullptr;
     QMenu* m_mnuNewItem = nullptr;

@@ -1,33 +1,93 @@
 #include "map/form1.h"
 
+#include "platform/noblanks.h"
+
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace brindle {
 
+namespace {
+QFont Font(const char* family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("Form1");
+    setWindowTitle(QString());
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(p);
     resize(301, 568);
+
+    auto* band = new QLabel(this);
+    band->setObjectName("Label2");
+    band->setGeometry(-8, 56, 321, 33);
+    band->setStyleSheet("background: white; border: 1px solid #404040;");
     auto* heading = new QLabel("ShowMe", this);
-    heading->setGeometry(8, 8, 280, 24);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(12);
-    heading->setFont(f);
-    const char* names[] = {"X:", "Y:", "Z:"};
+    heading->setObjectName("Label4");
+    heading->setGeometry(0, 56, 297, 33);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setFont(Font("Arial", 20.25, true));
+
+    auto* picture = new QWidget(this);
+    picture->setObjectName("Picture1");
+    picture->setGeometry(0, 88, 305, 441);
+
+    const char* axes[] = {"X", "Y", "Z"};
+    const char* colours[] = {"#ff0000", "#00c000", "#0000ff"};
+    const int lefts[] = {16, 104, 192};
     for (int i = 0; i < 3; ++i) {
-        auto* label = new QLabel(names[i], this);
-        label->setGeometry(8, 44 + 30 * i, 20, 22);
-        auto* box = new QLineEdit(this);
+        const auto k = static_cast<std::size_t>(i);
+        auto* axis = new QLabel(axes[i], picture);
+        axis->setObjectName(QString("Label1_%1").arg(i));
+        axis->setGeometry(lefts[i], 40, 89, 40);
+        axis->setAlignment(Qt::AlignCenter);
+        axis->setFont(Font("Arial", 24, true));
+        axis->setStyleSheet(QString("color: %1;").arg(colours[i]));
+        auto* box = new QLineEdit("0.0", picture);
         box->setObjectName(QString("coord%1").arg(i));
-        box->setGeometry(30, 44 + 30 * i, 120, 22);
-        coord[static_cast<std::size_t>(i)] = box;
+        box->setGeometry(lefts[i], 80, 89, 19);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFont(Font("Arial", 8.25, true));
+        box->setStyleSheet(QString("color: %1;").arg(colours[i]));
+        box->setValidator(new NoBlanksValidator(box));
+        coord[k] = box;
     }
+
+    auto* frame = new QGroupBox("I want to...", picture);
+    frame->setObjectName("Frame1");
+    frame->setGeometry(16, 112, 265, 113);
+    frame->setFont(Font("Arial", 8.25, true));
+    // Both need the game's own position; they have no action here.
+    auto* insert = new QPushButton("Insert my current ingame location", frame);
+    insert->setObjectName("Command1");
+    insert->setGeometry(8, 24, 249, 33);
+    auto* teleport = new QPushButton("Teleport to inputted coordinates", frame);
+    teleport->setObjectName("Command2");
+    teleport->setGeometry(8, 64, 249, 33);
+
+    auto* note = new QLabel("When specifying coordinates from the 2D map to your left, it is "
+                            "required for the game to be open in order to calculate the Z "
+                            "coordinate value. Quillmark, with your permission, does this "
+                            "automatically.",
+                            picture);
+    note->setObjectName("Label3");
+    note->setGeometry(16, 240, 265, 64);
+    note->setWordWrap(true);
+    note->setFont(Font("Arial", 8.25, false));
+    auto* calculate = new QRadioButton("Calculate Z from ingame", picture);
+    calculate->setObjectName("Option1");
+    calculate->setGeometry(16, 304, 193, 17);
 }
 
 void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible) {

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace brindle {
 
@@ -37,10 +38,6 @@ const QColor kLabel(38, 48, 64);
 const QColor kHalo(255, 255, 255, 200);
 
 constexpr double kGridStep = 500;
-
-QPolygonF Shape(std::initializer_list<QPointF> points) {
-    return QPolygonF(points);
-}
 
 // Breaks straight edges into a gently wavy coast. The waves are a fixed function of the
 // distance along the line, so every size draws the same coast.
@@ -84,80 +81,52 @@ QPainterPath Closed(const QPolygonF& outline) {
 // The western mainland: Downtown in the north, the Haitian and Havanan quarters in the
 // middle, the docks on the south-east corner and the airport in the south-west.
 QPolygonF Mainland() {
-    return Shape({{-1560, 1790},  {-1320, 1840},  {-1060, 1820},  {-820, 1770},   {-610, 1680},
-                  {-470, 1540},   {-380, 1360},   {-330, 1200},   {-300, 1080},   {-340, 960},
-                  {-430, 880},    {-520, 780},    {-560, 640},    {-540, 480},    {-500, 330},
-                  {-470, 200},    {-490, 40},     {-540, -120},   {-560, -260},   {-530, -380},
-                  {-560, -520},   {-620, -640},   {-640, -780},   {-580, -900},   {-520, -1000},
-                  {-500, -1200},  {-530, -1380},  {-640, -1500},  {-800, -1560},  {-900, -1480},
-                  {-1000, -1380}, {-1500, -1340}, {-1760, -1300}, {-1900, -1150}, {-1960, -960},
-                  {-1900, -800},  {-1780, -700},  {-1660, -650},  {-1630, -540},  {-1720, -440},
-                  {-1860, -370},  {-1885, -180},  {-1830, 80},    {-1770, 320},   {-1750, 560},
-                  {-1780, 820},   {-1750, 1080},  {-1700, 1330},  {-1645, 1580}});
+    return QPolygonF{{-1560, 1790},  {-1320, 1840},  {-1060, 1820},  {-820, 1770},   {-610, 1680},
+                     {-470, 1540},   {-380, 1360},   {-330, 1200},   {-300, 1080},   {-340, 960},
+                     {-430, 880},    {-520, 780},    {-560, 640},    {-540, 480},    {-500, 330},
+                     {-470, 200},    {-490, 40},     {-540, -120},   {-560, -260},   {-530, -380},
+                     {-560, -520},   {-620, -640},   {-640, -780},   {-580, -900},   {-520, -1000},
+                     {-500, -1200},  {-530, -1380},  {-640, -1500},  {-800, -1560},  {-900, -1480},
+                     {-1000, -1380}, {-1500, -1340}, {-1760, -1300}, {-1900, -1150}, {-1960, -960},
+                     {-1900, -800},  {-1780, -700},  {-1660, -650},  {-1630, -540},  {-1720, -440},
+                     {-1860, -370},  {-1885, -180},  {-1830, 80},    {-1770, 320},   {-1750, 560},
+                     {-1780, 820},   {-1750, 1080},  {-1700, 1330},  {-1645, 1580}};
 }
 
 // Reclaimed land, hence the straight edges.
 QPolygonF AirportPlatform() {
-    return Shape({{-1820, -1590}, {-960, -1590}, {-940, -1330}, {-1820, -1300}});
+    return QPolygonF{{-1820, -1590}, {-960, -1590}, {-940, -1330}, {-1820, -1300}};
 }
 
 // The long beach island: its ocean coast from the southern tip up, then its bay coast back.
 QPolygonF BeachOceanCoast() {
-    return Roughen(Shape({{320, -1860},
-                          {520, -1840},
-                          {700, -1760},
-                          {800, -1600},
-                          {850, -1380},
-                          {880, -1100},
-                          {900, -800},
-                          {905, -500},
-                          {900, -200},
-                          {890, 100},
-                          {870, 400},
-                          {840, 700},
-                          {800, 950},
-                          {740, 1150},
-                          {660, 1300},
-                          {560, 1400}}),
-                   10, 1.0);
+    const QPolygonF coast{{320, -1860}, {520, -1840}, {700, -1760}, {800, -1600},
+                          {850, -1380}, {880, -1100}, {900, -800},  {905, -500},
+                          {900, -200},  {890, 100},   {870, 400},   {840, 700},
+                          {800, 950},   {740, 1150},  {660, 1300},  {560, 1400}};
+    return Roughen(coast, 10, 1.0);
 }
 
 QPolygonF BeachIsland() {
-    const QPolygonF bay =
-        Roughen(Shape({{560, 1400},  {450, 1420},  {360, 1350},  {290, 1220},  {250, 1060},
-                       {270, 900},   {300, 760},   {290, 600},   {250, 450},   {235, 260},
-                       {225, 60},    {240, -150},  {225, -380},  {235, -620},  {250, -860},
-                       {225, -1100}, {230, -1340}, {260, -1560}, {290, -1760}, {320, -1860}}),
-                18, 2.0);
-    return BeachOceanCoast() + bay;
+    const QPolygonF bay{{560, 1400},  {450, 1420},  {360, 1350},  {290, 1220},  {250, 1060},
+                        {270, 900},   {300, 760},   {290, 600},   {250, 450},   {235, 260},
+                        {225, 60},    {240, -150},  {225, -380},  {235, -620},  {250, -860},
+                        {225, -1100}, {230, -1340}, {260, -1560}, {290, -1760}, {320, -1860}};
+    return BeachOceanCoast() + Roughen(bay, 18, 2.0);
 }
 
 QPolygonF StarfishIsland() {
-    return Shape({{-400, -500},
-                  {-370, -440},
-                  {-300, -405},
-                  {-200, -400},
-                  {-120, -430},
-                  {-95, -500},
-                  {-130, -570},
-                  {-220, -600},
-                  {-320, -595},
-                  {-385, -560}});
+    return QPolygonF{{-400, -500}, {-370, -440}, {-300, -405}, {-200, -400}, {-120, -430},
+                     {-95, -500},  {-130, -570}, {-220, -600}, {-320, -595}, {-385, -560}};
 }
 
 QPolygonF PrawnIsland() {
-    return Shape({{-95, 1000},
-                  {-60, 1120},
-                  {0, 1195},
-                  {70, 1180},
-                  {100, 1080},
-                  {90, 960},
-                  {40, 905},
-                  {-40, 910}});
+    return QPolygonF{{-95, 1000}, {-60, 1120}, {0, 1195}, {70, 1180},
+                     {100, 1080}, {90, 960},   {40, 905}, {-40, 910}};
 }
 
 QPolygonF LeafLinks() {
-    return Shape({{5, 60}, {30, 170}, {90, 200}, {145, 160}, {150, 60}, {110, 5}, {40, 0}});
+    return QPolygonF{{5, 60}, {30, 170}, {90, 200}, {145, 160}, {150, 60}, {110, 5}, {40, 0}};
 }
 
 // Small unnamed keys in the bay.
@@ -174,17 +143,15 @@ QPolygonF Islet(QPointF centre, double radius) {
 }
 
 QPainterPath AllLand() {
-    QPainterPath land;
-    land.setFillRule(Qt::WindingFill);
-    land.addPath(Closed(RoughenClosed(Mainland(), 20, 0.0)));
-    land.addPath(Closed(AirportPlatform()));
+    QPainterPath land =
+        Closed(RoughenClosed(Mainland(), 20, 0.0)).united(Closed(AirportPlatform()));
     land.addPath(Closed(BeachIsland()));
     double seed = 3;
     for (const QPolygonF& outline :
          {StarfishIsland(), PrawnIsland(), LeafLinks(), Islet({-250, 330}, 55),
           Islet({-130, -1050}, 45), Islet({40, -760}, 35)})
         land.addPath(Closed(RoughenClosed(outline, 6, seed++)));
-    return land.simplified();
+    return land;
 }
 
 void DrawLand(QPainter& painter) {
@@ -219,7 +186,7 @@ void DrawLand(QPainter& painter) {
 
     // The airport apron and runways.
     painter.setBrush(kPaved);
-    painter.drawPolygon(Shape({{-1780, -1550}, {-990, -1550}, {-980, -860}, {-1700, -840}}));
+    painter.drawPolygon(QPolygonF{{-1780, -1550}, {-990, -1550}, {-980, -860}, {-1700, -840}});
     painter.setPen(QPen(kRunway, 45, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(QPointF(-1740, -1480), QPointF(-1040, -1480));
     painter.drawLine(QPointF(-1660, -1000), QPointF(-1060, -1000));
@@ -228,7 +195,7 @@ void DrawLand(QPainter& painter) {
     // Dock yards and their piers.
     painter.setPen(Qt::NoPen);
     painter.setBrush(kPaved);
-    painter.drawPolygon(Shape({{-760, -1020}, {-540, -1010}, {-520, -1330}, {-760, -1370}}));
+    painter.drawPolygon(QPolygonF{{-760, -1020}, {-540, -1010}, {-520, -1330}, {-760, -1370}});
     for (const double pierY : {-1070.0, -1160.0, -1250.0, -1340.0})
         painter.drawRect(QRectF(QPointF(-560, pierY), QSizeF(150, 32)));
 
@@ -241,28 +208,17 @@ void DrawLand(QPainter& painter) {
 
 // Main streets and the bridges across the bay; a road over water reads as a bridge.
 void DrawRoads(QPainter& painter) {
-    const std::initializer_list<std::initializer_list<QPointF>> roads = {
+    const QPolygonF roads[] = {
         // Mainland
         {{-1250, 1720}, {-1180, 900}, {-1120, 100}, {-1080, -500}, {-1000, -820}},
         {{-1700, 300}, {-1120, 250}, {-700, 160}, {-490, 110}},
         {{-1720, 1000}, {-1180, 960}, {-700, 980}, {-400, 1060}},
         {{-1860, -280}, {-1100, -350}, {-800, -440}, {-580, -500}},
-        {{-930, 1600},
-         {-760, 1250},
-         {-700, 980},
-         {-760, 500},
-         {-700, 160},
-         {-790, -440},
-         {-760, -1000}},
+        {{-930, 1600}, {-760, 1250}, {-700, 980}, {-760, 500}},
+        {{-760, 500}, {-700, 160}, {-790, -440}, {-760, -1000}},
         // Beach island
-        {{400, -1760},
-         {640, -1520},
-         {750, -1100},
-         {785, -500},
-         {780, 0},
-         {745, 600},
-         {650, 1100},
-         {520, 1320}},
+        {{400, -1760}, {640, -1520}, {750, -1100}, {785, -500}, {780, 0}},
+        {{780, 0}, {745, 600}, {650, 1100}, {520, 1320}},
         {{320, -1620}, {340, -500}, {330, 300}, {360, 1000}, {420, 1260}},
         {{320, -1050}, {760, -1000}},
         {{340, -200}, {782, -220}},
@@ -272,12 +228,13 @@ void DrawRoads(QPainter& painter) {
         {{-490, 110}, {330, 110}},
         {{-580, -500}, {340, -500}},
     };
-    for (const QColor& colour : {kRoadCasing, kRoad}) {
-        const double width = colour == kRoad ? 11 : 21;
+    // A darker casing first, so that bridges stand out from the water.
+    const std::pair<QColor, double> strokes[] = {{kRoadCasing, 21}, {kRoad, 11}};
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& [colour, width] : strokes) {
         painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        for (const auto& road : roads)
-            painter.drawPolyline(QPolygonF(road));
+        for (const QPolygonF& road : roads)
+            painter.drawPolyline(road);
     }
 }
 

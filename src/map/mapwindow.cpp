@@ -73,18 +73,22 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
         m_values[static_cast<std::size_t>(i)] = box;
     }
 
-    m_worldBounds = new QLineEdit(Q(m_editor.WorldBounds), this);
+    // Multi-line, so the whole composed line shows in the narrow box.
+    m_worldBounds = new QPlainTextEdit(Q(m_editor.WorldBounds), this);
     m_worldBounds->setObjectName("WorldBounds");
-    m_worldBounds->setGeometry(8, 640, 185, 33);
+    m_worldBounds->setGeometry(8, 638, 185, 35);
     m_worldBounds->setReadOnly(true);
-    m_worldBounds->setFrame(false);
+    m_worldBounds->setFrameShape(QFrame::NoFrame);
+    m_worldBounds->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_worldBounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_worldBounds->document()->setDocumentMargin(1);
     m_worldBounds->setStyleSheet("background: black; color: #ff9933;");
     m_copy = new QPushButton("Copy", this);
     m_copy->setObjectName("copyWorldBounds");
     m_copy->setToolTip("Put the WorldBounds line on the clipboard");
     m_copy->setGeometry(195, 645, 34, 22);
     connect(m_copy, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(m_worldBounds->text()); });
+            [this] { QGuiApplication::clipboard()->setText(m_worldBounds->toPlainText()); });
 
     auto* picture = new QLabel(this);
     picture->setObjectName("Picture1");
@@ -96,7 +100,9 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     m_renderIngame = new QCheckBox("ShowMe Ingame", this);
     m_renderIngame->setObjectName("renderIngame");
     m_renderIngame->setGeometry(248, 648, 109, 17);
-    m_renderIngame->setStyleSheet("color: white; background: black;");
+    QPalette checkPalette = m_renderIngame->palette();
+    checkPalette.setColor(QPalette::WindowText, Qt::white);
+    m_renderIngame->setPalette(checkPalette);
     connect(m_renderIngame, &QCheckBox::toggled, this,
             [this](bool on) { m_editor.renderIngame = on; });
 
@@ -138,7 +144,8 @@ void MapWindow::showState() {
     const BoundsEditor& e = m_editor;
     m_lblStatus->setText(Q(e.lblStatus));
     m_lblCoordinates->setText(Q(e.lblCoordinates));
-    m_worldBounds->setText(Q(e.WorldBounds));
+    if (m_worldBounds->toPlainText() != Q(e.WorldBounds))
+        m_worldBounds->setPlainText(Q(e.WorldBounds));
     m_values[0]->setText(Q(e.txtUpperX));
     m_values[1]->setText(Q(e.txtLowerX));
     m_values[2]->setText(Q(e.txtUpperY));

@@ -61,7 +61,7 @@ class MapWindow : public QWidget {
     QLabel* m_lblStatus;
     QLabel* m_mouseWorld;
     std::array<QLineEdit*, 4> m_values{};
-    QLineEdit* m_worldBounds;
+    QPlainTextEdit* m_worldBounds;
     QPushButton* m_copy;
     QCheckBox* m_renderIngame;
     QPlainTextEdit* m_debug;

@@ -8,14 +8,18 @@
 namespace brindle {
 namespace {
 
-std::string Token(const std::vector<std::string>& tokens, std::int32_t position) {
-    return position >= 0 && static_cast<std::size_t>(position) < tokens.size()
-               ? tokens[static_cast<std::size_t>(position)]
-               : std::string();
+std::optional<std::string> Token(const std::vector<std::string>& tokens, std::int32_t position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= tokens.size())
+        return std::nullopt;
+    return tokens[static_cast<std::size_t>(position)];
 }
 
-std::int32_t TokenNumber(const std::vector<std::string>& tokens, std::int32_t position) {
-    return RoundToInt32Or0(Val(Token(tokens, position)));
+std::optional<std::int32_t> TokenNumber(const std::vector<std::string>& tokens,
+                                        std::int32_t position) {
+    auto token = Token(tokens, position);
+    if (!token)
+        return std::nullopt;
+    return RoundToInt32Or0(Val(*token));
 }
 
 } // namespace
@@ -23,7 +27,7 @@ std::int32_t TokenNumber(const std::vector<std::string>& tokens, std::int32_t po
 void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) {
     const NodeKeyInfo info = ClassifyNodeKey(key);
     std::vector<std::string> tokens;
-    std::int32_t modelNumber = 0;
+    std::optional<std::int32_t> modelNumber;
 
     if (info.Kind == 1) {
         auto ref = DecodeClassSuffix(RemoveAll(key, info.Tag));
@@ -36,7 +40,7 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
         model.CurrentTeam = ref->team;
         model.CurrentClass = ref->cls;
         host.setModifying(model.CurrentTeam, model.CurrentClass);
-        host.loadModelPicture(modelNumber);
+        host.loadModelPicture(modelNumber.value_or(0));
     } else {
         host.letEventsRun();
     }

@@ -7,6 +7,7 @@
 #include "config/servermodel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brindle {
@@ -25,10 +26,12 @@ class PanelHost {
     virtual void setToolBar(const std::string& caption, int image,
                             const std::string& secondary) = 0;
     virtual void arrangeTestsAndShowMap(const std::string& worldBounds) = 0;
-    virtual void selectModelEntry(std::int32_t modelNumber) = 0;
-    virtual void selectWeapon(std::int32_t weaponNumber, int slot) = 0;
-    virtual void setRoundsText(int slot, const std::string& text) = 0;
-    virtual void setCoordText(int index, const std::string& text) = 0;
+    // The panels' fillers. Empty stands for a token the class line does not have: the
+    // control then shows an empty field and nothing is written back.
+    virtual void selectModelEntry(std::optional<std::int32_t> modelNumber) = 0;
+    virtual void selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) = 0;
+    virtual void setRoundsText(int slot, const std::optional<std::string>& text) = 0;
+    virtual void setCoordText(int index, const std::optional<std::string>& text) = 0;
 };
 
 void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host);

@@ -1,0 +1,55 @@
+#pragma once
+
+// Editing one class line: the one setter every panel writes through, and the rules the
+// model picker, the weapon slots and the spawn picker use to read and match numbers.
+
+#include "config/servermodel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+// Replaces one token of ClassSlots[team][cls] and rejoins every token followed by one blank.
+// A position past the last token pads the line with "0" tokens first. False (nothing
+// changes) for a team, class or position outside the table.
+bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
+                   const std::string& text);
+
+// The token at a position of a class line; empty when the line is shorter.
+std::optional<std::string> ClassToken(const std::string& line, std::int32_t position);
+
+// The part of an entry before its first "-" (the whole entry when it has none), blanks
+// removed; lower-cased when `lower`.
+std::string EntryNumberText(std::string_view entry, bool lower);
+
+// The index of the first model entry whose number, rounded half to even, equals `number`.
+std::optional<std::size_t> FindModelEntry(const std::vector<std::string>& entries,
+                                          std::int32_t number);
+// The number a model entry stands for when clicked; empty when its number part is not a
+// number.
+std::optional<std::int32_t> ModelEntryNumber(std::string_view entry);
+
+// The index of the first weapon entry whose number, read as a double, equals `number`.
+std::optional<std::size_t> FindWeaponEntry(const std::vector<std::string>& entries, double number);
+
+// "Weapon Entry: " and, for each slot, the weapon number and the rounds text.
+std::string WeaponSummary(const std::array<std::string, 3>& weaponTexts,
+                          const std::array<std::string, 3>& roundsTexts);
+
+// The spawn marker's top-left pixel on the 400-pixel map for the texts of the x and y boxes;
+// (0, 0) when either is not a number.
+struct Pixel {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText);
+// The model's pin stands just above the marker.
+inline Pixel SpawnPinPosition(Pixel marker) {
+    return {marker.x - 5, marker.y - 42};
+}
+
+} // namespace brindle

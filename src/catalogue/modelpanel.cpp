@@ -1,0 +1,106 @@
+#include "catalogue/modelpanel.h"
+
+#include "catalogue/classedit.h"
+#include "config/textutil.h"
+#include "platform/paths.h"
+#include "platform/qtext.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+
+namespace brindle {
+
+std::string ModelPicturePath(const std::string& programFolder, std::int32_t number) {
+    return programFolder + PathSeparator + "images" + PathSeparator + std::to_string(number) +
+           ".jpg";
+}
+
+std::string WeaponPicturePath(const std::string& programFolder, std::int32_t number) {
+    return programFolder + PathSeparator + "images" + PathSeparator + "weapons" + PathSeparator +
+           std::to_string(number) + ".jpg";
+}
+
+ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+    setObjectName("DISPLAY2");
+    setFrameShape(QFrame::StyledPanel);
+
+    // The picture is drawn unscaled from its top-left; the panel shows it from (152, 88) on.
+    picPed = new QLabel(this);
+    picPed->setObjectName("picPed");
+    picPed->setGeometry(-152, -88, 505, 441);
+    picPed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picPed->setStyleSheet("background: black;");
+
+    pedIDStatus = new QLabel("No Data", picPed);
+    pedIDStatus->setObjectName("pedIDStatus");
+    pedIDStatus->setGeometry(160, 424, 329, 14);
+    pedIDStatus->setStyleSheet("color: white; background: transparent;");
+    QFont small("Arial");
+    small.setPointSizeF(6.75);
+    pedIDStatus->setFont(small);
+
+    lstPeds = new QListWidget(this);
+    lstPeds->setObjectName("lstPeds");
+    lstPeds->setGeometry(8, 360, 329, 158);
+    lstPeds->setSelectionMode(QAbstractItemView::SingleSelection);
+    QFont bold("Arial");
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    lstPeds->setFont(bold);
+    connect(lstPeds, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            lstPedsClick();
+    });
+}
+
+void ModelPanel::setEntries(const std::vector<std::string>& entries) {
+    m_entries = entries;
+    QSignalBlocker block(lstPeds);
+    lstPeds->clear();
+    for (const std::string& entry : entries)
+        lstPeds->addItem(Q(entry));
+}
+
+void ModelPanel::SelectModelEntry(std::optional<std::int32_t> number) {
+    if (!number) {
+        QSignalBlocker block(lstPeds);
+        lstPeds->setCurrentRow(-1);
+        lstPeds->clearSelection();
+        return;
+    }
+    auto index = FindModelEntry(m_entries, *number);
+    if (!index)
+        return;
+    {
+        QSignalBlocker block(lstPeds);
+        lstPeds->setCurrentRow(static_cast<int>(*index));
+    }
+    lstPeds->scrollToItem(lstPeds->currentItem());
+    lstPedsClick();
+}
+
+void ModelPanel::lstPedsClick() {
+    const int row = lstPeds->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
+        return;
+    auto number = ModelEntryNumber(m_entries[static_cast<std::size_t>(row)]);
+    if (!number)
+        return; // an entry without a number stands for no model
+    ShowModel(*number);
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, m_model.ClassField.ModelId,
+                  std::to_string(*number));
+}
+
+void ModelPanel::ShowModel(std::int32_t number) {
+    emit modifyingChanged(m_model.CurrentTeam, m_model.CurrentClass);
+    pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(number)));
+    QPixmap picture(PathQ(ModelPicturePath(m_programFolder, number)));
+    if (picture.isNull())
+        return; // a missing picture leaves the last one in place
+    picPed->setPixmap(picture);
+    emit pictureShown(picture);
+}
+
+} // namespace brindle

@@ -1,0 +1,49 @@
+#pragma once
+
+// The model panel: the model's picture and the catalogue list; choosing an entry writes the
+// model number into the current class line.
+
+#include "config/servermodel.h"
+
+#include <QFrame>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+
+namespace brindle {
+
+class ModelPanel : public QFrame {
+    Q_OBJECT
+  public:
+    ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+
+    void setEntries(const std::vector<std::string>& entries);
+    // Selects the first entry with that number and runs the list's click; empty clears the
+    // selection without writing.
+    void SelectModelEntry(std::optional<std::int32_t> number);
+    void lstPedsClick();
+    void ShowModel(std::int32_t number);
+
+    QListWidget* lstPeds;
+    QLabel* picPed;
+    QLabel* pedIDStatus;
+
+  signals:
+    void modifyingChanged(int team, int cls);
+    // The picture shown for the model (the tool bar shows it too); null when none.
+    void pictureShown(const QPixmap& picture);
+
+  private:
+    ServerModel& m_model;
+    std::string m_programFolder;
+    std::vector<std::string> m_entries;
+};
+
+// The picture file of a model or weapon number under the program folder.
+std::string ModelPicturePath(const std::string& programFolder, std::int32_t number);
+std::string WeaponPicturePath(const std::string& programFolder, std::int32_t number);
+
+} // namespace brindle

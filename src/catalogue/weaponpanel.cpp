@@ -1,0 +1,145 @@
+#include "catalogue/weaponpanel.h"
+
+#include "catalogue/classedit.h"
+#include "catalogue/modelpanel.h"
+#include "config/textutil.h"
+#include "platform/noblanks.h"
+#include "platform/qtext.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace brindle {
+
+WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+    setObjectName("DISPLAY4");
+    setFrameShape(QFrame::StyledPanel);
+    setStyleSheet("QGroupBox { font-family: Arial; font-size: 9.75pt; font-weight: bold;"
+                  " border: 1px solid #b4b4b4; border-radius: 3px; margin-top: 8px; }"
+                  "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 3px; }");
+    QFont underlined;
+    underlined.setUnderline(true);
+    for (int i = 0; i < 3; ++i) {
+        const auto slot = static_cast<std::size_t>(i);
+        auto* frame = new QGroupBox(QString("Weapon [Slot 0%1]").arg(i + 1), this);
+        frame->setObjectName(QString("Frame3_%1").arg(i));
+        frame->setGeometry(8, 8 + 128 * i, 337, 105);
+        auto* weaponLabel = new QLabel("Weapon:", frame);
+        weaponLabel->setGeometry(8, 32, 60, 17);
+        weaponLabel->setFont(underlined);
+        weapon[slot] = new QComboBox(frame);
+        weapon[slot]->setObjectName(QString("weapon%1").arg(i));
+        weapon[slot]->setGeometry(72, 32, 209, 21);
+        weapon[slot]->setEditable(false);
+        auto* roundsLabel = new QLabel("Rounds:", frame);
+        roundsLabel->setGeometry(8, 64, 60, 17);
+        roundsLabel->setFont(underlined);
+        rounds[slot] = new QLineEdit(frame);
+        rounds[slot]->setObjectName(QString("rounds%1").arg(i));
+        rounds[slot]->setGeometry(72, 64, 209, 19);
+        rounds[slot]->setValidator(new NoBlanksValidator(rounds[slot]));
+        weapDisplay[slot] = new QLabel(frame);
+        weapDisplay[slot]->setObjectName(QString("weapDisplay%1").arg(i));
+        weapDisplay[slot]->setGeometry(288, 32, 41, 49);
+        weapDisplay[slot]->setFrameShape(QFrame::Box);
+        weapDisplay[slot]->setScaledContents(true);
+
+        // A choice from the list is a click, even of the entry already chosen.
+        connect(weapon[slot], &QComboBox::activated, this, [this, i] { weaponClick(i); });
+        connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
+    }
+    weapentry = new QLineEdit(this);
+    weapentry->setObjectName("weapentry");
+    weapentry->setGeometry(8, 392, 329, 25);
+    weapentry->setAlignment(Qt::AlignCenter);
+    weapentry->setReadOnly(true);
+    QFont summaryFont("Arial");
+    summaryFont.setPointSizeF(9.75);
+    summaryFont.setBold(true);
+    weapentry->setFont(summaryFont);
+}
+
+void WeaponPanel::setEntries(const std::vector<std::string>& entries) {
+    m_entries = entries;
+    for (QComboBox* box : weapon) {
+        QSignalBlocker block(box);
+        box->clear();
+        for (const std::string& entry : entries)
+            box->addItem(Q(entry));
+        box->setCurrentIndex(-1);
+    }
+}
+
+void WeaponPanel::SelectWeapon(std::optional<std::int32_t> firstNumber, int weapIndex) {
+    QComboBox* box = weapon[static_cast<std::size_t>(weapIndex)];
+    if (!firstNumber) {
+        QSignalBlocker block(box);
+        box->setCurrentIndex(-1);
+        weapDisplay[static_cast<std::size_t>(weapIndex)]->clear();
+        rebuildSummary();
+        return;
+    }
+    auto index = FindWeaponEntry(m_entries, *firstNumber);
+    if (!index)
+        return;
+    {
+        QSignalBlocker block(box);
+        box->setCurrentIndex(static_cast<int>(*index));
+    }
+    weaponClick(weapIndex);
+    QCoreApplication::processEvents();
+}
+
+void WeaponPanel::setRoundsText(int slot, const std::optional<std::string>& text) {
+    QLineEdit* box = rounds[static_cast<std::size_t>(slot)];
+    if (!text) {
+        QSignalBlocker block(box);
+        box->clear();
+        rebuildSummary();
+        return;
+    }
+    box->setText(Q(*text));
+}
+
+void WeaponPanel::weaponClick(int slot) {
+    PickWeapon(slot);
+    rebuildSummary();
+}
+
+void WeaponPanel::PickWeapon(int slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    const std::int32_t number = IdFromListEntry(S(weapon[i]->currentText()));
+    QPixmap picture(PathQ(WeaponPicturePath(m_programFolder, number)));
+    if (picture.isNull())
+        weapDisplay[i]->clear(); // no picture rather than another weapon's
+    else
+        weapDisplay[i]->setPixmap(picture);
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
+                  m_model.ClassField.Weapons[i].WeaponId, std::to_string(number));
+}
+
+void WeaponPanel::roundsChanged(int slot) {
+    const auto i = static_cast<std::size_t>(slot);
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
+                  m_model.ClassField.Weapons[i].Rounds, S(rounds[i]->text()));
+    rebuildSummary();
+}
+
+void WeaponPanel::rebuildSummary() {
+    std::array<std::string, 3> weapons, roundsTexts;
+    for (std::size_t i = 0; i < 3; ++i) {
+        weapons[i] = S(weapon[i]->currentText());
+        roundsTexts[i] = S(rounds[i]->text());
+    }
+    weapentry->setText(Q(WeaponSummary(weapons, roundsTexts)));
+}
+
+QString WeaponPanel::summary() const {
+    return weapentry->text();
+}
+
+} // namespace brindle

@@ -1,0 +1,48 @@
+#pragma once
+
+// The weapons panel: three slots of weapon and rounds, each change written into the current
+// class line, and the summary line of all six values.
+
+#include "config/servermodel.h"
+
+#include <QFrame>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace brindle {
+
+class WeaponPanel : public QFrame {
+    Q_OBJECT
+  public:
+    WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+
+    void setEntries(const std::vector<std::string>& entries);
+    // Chooses the first entry with that number and runs the slot's click; empty shows an
+    // empty slot without writing.
+    void SelectWeapon(std::optional<std::int32_t> firstNumber, int weapIndex);
+    void setRoundsText(int slot, const std::optional<std::string>& text);
+    void PickWeapon(int slot);
+    void weaponClick(int slot);
+    QString summary() const;
+
+    std::array<QComboBox*, 3> weapon{};
+    std::array<QLineEdit*, 3> rounds{};
+    std::array<QLabel*, 3> weapDisplay{};
+    QLineEdit* weapentry;
+
+  private:
+    void roundsChanged(int slot);
+    void rebuildSummary();
+
+    ServerModel& m_model;
+    std::string m_programFolder;
+    std::vector<std::string> m_entries;
+};
+
+} // namespace brindle

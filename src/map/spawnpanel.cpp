@@ -1,0 +1,157 @@
+#include "map/spawnpanel.h"
+
+#include "config/textutil.h"
+#include "map/form1.h"
+#include "map/mapart.h"
+#include "map/maptransform.h"
+#include "platform/qtext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace brindle {
+
+namespace {
+
+QColor FromBgr(BgrColour c) {
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+// The spawn marker: a small ellipse with a black border.
+class Marker : public QWidget {
+  public:
+    Marker(QWidget* parent, const QColor& colour) : QWidget(parent), m_colour(colour) {}
+    void setColour(const QColor& colour) {
+        m_colour = colour;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(m_colour);
+        p.drawEllipse(QRectF(0.5, 0.5, width() - 1, height() - 1));
+    }
+
+  private:
+    QColor m_colour;
+};
+
+} // namespace
+
+SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
+    setObjectName("MAPVC");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SpawnMap::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, WorldMapPicture(MapRegion::SmallPicture));
+}
+
+void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::LeftButton)
+        emit pointChosen(event->position().x(), event->position().y());
+}
+
+void SpawnMap::mouseReleaseEvent(QMouseEvent* event) {
+    emit pointChosen(event->position().x(), event->position().y());
+}
+
+SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
+    : QFrame(parent), m_model(model), m_form1(form1) {
+    setObjectName("DISPLAY3");
+    setFrameShape(QFrame::StyledPanel);
+
+    MAPVC = new SpawnMap(this);
+    MAPVC->setGeometry(0, 16, MapRegion::SmallPicture, MapRegion::SmallPicture);
+    connect(MAPVC, &SpawnMap::pointChosen, this, &SpawnPanel::setFromPixel);
+
+    pointPed = new Marker(MAPVC, Qt::white);
+    pointPed->setObjectName("pointPed");
+    pointPed->setGeometry(0, 240, 9, 5);
+    pointPed->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    picPedCoords = new QWidget(MAPVC);
+    picPedCoords->setObjectName("picPedCoords");
+    picPedCoords->setGeometry(48, 300, 17, 41);
+    picPedCoords->setAttribute(Qt::WA_TransparentForMouseEvents);
+    imgPedCoords = new QLabel(picPedCoords);
+    imgPedCoords->setObjectName("imgPedCoords");
+    imgPedCoords->setGeometry(-37, -37, 89, 81);
+    imgPedCoords->setScaledContents(true);
+    auto* stem = new QLabel("----------", picPedCoords);
+    stem->setGeometry(-8, 30, 40, 11);
+    stem->setStyleSheet("color: yellow; background: transparent;");
+    QFont stemFont;
+    stemFont.setPointSizeF(6);
+    stem->setFont(stemFont);
+
+    auto* hint = new QLabel("Click anywhere on the map to set the new spawn position.", this);
+    hint->setObjectName("Label28");
+    hint->setGeometry(0, 424, 337, 25);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    QFont hintFont("Arial");
+    hintFont.setPointSizeF(8.25);
+    hintFont.setBold(true);
+    hint->setFont(hintFont);
+
+    for (QLineEdit* box : m_form1.coord)
+        connect(box, &QLineEdit::textChanged, this, &SpawnPanel::coordChanged);
+}
+
+void SpawnPanel::setFromPixel(double x, double y) {
+    float worldX = 0, worldY = 0;
+    PixelToCoord(RoundToInt32Or0(x), RoundToInt32Or0(y), true, worldX, worldY);
+    m_form1.coord[0]->setText(Q(FormatFloat(worldX)));
+    m_form1.coord[1]->setText(Q(FormatFloat(worldY)));
+}
+
+void SpawnPanel::coordChanged() {
+    const std::string x = S(m_form1.coord[0]->text());
+    const std::string y = S(m_form1.coord[1]->text());
+    const std::string z = S(m_form1.coord[2]->text());
+    const Pixel marker = SpawnMarkerPosition(x, y);
+    pointPed->move(marker.x, marker.y);
+    if (m_model.CurrentTeam >= 0 &&
+        m_model.CurrentTeam < static_cast<int>(m_model.TeamColours.size())) {
+        m_markerColour =
+            FromBgr(m_model.TeamColours[static_cast<std::size_t>(m_model.CurrentTeam)]);
+        static_cast<Marker*>(pointPed)->setColour(m_markerColour);
+    }
+    const ClassFieldPositions& f = m_model.ClassField;
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosX, x);
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosY, y);
+    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosZ, z);
+    const Pixel pin = SpawnPinPosition(marker);
+    picPedCoords->move(pin.x, pin.y);
+}
+
+void SpawnPanel::setCoordText(int index, const std::optional<std::string>& text) {
+    QLineEdit* box = m_form1.coord[static_cast<std::size_t>(index)];
+    if (!text) {
+        QSignalBlocker block(box);
+        box->clear();
+        return;
+    }
+    box->setText(Q(*text));
+}
+
+void SpawnPanel::setPinPicture(const QPixmap& picture) {
+    imgPedCoords->setPixmap(picture);
+}
+
+QPoint SpawnPanel::markerPosition() const {
+    return pointPed->pos();
+}
+QPoint SpawnPanel::pinPosition() const {
+    return picPedCoords->pos();
+}
+
+} // namespace brindle
