@@ -1,7 +1,8 @@
 // Resident memory of a shown window, one window per process:
 //   bench_memory bare          a QMainWindow with one label
 //   bench_memory loaded FILE   the main window after start-up with FILE read
-// Prints VmRSS in KiB once the window has settled.
+// Prints VmRSS in KiB once the window has settled. With --stages last, it also reports the
+// figure after each step and the largest mappings on stderr, to show where the memory goes.
 
 #include "app/clock.h"
 #include "app/mainwindow.h"
@@ -14,10 +15,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +38,52 @@ long ResidentKiB() {
     return -1;
 }
 
+bool g_stages = false;
+
+// Heap in use, to tell allocations from pages of code and mapped files.
+long HeapKiB() {
+#ifdef __GLIBC__
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#else
+    return -1;
+#endif
+}
+
+void Stage(const char* name) {
+    if (g_stages)
+        std::fprintf(stderr, "%-22s %8ld KiB resident %8ld KiB heap\n", name, ResidentKiB(),
+                     HeapKiB());
+}
+
+// Resident KiB per mapped file (anonymous memory and the heap under their own names).
+void PrintLargestMappings(std::size_t count) {
+    if (!g_stages)
+        return;
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string line, name;
+    while (std::getline(smaps, line)) {
+        if (line.rfind("Rss:", 0) == 0) {
+            byName[name] += std::stol(line.substr(4));
+            continue;
+        }
+        // A mapping's header: "start-end perms offset dev inode [path]".
+        std::istringstream fields(line);
+        std::string range, perms, offset, dev, inode, path;
+        if (!(fields >> range >> perms >> offset >> dev >> inode) ||
+            range.find('-') == std::string::npos)
+            continue;
+        std::getline(fields >> std::ws, path);
+        name = path.empty() ? "[anonymous]" : path;
+    }
+    std::vector<std::pair<std::string, long>> sorted(byName.begin(), byName.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (std::size_t i = 0; i < std::min(count, sorted.size()); ++i)
+        std::fprintf(stderr, "  %8ld KiB  %s\n", sorted[i].second, sorted[i].first.c_str());
+}
+
 // Runs the event loop for at least `minimumMs`, and on while `busy` says the window is
 // still moving, so both modes are measured after their first paints.
 template <typename Busy> void Settle(int minimumMs, Busy busy) {
@@ -40,9 +94,41 @@ template <typename Busy> void Settle(int minimumMs, Busy busy) {
     QCoreApplication::processEvents();
 }
 
-int Usage() {
-    std::fprintf(stderr, "usage: bench_memory bare | loaded FILE.ini\n");
-    return 2;
+long MeasureBare() {
+    QMainWindow window;
+    window.setCentralWidget(new QLabel("Brindle", &window));
+    window.show();
+    Settle(300, [] { return false; });
+    Stage("settled");
+    return ResidentKiB();
+}
+
+long MeasureLoaded(const std::string& file) {
+    brindle::ServerModel model;
+    brindle::ConfigTree tree;
+    brindle::ScriptedDialogs dialogs;
+    brindle::FixedClock clock;
+    brindle::MapWindow map;
+    brindle::Form1 form1;
+    Stage("map and form1 built");
+    brindle::MainWindow window(brindle::MainWindowContext{
+        model, tree, dialogs, clock, QCoreApplication::applicationDirPath().toStdString(), map,
+        form1, std::string(".")});
+    Stage("main window built");
+    window.startUp();
+    Stage("started up");
+    window.ParseINI(file);
+    Stage("file read");
+    if (tree.count() <= brindle::FixedNodeCount) {
+        std::fprintf(stderr, "bench_memory: %s left the tree empty\n", file.c_str());
+        return -1;
+    }
+    // The window grows in 10 ms steps after a read; measure it at its working size.
+    Settle(300, [&window] {
+        return window.expWidthTimer().isActive() || window.expHeightTimer().isActive();
+    });
+    Stage("settled");
+    return ResidentKiB();
 }
 
 } // namespace
@@ -50,46 +136,22 @@ int Usage() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    const bool bare = argc == 2 && std::strcmp(argv[1], "bare") == 0;
-    const bool loaded = argc == 3 && std::strcmp(argv[1], "loaded") == 0;
-    if (!bare && !loaded)
-        return Usage();
+    g_stages = argc > 2 && std::strcmp(argv[argc - 1], "--stages") == 0;
+    const int args = g_stages ? argc - 1 : argc;
+    const bool bare = args == 2 && std::strcmp(argv[1], "bare") == 0;
+    const bool loaded = args == 3 && std::strcmp(argv[1], "loaded") == 0;
+    if (!bare && !loaded) {
+        std::fprintf(stderr, "usage: bench_memory bare | loaded FILE.ini [--stages]\n");
+        return 2;
+    }
     const std::string file = loaded ? argv[2] : "";
 
     QApplication app(argc, argv);
-    long rss = -1;
-    if (bare) {
-        QMainWindow window;
-        window.setCentralWidget(new QLabel("Brindle", &window));
-        window.show();
-        Settle(300, [] { return false; });
-        rss = ResidentKiB();
-    } else {
-        brindle::ServerModel model;
-        brindle::ConfigTree tree;
-        brindle::ScriptedDialogs dialogs;
-        brindle::FixedClock clock;
-        brindle::MapWindow map;
-        brindle::Form1 form1;
-        brindle::MainWindow window(brindle::MainWindowContext{
-            model, tree, dialogs, clock, QCoreApplication::applicationDirPath().toStdString(), map,
-            form1, std::string(".")});
-        window.startUp();
-        window.ParseINI(file);
-        if (tree.count() <= brindle::FixedNodeCount) {
-            std::fprintf(stderr, "bench_memory: %s left the tree empty\n", file.c_str());
-            return 1;
-        }
-        // The window grows in 10 ms steps after a read; measure it at its working size.
-        Settle(300, [&window] {
-            return window.expWidthTimer().isActive() || window.expHeightTimer().isActive();
-        });
-        rss = ResidentKiB();
-    }
-    if (rss < 0) {
-        std::fprintf(stderr, "bench_memory: no VmRSS in /proc/self/status\n");
+    Stage("application");
+    const long rss = bare ? MeasureBare() : MeasureLoaded(file);
+    if (rss < 0)
         return 1;
-    }
+    PrintLargestMappings(14);
     std::printf("%ld\n", rss);
     return 0;
 }

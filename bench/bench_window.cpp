@@ -111,6 +111,14 @@ void BM_DebugLogAppend10k(benchmark::State& state) {
 }
 BENCHMARK(BM_DebugLogAppend10k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The offscreen platform says what it cannot do (raise, size hints) on every window; that
+// is expected here and would bury the results.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
+    qInstallMessageHandler(QuietOffscreen);
     QApplication app(count, args.data());
     QTemporaryDir dir;
     if (g_iniPath.empty()) {

@@ -183,7 +183,7 @@ QString MapWindow::debugText() const {
     return m_debug->toPlainText();
 }
 QString MapWindow::worldBoundsText() const {
-    return m_worldBounds->text();
+    return m_worldBounds->toPlainText();
 }
 QString MapWindow::statusText() const {
     return m_lblStatus->text();
