@@ -89,7 +89,7 @@ void BoundsEditor::DrawSquare(double x, double y) {
         BoundsValid = true;
         lblStatus = "Calculating boundaries...";
         if (renderIngame)
-            m_game->showIngame(test);
+            m_game->showIngame();
     } else {
         BoundsValid = false;
     }

@@ -20,7 +20,8 @@ struct PointF {
 class MapGameLink {
   public:
     virtual ~MapGameLink() = default;
-    virtual void showIngame(const std::array<PointF, 6>& corners) = 0;
+    // Sends the box the editor holds now.
+    virtual void showIngame() = 0;
     virtual void writeScroll(float x, float y) = 0;
     virtual void scrollMap(float x, float y) = 0;
     virtual void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) = 0;
@@ -29,7 +30,7 @@ class MapGameLink {
 
 class NoGameLink : public MapGameLink {
   public:
-    void showIngame(const std::array<PointF, 6>&) override {}
+    void showIngame() override {}
     void writeScroll(float, float) override {}
     void scrollMap(float, float) override {}
     void redefCamera(float, float, float, float, float, float) override {}

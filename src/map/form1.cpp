@@ -98,8 +98,11 @@ void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible
     }
     if (form1.isHidden())
         form1.show();
+    // Outer edges meet: Form1's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
-    form1.setGeometry(frame.x() + frame.width(), frame.y(), form1.width(), frame.height());
+    const int decoration = form1.frameGeometry().height() - form1.height();
+    form1.move(frame.x() + frame.width(), frame.y());
+    form1.resize(form1.width(), frame.height() - decoration);
 }
 
 } // namespace brindle
