@@ -7,6 +7,7 @@
 #include "catalogue/weaponpanel.h"
 #include "config/inireader.h"
 #include "config/textfile.h"
+#include "gamelink/gamelink.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
@@ -21,6 +22,7 @@
 #include "tree/treeview.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cstdlib>
 
 namespace brindle {
@@ -64,6 +67,24 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     connect(&m_FreeStuff, &QTimer::timeout, this, &MainWindow::FreeStuffTick);
     connect(&m_ClassCalcs, &QTimer::timeout, this, &MainWindow::ClassCalcsTick);
     m_FreeStuff.start();
+    m_FindGTA.setInterval(100);
+    connect(&m_FindGTA, &QTimer::timeout, this, &MainWindow::FindGTATick);
+    if (m_ctx.gameLink)
+        m_FindGTA.start();
+
+    // The six camera boxes place the in-game camera while "ShowMe virtual camera" is ticked.
+    for (const auto* row : {&m_general->camPos, &m_general->camLook})
+        for (QLineEdit* box : *row)
+            connect(box, &QLineEdit::textChanged, this, [this] {
+                if (!m_ctx.gameLink)
+                    return;
+                std::array<std::string, 6> texts;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    texts[i] = S(m_general->camPos[i]->text());
+                    texts[i + 3] = S(m_general->camLook[i]->text());
+                }
+                m_ctx.gameLink->CameraBoxesChanged(m_general->ShowMeCam->isChecked(), texts);
+            });
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -92,7 +113,8 @@ void MainWindow::buildMenus() {
     QMenu* debug = menuBar()->addMenu("&Debug");
     debug->setObjectName("mnuDebugShow");
     add(debug, "Parse all information!", "ParseAll");
-    add(debug, "Launch Game (Worldboundaries)", "mnuBounds");
+    connect(add(debug, "Launch Game (Worldboundaries)", "mnuBounds"), &QAction::triggered, this,
+            &MainWindow::launchFromMenu);
     add(debug, "Launch Game (Pointcamera)", "mnuPoint");
     connect(add(debug, "Confine Boundaries Window", "mnuConfine"), &QAction::triggered, this,
             [this] {
@@ -212,6 +234,10 @@ void MainWindow::startUp() {
         m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
                                  "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
     m_gamePath = answer;
+    if (m_ctx.gameLink) {
+        m_ctx.gameLink->setGamePath(m_gamePath);
+        m_ctx.gameLink->RecoverKeptLibrary();
+    }
 
     show();
     QCoreApplication::processEvents();
@@ -279,9 +305,9 @@ void MainWindow::ParseINI(const std::string& fileName) {
 }
 
 void MainWindow::showDebugOutput() {
-    // The log sits below the tree; a compact window grows far enough to show it.
-    if (m_heightTw < Geometry::CappedHeight)
-        setSizeTwips(m_widthTw, Geometry::CappedHeight);
+    // The log sits below the tree and is wider than the compact window: grow to show it.
+    setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
+                 std::max(m_heightTw, Geometry::CappedHeight));
     showNormal();
     raise();
     activateWindow();
@@ -349,6 +375,18 @@ void MainWindow::FreeStuffTick() {
 
 void MainWindow::ClassCalcsTick() {
     RebuildTeamBuffers(m_ctx.model);
+}
+
+void MainWindow::FindGTATick() {
+    if (m_ctx.gameLink)
+        m_ctx.gameLink->FindGTATick();
+}
+
+void MainWindow::launchFromMenu() {
+    std::string parameters =
+        m_ctx.dialogs.inputBox("Insert parameters.", "LAUNCHGAME()", DefaultLaunchParameters);
+    if (m_ctx.gameLink)
+        m_ctx.gameLink->LaunchGame(parameters);
 }
 
 void MainWindow::ExpandForm() {

@@ -32,6 +32,7 @@ class OptionsPanel;
 class MapWindow;
 class Form1;
 class ModelPanel;
+class GameLink;
 class WeaponPanel;
 class SpawnPanel;
 
@@ -46,6 +47,8 @@ struct MainWindowContext {
     Form1& form1;
     // From --game-dir: taken as the prompt's answer, the prompt is not shown.
     std::optional<std::string> gameDir;
+    // The running game, when the program has a way to reach one.
+    GameLink* gameLink = nullptr;
 };
 
 std::string DefaultGamePath();
@@ -68,6 +71,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void expHeightTick();
     void FreeStuffTick();
     void ClassCalcsTick();
+    void FindGTATick();
+    void launchFromMenu();
     bool FormExpandWidth();
     bool FormExpandHeight();
 
@@ -97,6 +102,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     const QTimer& expWidthTimer() const { return m_expWidth; }
     const QTimer& expHeightTimer() const { return m_expHeight; }
     const QTimer& classCalcsTimer() const { return m_ClassCalcs; }
+    const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
 
     // ParseHost
@@ -159,6 +165,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QTimer m_expHeight;
     QTimer m_FreeStuff;
     QTimer m_ClassCalcs;
+    QTimer m_FindGTA;
 };
 
 } // namespace brindle

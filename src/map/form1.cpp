@@ -101,7 +101,13 @@ void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible
     // Outer edges meet: Form1's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
     const int decoration = form1.frameGeometry().height() - form1.height();
-    form1.move(frame.x() + frame.width(), frame.y());
+    const QPoint target(frame.x() + frame.width(), frame.y());
+    form1.move(target);
+    // Platforms differ on whether move() places the frame or the client area: correct by
+    // what the frame ended up at.
+    const QPoint off = form1.frameGeometry().topLeft() - target;
+    if (!off.isNull())
+        form1.move(target - off);
     form1.resize(form1.width(), frame.height() - decoration);
 }
 

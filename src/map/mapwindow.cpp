@@ -103,8 +103,12 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     QPalette checkPalette = m_renderIngame->palette();
     checkPalette.setColor(QPalette::WindowText, Qt::white);
     m_renderIngame->setPalette(checkPalette);
+    connect(m_renderIngame, &QCheckBox::clicked, this, &MapWindow::renderIngameClicked);
     connect(m_renderIngame, &QCheckBox::toggled, this,
             [this](bool on) { m_editor.renderIngame = on; });
+
+    m_keyTimer.setInterval(100);
+    connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
     auto* frame = new QGroupBox("showme debug", this);
     frame->setObjectName("Frame1");
@@ -132,9 +136,12 @@ void MapWindow::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::black);
     painter.drawPixmap(0, 0, WorldMapPicture(MapRegion::LargePicture));
     if (m_editor.rectangleShown) {
-        painter.setPen(QPen(Qt::black, 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(outlineRect().adjusted(0, 0, -1, -1));
+        // One-pixel lines through both corner pixels, also for a box one pixel wide.
+        const QRect r = outlineRect();
+        for (const QRect& edge :
+             {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+              QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
+            painter.fillRect(edge, Qt::black);
     }
     painter.setPen(Qt::white);
     painter.drawLine(232, 560, 232, 672);
@@ -222,8 +229,30 @@ void MapWindow::mouseReleaseEvent(QMouseEvent*) {
     showState();
 }
 
+void MapWindow::setGameLink(GameLink& link) {
+    m_link = &link;
+    m_editor.setGameLink(link);
+    link.setEditor(m_editor);
+    m_keyTimer.start();
+}
+
+void MapWindow::KeyTimerTick() {
+    if (m_link)
+        m_link->KeyTimerTick();
+}
+
+void MapWindow::renderIngameClicked(bool ticked) {
+    if (!m_link)
+        return;
+    const bool stays = m_link->RenderIngameClicked(ticked);
+    if (stays != m_renderIngame->isChecked())
+        m_renderIngame->setChecked(stays);
+}
+
 void MapWindow::closeEvent(QCloseEvent* event) {
     event->accept();
+    if (m_link)
+        m_link->CloseMapWindow(); // the hook's copy goes before the program ends
     emit closed();
 }
 

@@ -3,8 +3,10 @@
 // The "World Boundaries" window: the 560-pixel world map on which a rectangle is dragged,
 // the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
 
+#include "gamelink/gamelink.h"
 #include "map/boundseditor.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <string>
 
@@ -21,7 +23,11 @@ class MapWindow : public QWidget {
   public:
     // Until a game link is set, the game side of the mouse handling finds no game.
     explicit MapWindow(QWidget* parent = nullptr);
-    void setGameLink(MapGameLink& game) { m_editor.setGameLink(game); }
+    void setGameLink(GameLink& link);
+
+    // The Z and X keys' timer tick (public so tests drive it).
+    void KeyTimerTick();
+    const QTimer& keyTimer() const { return m_keyTimer; }
 
     // Places the rectangle of an INI's worldbounds value; a value that cannot be placed
     // leaves everything as it was and says why in the debug box.
@@ -54,8 +60,12 @@ class MapWindow : public QWidget {
     void showState();
     QRect outlineRect() const;
 
+    void renderIngameClicked(bool ticked);
+
     NoGameLink m_noGame;
     BoundsEditor m_editor;
+    GameLink* m_link = nullptr;
+    QTimer m_keyTimer;
     QRect m_drawnOutline;
     QLabel* m_lblCoordinates;
     QLabel* m_lblStatus;

@@ -1,0 +1,65 @@
+#pragma once
+
+// The game link's services for the game running under Wine on Linux: the game's window is
+// an X11 top-level window, its process an ordinary Linux process whose memory holds the
+// Windows addresses unchanged.
+
+#include "gamelink/gameos.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace brindle {
+
+class LinuxGameOs final : public GameOs {
+  public:
+    // X11 has no key state per process that matches what the program's own windows see, so
+    // the windows supply it.
+    explicit LinuxGameOs(std::function<bool(int virtualKey)> keyHeld);
+    ~LinuxGameOs() override;
+    LinuxGameOs(const LinuxGameOs&) = delete;
+    LinuxGameOs& operator=(const LinuxGameOs&) = delete;
+
+    WindowId findWindow(const std::string& title) override;
+    ProcessId windowProcessId(WindowId window) override;
+    ProcessHandle openProcess(ProcessId process) override;
+    void closeProcess(ProcessHandle handle) override;
+    bool read4(ProcessHandle handle, GameAddress address, Word& bytes) override;
+    bool write4(ProcessHandle handle, GameAddress address, const Word& bytes) override;
+
+    bool startProgram(const std::string& folder, const std::string& program,
+                      const std::string& parameters, std::string& error) override;
+    void sendClose(WindowId window) override;
+    bool keyHeld(int virtualKey) override;
+
+    std::int64_t fileLength(const std::string& path) override;
+    bool readFile(const std::string& path, std::string& content) override;
+    bool copyFile(const std::string& from, const std::string& to, std::string& error) override;
+    bool moveFile(const std::string& from, const std::string& to, std::string& error) override;
+    bool deleteFile(const std::string& path) override;
+
+    std::string unavailableReason() override { return m_reason; }
+
+    // Reaps the started programs that have ended; returns how many still run.
+    std::size_t reapStartedPrograms();
+
+  private:
+    struct X11;
+    bool openDisplay();
+    void refreshWindowList();
+    std::optional<std::string> fetchTitle(unsigned long window);
+    bool sameProcess(ProcessHandle handle);
+
+    std::function<bool(int)> m_keyHeld;
+    X11* m_x = nullptr; // null until the first findWindow, and when there is no display
+    bool m_displayTried = false;
+    std::string m_reason;
+    std::map<ProcessHandle, int> m_pidfds; // opened processes; -1 when pidfds are missing
+    std::vector<pid_t> m_started;
+};
+
+} // namespace brindle
