@@ -1,0 +1,148 @@
+#pragma once
+
+// One fresh program per test: model, tree, scripted dialogs, a fixed clock and the three
+// windows, around a program folder the test fills with the catalogues it wants.
+
+#include "app/clock.h"
+#include "app/debuglog.h"
+#include "app/mainwindow.h"
+#include "config/servermodel.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "platform/dialogs.h"
+#include "tree/configtree.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace brindle::testing {
+
+enum class CatalogueFile { Present, Missing, Empty };
+
+inline QString AssetPath(const QString& name) {
+    return QStringLiteral(BRINDLE_ASSETS) + "/" + name;
+}
+
+inline std::string Std(const QString& text) {
+    return text.toStdString();
+}
+
+// Writes bytes to a file, creating its folder; false when that fails.
+inline bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(bytes) == bytes.size();
+}
+
+// A game folder: gta-vc.exe present with content, present but empty, or absent.
+class GameFolder {
+  public:
+    explicit GameFolder(CatalogueFile exe = CatalogueFile::Present) {
+        if (exe == CatalogueFile::Present)
+            WriteFile(m_dir.filePath("gta-vc.exe"), QByteArray("MZ fake game"));
+        else if (exe == CatalogueFile::Empty)
+            WriteFile(m_dir.filePath("gta-vc.exe"), QByteArray());
+    }
+    std::string path() const { return Std(m_dir.path()); }
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+class Harness {
+  public:
+    // Without a game folder the prompt is asked (and answered by `dialogs`).
+    explicit Harness(std::optional<std::string> gameDir = std::nullopt) {
+        window = std::make_unique<MainWindow>(MainWindowContext{
+            model, tree, dialogs, clock, folder(), map, form1, std::move(gameDir)});
+    }
+
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    std::string folder() const { return Std(programDir.path()); }
+    QString programFile(const QString& name) const { return programDir.filePath(name); }
+
+    // Copies the shipped catalogue, writes an empty one, or leaves it out.
+    void placeCatalogue(const QString& name, CatalogueFile how) {
+        const QString target = programFile(name);
+        QFile::remove(target);
+        if (how == CatalogueFile::Present)
+            QVERIFY2(QFile::copy(AssetPath(name), target), qPrintable(name));
+        else if (how == CatalogueFile::Empty)
+            QVERIFY(WriteFile(target, QByteArray()));
+    }
+    void placeCatalogues() {
+        placeCatalogue("peds.txt", CatalogueFile::Present);
+        placeCatalogue("weapons.txt", CatalogueFile::Present);
+    }
+
+    // Start-up with both catalogues and a good game folder: no message box at all.
+    void startQuietly() {
+        placeCatalogues();
+        dialogs.inputAnswers.push_back(game.path());
+        window->startUp();
+    }
+
+    // Writes an INI into a folder of its own and reads it as File, Load INI does.
+    std::string readIni(const QByteArray& text, const QString& name = "server.ini") {
+        const std::string path = writeIni(text, name);
+        window->ParseINI(path);
+        return path;
+    }
+    std::string writeIni(const QByteArray& text, const QString& name = "server.ini") {
+        const QString path = iniDir.filePath(name);
+        if (!WriteFile(path, text))
+            qWarning("could not write %s", qPrintable(path));
+        return Std(path);
+    }
+
+    const std::string& log() const { return window->debugLogBox().rawText(); }
+
+    MainWindow& w() const { return *window; }
+
+    QTemporaryDir programDir;
+    QTemporaryDir iniDir;
+    GameFolder game;
+    ServerModel model;
+    ConfigTree tree;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    MapWindow map;
+    Form1 form1;
+    // Last, so it goes first: the window holds references to everything above.
+    std::unique_ptr<MainWindow> window;
+};
+
+// A small INI with two teams (four classes in the first), two vehicles and a world box.
+inline QByteArray SmallIni() {
+    return "[general]\r\n"
+           "MaxPlayers = 24\r\n"
+           "ListenPort = 5192\r\n"
+           "NeedPassword = false\r\n"
+           "AdminPassword = \"opensesame\"\r\n"
+           "GameName = \"Node Test\"\r\n"
+           "PlayerPos = -1653.5 208.9 14.5\r\n"
+           "WorldBounds = 1200 -1100 900 -950\r\n"
+           "RconPort = 5193\r\n"
+           "RconMaxUsers = 4\r\n"
+           "[classes]\r\n"
+           "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
+           "class = 0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n"
+           "class = 0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
+           "class = 0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"
+           "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n"
+           "[vehicles]\r\n"
+           "vehicle = 130 -100.0 20.0 10.0 0 1 1\r\n"
+           "vehicle = 145 -110.0 25.0 10.0 90 2 2\r\n";
+}
+
+} // namespace brindle::testing

@@ -1,0 +1,291 @@
+// The menu bar, its messages, File > Load INI, the tree's context menu and Debug Output.
+
+#include "fixture.h"
+
+#include "platform/twips.h"
+#include "tree/toolbar.h"
+#include "tree/treeview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTextCursor>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+// A menu as captions: "-" for a separator, "Name>" followed by the submenu in brackets.
+QStringList Captions(const QMenu& menu) {
+    QStringList out;
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            out << "-";
+        else if (action->menu())
+            out << action->text() + ">[" + Captions(*action->menu()).join(",") + "]";
+        else
+            out << action->text();
+    }
+    return out;
+}
+
+QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
+    QStringList out;
+    for (const auto& call : calls)
+        out << QString::fromStdString(call.title + ": " + call.text);
+    return out.join(" | ");
+}
+
+std::vector<TreeNode> Nodes(const ConfigTree& tree) {
+    return tree.nodes();
+}
+
+bool SameNodes(const std::vector<TreeNode>& a, const std::vector<TreeNode>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].key != b[i].key || a[i].parentKey != b[i].parentKey || a[i].text != b[i].text ||
+            a[i].image != b[i].image)
+            return false;
+    return true;
+}
+
+int VisiblePanel(const MainWindow& w) {
+    int shown = -1;
+    for (int i = 0; i < 5; ++i)
+        if (!w.panel(i).isHidden())
+            shown = shown == -1 ? i : 99;
+    return shown;
+}
+
+// Expanding a node selects it, so the ancestors open first, then the node is selected.
+void SelectShown(QTreeWidget& tv, QTreeWidgetItem* item) {
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ancestors.prepend(p);
+    for (QTreeWidgetItem* p : ancestors)
+        p->setExpanded(true);
+    tv.setCurrentItem(item);
+}
+
+} // namespace
+
+class TestMenus : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void menuBarCaptions() {
+        Harness h;
+        h.startQuietly();
+        QMenuBar* bar = h.w().menuBar();
+        QStringList top;
+        for (const QAction* action : bar->actions())
+            top << action->text();
+        QCOMPARE(top, QStringList({"&File", "&Debug", "&About"}));
+
+        const QList<QAction*> actions = bar->actions();
+        QVERIFY(actions[0]->menu() && actions[1]->menu());
+        QCOMPARE(Captions(*actions[0]->menu()),
+                 QStringList({"&Load INI", "&Create New INI", "-", "&Debug Output"}));
+        QCOMPARE(Captions(*actions[1]->menu()),
+                 QStringList({"Parse all information!", "Launch Game (Worldboundaries)",
+                              "Launch Game (Pointcamera)", "Confine Boundaries Window"}));
+        QVERIFY(!actions[2]->menu()); // About is an item of its own
+    }
+
+    void messageItems_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Create New INI") << "mnuNew"
+                                        << "Feature not available in this compilation.";
+        QTest::newRow("About") << "mnuAbout"
+                               << "This is a developer's test. It does not save anything, it "
+                                  "is just testing parsing methods.";
+    }
+
+    void messageItems() {
+        QFETCH(QString, action);
+        QFETCH(QString, text);
+        Harness h;
+        h.startQuietly();
+        const std::size_t before = h.dialogs.calls.size();
+
+        h.w().action(qPrintable(action)).trigger();
+
+        QCOMPARE(h.dialogs.calls.size(), before + 1);
+        const auto& call = h.dialogs.calls.back();
+        QCOMPARE(int(call.kind), int(ScriptedDialogs::Kind::Message));
+        QCOMPARE(QString::fromStdString(call.text), text);
+        QCOMPARE(call.title, std::string("Brindle"));
+        QCOMPARE(int(call.icon), int(MessageIcon::None));
+        QCOMPARE(int(call.buttons), int(MessageButtons::Ok));
+        // Only a message: nothing is created.
+        QCOMPARE(h.tree.count(), 6);
+        QVERIFY(h.w().helpShown());
+    }
+
+    void loadIniCancelledChangesNothing_data() {
+        QTest::addColumn<bool>("readFirst");
+        QTest::newRow("before any read") << false;
+        QTest::newRow("after a read") << true;
+    }
+
+    void loadIniCancelledChangesNothing() {
+        QFETCH(bool, readFirst);
+        Harness h;
+        h.startQuietly();
+        if (readFirst)
+            h.readIni(SmallIni());
+        const std::vector<TreeNode> nodes = Nodes(h.tree);
+        const std::string log = h.log();
+        const GeneralConfig general = h.model.General;
+        const auto classes = h.model.Classes;
+        const bool helpShown = h.w().helpShown();
+        const int panel = VisiblePanel(h.w());
+        const QString caption = h.w().toolBar().caption();
+
+        h.w().action("mnuLoad").trigger(); // no answer queued: cancelled
+
+        QCOMPARE(int(h.dialogs.calls.back().kind), int(ScriptedDialogs::Kind::OpenFile));
+        QVERIFY(SameNodes(Nodes(h.tree), nodes));
+        QCOMPARE(h.log(), log);
+        QCOMPARE(h.model.General.MaxPlayers, general.MaxPlayers);
+        QCOMPARE(h.model.General.WorldBoundsText, general.WorldBoundsText);
+        QCOMPARE(h.model.Classes, classes);
+        QCOMPARE(h.w().helpShown(), helpShown);
+        QCOMPARE(VisiblePanel(h.w()), panel);
+        QCOMPARE(h.w().toolBar().caption(), caption);
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
+    }
+
+    void loadIniAsksThenReadsTheChosenFile() {
+        Harness h;
+        h.startQuietly();
+        const std::string path = h.writeIni(SmallIni(), "my server.ini");
+        h.dialogs.openFileAnswers.push_back(path);
+
+        h.w().action("mnuLoad").trigger();
+
+        const auto& call = h.dialogs.calls.back();
+        QCOMPARE(int(call.kind), int(ScriptedDialogs::Kind::OpenFile));
+        QCOMPARE(call.text, std::string("Please select your server INI."));
+        QCOMPARE(call.defaultAnswer, std::string("Torvane Server INI(*.ini)"));
+        QCOMPARE(call.pattern, std::string("*.ini"));
+
+        QCOMPARE(h.tree.node(1).text, std::string("my server.ini"));
+        QCOMPARE(h.w().treeView().itemAt(1)->text(0), QString("my server.ini"));
+        QCOMPARE(h.model.General.MaxPlayers, std::string("24"));
+        QVERIFY(h.tree.positionOf("class3a") > 0);
+        QVERIFY(!h.w().treeView().isHidden());
+        QVERIFY(!h.w().helpShown());
+        QVERIFY(h.log().find("Parsed fileName from selected file. Return: my server.ini") !=
+                std::string::npos);
+    }
+
+    void treeContextMenuEntries() {
+        Harness h;
+        QMenu& menu = h.w().contextMenu();
+        QCOMPARE(menu.title(), QString("&New"));
+        QCOMPARE(Captions(menu),
+                 QStringList({"&Create New>[&Team,-,&Class,&Vehicle]",
+                              "&Delete>[Selected Item,-,A team,A class,A vehicle]"}));
+        // Never part of the menu bar.
+        for (const QAction* action : h.w().menuBar()->actions())
+            QVERIFY(action->menu() != &menu);
+    }
+
+    void rightClickPopsMenuForClassesOnly_data() {
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<bool>("pops");
+        for (const char* key : {"main", "general", "general2", "worldbounds", "teams", "team0",
+                                "team1", "cars", "vehicle01"})
+            QTest::newRow(key) << key << false;
+        for (const char* key : {"class0a", "class3a", "class0b", "stat_modelid0a",
+                                "stat_position3a", "stat_weapon0b"})
+            QTest::newRow(key) << key << true;
+    }
+
+    void rightClickPopsMenuForClassesOnly() {
+        QFETCH(QString, selected);
+        QFETCH(bool, pops);
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        TreeView& tv = h.w().treeView();
+        QTreeWidgetItem* item = tv.itemForKey(selected.toStdString());
+        QVERIFY(item);
+        SelectShown(tv, item);
+        QCOMPARE(QString::fromStdString(tv.selectedKey()), selected);
+        const QString caption = h.w().toolBar().caption();
+
+        // The pointer is over another node: the test is made on the selected one.
+        QTreeWidgetItem* under = tv.itemForKey(selected == "main" ? "general" : "main");
+        const QRect rect = tv.visualItemRect(under);
+        QVERIFY(rect.isValid());
+        QSignalSpy shown(&tv, &TreeView::contextMenuShown);
+        QSignalSpy clicked(&tv, &TreeView::nodeClicked);
+
+        QTest::mouseClick(tv.viewport(), Qt::RightButton, {}, rect.center());
+
+        QCOMPARE(shown.count(), pops ? 1 : 0);
+        QCOMPARE(h.w().contextMenu().isVisible(), pops);
+        QCOMPARE(QString::fromStdString(tv.selectedKey()), selected);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(h.w().toolBar().caption(), caption);
+        h.w().contextMenu().hide();
+    }
+
+    void debugOutputMakesWindowTallEnough() {
+        Harness h;
+        h.startQuietly();
+        MainWindow& w = h.w();
+        QCOMPARE(w.heightTwips(), 1410); // compact: the log lies below the bottom edge
+
+        w.action("mnuDebug").trigger();
+
+        DebugLog& log = w.debugLogBox();
+        QVERIFY(log.isVisible());
+        const QPoint topLeft = log.mapTo(&w, QPoint(0, 0));
+        QVERIFY2(topLeft.y() + log.height() <= w.height(),
+                 qPrintable(QString("log bottom %1, window height %2")
+                                .arg(topLeft.y() + log.height())
+                                .arg(w.height())));
+        QVERIFY(w.heightTwips() <= 9301);
+        QVERIFY(log.textCursor().atEnd());
+    }
+
+    // The log box is 9015 twips wide at left 120; its scroll bar sits at its right edge.
+    void debugOutputShowsLogFullWidth() {
+        Harness h;
+        h.startQuietly();
+        MainWindow& w = h.w();
+
+        w.action("mnuDebug").trigger();
+
+        DebugLog& log = w.debugLogBox();
+        const QRect box(log.mapTo(&w, QPoint(0, 0)), log.size());
+        QVERIFY2(w.rect().contains(box), qPrintable(QString("log %1,%2 %3x%4 outside window %5x%6")
+                                                        .arg(box.x())
+                                                        .arg(box.y())
+                                                        .arg(box.width())
+                                                        .arg(box.height())
+                                                        .arg(w.width())
+                                                        .arg(w.height())));
+    }
+
+    void debugOutputKeepsWorkingSize() {
+        Harness h;
+        h.startQuietly();
+        MainWindow& w = h.w();
+        w.setSizeTwips(9511, 9301);
+        w.action("mnuDebug").trigger();
+        QCOMPARE(w.widthTwips(), 9511);
+        QCOMPARE(w.heightTwips(), 9301);
+    }
+};
+
+QTEST_MAIN(TestMenus)
+#include "test_menus.moc"

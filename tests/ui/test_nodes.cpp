@@ -1,0 +1,471 @@
+// Clicking tree nodes after a read: which panel shows, what the tool bar says, which class
+// becomes current, the map and the docked coordinate window; and what a read leaves behind.
+
+#include "fixture.h"
+
+#include "map/boundseditor.h"
+#include "platform/twips.h"
+#include "tree/imagelist.h"
+#include "tree/toolbar.h"
+#include "tree/treebuild.h"
+#include "tree/treeview.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+// Opens the node's ancestors (each expansion selects, which raises no click), then clicks
+// the node's caption in the view.
+bool ClickInView(TreeView& tv, const std::string& key) {
+    QTreeWidgetItem* item = tv.itemForKey(key);
+    if (!item)
+        return false;
+    QList<QTreeWidgetItem*> ancestors;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ancestors.prepend(p);
+    for (QTreeWidgetItem* p : ancestors)
+        p->setExpanded(true);
+    tv.scrollToItem(item);
+    const QRect rect = tv.visualItemRect(item);
+    if (!rect.isValid())
+        return false;
+    QTest::mouseClick(tv.viewport(), Qt::LeftButton, {}, rect.center());
+    return tv.selectedKey() == key;
+}
+
+void Click(Harness& h, const std::string& key, bool viaMouse) {
+    if (viaMouse)
+        QVERIFY2(ClickInView(h.w().treeView(), key), key.c_str());
+    else
+        h.w().ShowNodePanel(key);
+}
+
+// -1 when no panel shows, 99 when more than one does.
+int ShownPanel(const MainWindow& w) {
+    int shown = -1;
+    for (int i = 0; i < 5; ++i)
+        if (!w.panel(i).isHidden())
+            shown = shown == -1 ? i : 99;
+    return shown;
+}
+
+bool SameImage(const QPixmap& a, const QPixmap& b) {
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+           b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A picture as the catalogue's picture folder holds them.
+bool WriteModelPicture(const Harness& h, int model) {
+    QImage image(48, 64, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QDir().mkpath(h.programFile("images"));
+    return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
+}
+
+struct Expected {
+    std::string key;
+    std::string parent;
+    std::string text;
+    int image;
+};
+
+void VerifyNodes(const ConfigTree& tree, const std::vector<Expected>& expected) {
+    QStringList actual, wanted;
+    for (const TreeNode& n : tree.nodes())
+        actual << QString::fromStdString(n.key + "<" + n.parentKey + "|" + n.text + "|" +
+                                         std::to_string(n.image));
+    for (const Expected& e : expected)
+        wanted << QString::fromStdString(e.key + "<" + e.parent + "|" + e.text + "|" +
+                                         std::to_string(e.image));
+    QCOMPARE(actual.join("\n"), wanted.join("\n"));
+}
+
+// The view shows exactly the data's nodes, in order, under the same parents.
+void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
+    int items = 0;
+    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(&tv)); *it; ++it)
+        ++items;
+    QCOMPARE(items, tree.count());
+    for (int i = 1; i <= tree.count(); ++i) {
+        const TreeNode& node = tree.node(i);
+        QTreeWidgetItem* item = tv.itemAt(i);
+        QVERIFY(item);
+        QCOMPARE(item->text(0), QString::fromStdString(node.text));
+        QCOMPARE(item->parent(), node.parentKey.empty() ? nullptr : tv.itemForKey(node.parentKey));
+    }
+}
+
+const std::vector<Expected> kFixed = {
+    {"main", "", "server.ini", 1},
+    {"general", "main", "General Config", 2},
+    {"general2", "general", "Other options", 2},
+    {"worldbounds", "main", "World Boundaries", 40},
+    {"teams", "main", "Teams", 3},
+    {"cars", "main", "Vehicles", 0},
+};
+
+} // namespace
+
+class TestNodes : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readLeavesTreeExpandedOnGeneralConfig() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        TreeView& tv = w.treeView();
+
+        // Vehicle captions are the model names; their rules are checked with the core.
+        std::vector<Expected> nodes = kFixed;
+        nodes.push_back({"vehicle01", "cars", VehicleModelName(130), 39});
+        nodes.push_back({"vehicle02", "cars", VehicleModelName(145), 39});
+        nodes.push_back({"team0", "teams", "Team 0", 20});
+        nodes.push_back({"team1", "teams", "Team 01", 21});
+        const std::pair<int, int> classes[] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}};
+        for (const auto& [team, cls] : classes) {
+            const std::string suffix = std::to_string(cls) + char('a' + team);
+            const std::string key = "class" + suffix;
+            nodes.push_back({key, "team" + std::to_string(team),
+                             std::string(cls ? "Class #0" : "Class #") + std::to_string(cls),
+                             4 + team});
+            nodes.push_back({"stat_modelid" + suffix, key, "Model ID", 36});
+            nodes.push_back({"stat_position" + suffix, key, "Spawn location", 37});
+            nodes.push_back({"stat_weapon" + suffix, key, "Weapons", 38});
+        }
+        VerifyNodes(h.tree, nodes);
+        VerifyViewMirrorsTree(tv, h.tree);
+
+        QVERIFY(tv.itemAt(1)->isExpanded());
+        QVERIFY(!tv.itemForKey("general")->isExpanded());
+        QVERIFY(!tv.itemForKey("teams")->isExpanded());
+        QCOMPARE(tv.selectedKey(), std::string("general"));
+        QCOMPARE(ShownPanel(w), 0);
+        QVERIFY(w.panel(0).isVisible());
+        QVERIFY(w.treeView().isVisible());
+        QVERIFY(w.toolBar().isVisible());
+        QVERIFY(!w.helpShown());
+        QCOMPARE(w.toolBar().caption(), QString("General"));
+    }
+
+    void readIsLogged_data() {
+        QTest::addColumn<QString>("time");
+        QTest::newRow("default clock") << QString();
+        QTest::newRow("other time") << "08:30:15";
+    }
+
+    void readIsLogged() {
+        QFETCH(QString, time);
+        Harness h;
+        h.startQuietly();
+        if (!time.isEmpty())
+            h.clock.time = time.toStdString();
+        const std::string t = time.isEmpty() ? "12:00:00" : time.toStdString();
+        const std::size_t before = h.log().size();
+        h.readIni(SmallIni());
+        const std::string log = h.log();
+
+        QVERIFY(log.find("@" + t + ": ParseINI function begin at " + t + "\r\n", before) == before);
+        // The message ends in two line breaks of its own: two blank lines follow it.
+        const std::string complete = "@" + t + ": Parsing complete!\r\n\r\n\r\n@" + t + ": ";
+        QVERIFY2(log.find(complete) != std::string::npos, log.c_str());
+        QVERIFY(log.find("@" + t + ": Adding class3a to team0\r\n") != std::string::npos);
+
+        // On screen the same lines, with plain line breaks.
+        QString shown = QString::fromStdString(log);
+        shown.replace("\r\n", "\n");
+        QCOMPARE(h.w().debugLogBox().toPlainText(), shown);
+
+        // A second read appends; the first read's lines stay.
+        h.readIni(SmallIni(), "again.ini");
+        QCOMPARE(h.log().substr(0, log.size()), log);
+        QVERIFY(h.log().find("ParseINI function begin", log.size()) != std::string::npos);
+    }
+
+    void clickNode_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("viaMouse");
+        QTest::addColumn<QString>("before"); // clicked first, so "unchanged" is visible
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("image");
+        QTest::addColumn<QString>("secondary");
+        QTest::addColumn<int>("team");
+        QTest::addColumn<int>("cls");
+
+        const QString modifying30 = "Modifying Class 3 under Team 0";
+        struct Row {
+            const char* key;
+            const char* before;
+            int panel;
+            const char* caption;
+            int image;
+            QString secondary;
+            int team, cls;
+        };
+        const Row rows[] = {
+            {"general", "stat_weapon0b", 0, "General", 2, "Configuration", 1, 0},
+            {"general2", "stat_weapon0b", 1, "More options", 2, "Configuration", 1, 0},
+            {"main", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            {"teams", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            {"team0", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            {"team1", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            {"cars", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            // A class node becomes current, yet its secondary line ends as "Unknown".
+            {"class2a", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 0, 2},
+            {"class0b", "stat_weapon2a", -1, "Unknown", 1, "Unknown", 1, 0},
+            {"stat_position3a", "stat_weapon0b", 3, "Coords", 37, modifying30, 0, 3},
+            {"stat_modelid3a", "stat_weapon0b", 2, "Model ID", 36, modifying30, 0, 3},
+            {"stat_modelid1a", "stat_weapon0b", 2, "Model ID", 36, "Modifying Class 1 under Team 0",
+             0, 1},
+            {"stat_weapon0b", "stat_modelid3a", 4, "Weapons", 38, "Modifying Class 0 under Team 1",
+             1, 0},
+            // No panel, and the tool bar keeps what it showed.
+            {"vehicle01", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
+            {"vehicle02", "general2", -1, "More options", 2, "Configuration", 0, 0},
+            {"worldbounds", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
+        };
+        for (const Row& r : rows)
+            for (bool mouse : {true, false})
+                QTest::addRow("%s %s", r.key, mouse ? "clicked" : "dispatched")
+                    << QString(r.key) << mouse << QString(r.before) << r.panel << QString(r.caption)
+                    << r.image << r.secondary << r.team << r.cls;
+    }
+
+    void clickNode() {
+        QFETCH(QString, key);
+        QFETCH(bool, viaMouse);
+        QFETCH(QString, before);
+        QFETCH(int, panel);
+        QFETCH(QString, caption);
+        QFETCH(int, image);
+        QFETCH(QString, secondary);
+        QFETCH(int, team);
+        QFETCH(int, cls);
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        h.w().ShowNodePanel(before.toStdString());
+        // The map goes away and forgets the read's box, so only this click can bring it back.
+        h.map.ArrangeTests("1 2 3 4");
+        h.map.hide();
+
+        Click(h, key.toStdString(), viaMouse);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(ShownPanel(w), panel);
+        if (panel >= 0)
+            QVERIFY(w.panel(panel).isVisible());
+        QCOMPARE(w.toolBar().caption(), caption);
+        QCOMPARE(w.toolBar().image(), image);
+        auto* toolImage = w.toolBar().findChild<QLabel*>("ToolImage");
+        QVERIFY(toolImage);
+        QVERIFY(SameImage(toolImage->pixmap(), ImageListPicture(image)));
+        QCOMPARE(w.toolBar().secondary(), secondary);
+        QCOMPARE(h.model.CurrentTeam, team);
+        QCOMPARE(h.model.CurrentClass, cls);
+
+        const bool map = key == "worldbounds";
+        QCOMPARE(h.map.isVisible(), map);
+        const std::string placed = map ? "1200 -1100 900 -950" : "1 2 3 4";
+        QCOMPARE(h.map.editor().WorldBounds, "WorldBounds = " + placed);
+        QCOMPARE(h.map.valueBox(0)->text(), QString(map ? "1200" : "1"));
+        QCOMPARE(h.map.valueBox(3)->text(), QString(map ? "-950" : "4"));
+    }
+
+    void spawnLocationFillsTheCoordinateBoxes_data() {
+        QTest::addColumn<bool>("viaMouse");
+        QTest::newRow("clicked") << true;
+        QTest::newRow("dispatched") << false;
+    }
+
+    void spawnLocationFillsTheCoordinateBoxes() {
+        QFETCH(bool, viaMouse);
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        Click(h, "stat_position3a", viaMouse);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(h.form1.coord[0]->text(), QString("-431.25"));
+        QCOMPARE(h.form1.coord[1]->text(), QString("1144.5"));
+        QCOMPARE(h.form1.coord[2]->text(), QString("11.071"));
+
+        Click(h, "stat_position0b", viaMouse);
+        QCOMPARE(h.form1.coord[0]->text(), QString("95.4"));
+        QCOMPARE(h.form1.coord[1]->text(), QString("-1480.2"));
+        QCOMPARE(h.form1.coord[2]->text(), QString("10.4"));
+    }
+
+    // Suffix 12f: class 12 of the sixth team, two digits before the letter.
+    void twoDigitClassOfTheSixthTeam() {
+        QByteArray ini = "MaxPlayers = 20\r\n";
+        for (int team = 0; team <= 5; ++team)
+            for (int c = 0; c <= (team == 5 ? 12 : 0); ++c)
+                ini += QString("class = %1 %2 %3.5 %4.25 7 0 0 0 0 0 0 0\r\n")
+                           .arg(team)
+                           .arg(10 + c)
+                           .arg(100 * team + c)
+                           .arg(-c)
+                           .toLatin1();
+        Harness h;
+        h.startQuietly();
+        h.readIni(ini);
+        QVERIFY(h.tree.positionOf("stat_position12f") > 0);
+
+        h.w().ShowNodePanel("stat_position12f");
+
+        QCOMPARE(h.model.CurrentTeam, 5);
+        QCOMPARE(h.model.CurrentClass, 12);
+        QCOMPARE(h.w().toolBar().secondary(), QString("Modifying Class 12 under Team 5"));
+        QCOMPARE(h.form1.coord[0]->text(), QString("512.5"));
+        QCOMPARE(h.form1.coord[1]->text(), QString("-12.25"));
+        QCOMPARE(ShownPanel(h.w()), 3);
+    }
+
+    void modelPictureInTheToolBar() {
+        Harness h;
+        h.startQuietly();
+        QVERIFY(WriteModelPicture(h, 26));                                   // class 3a
+        QVERIFY(WriteFile(h.programFile("images/24.jpg"), "not a picture")); // class 1a
+        h.readIni(SmallIni());
+        ToolBar& bar = h.w().toolBar();
+        QVERIFY(!bar.hasPedPicture());
+
+        h.w().ShowNodePanel("class3a");
+        QVERIFY(bar.hasPedPicture());
+        h.w().ShowNodePanel("stat_modelid2a"); // model 25: no file
+        QVERIFY(!bar.hasPedPicture());
+        QCOMPARE(ShownPanel(h.w()), 2); // the panel still shows
+        h.w().ShowNodePanel("stat_weapon3a");
+        QVERIFY(bar.hasPedPicture());
+        h.w().ShowNodePanel("stat_position1a"); // model 24: unreadable
+        QVERIFY(!bar.hasPedPicture());
+        h.w().ShowNodePanel("stat_modelid3a");
+        QVERIFY(bar.hasPedPicture());
+        // Other nodes leave the last class's picture in place.
+        h.w().ShowNodePanel("general");
+        QVERIFY(bar.hasPedPicture());
+        h.w().ShowNodePanel("vehicle01");
+        QVERIFY(bar.hasPedPicture());
+    }
+
+    void coordinateWindowShowsOnlyWithSpawnPanel() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        w.FreeStuffTick();
+        QVERIFY(!h.form1.isVisible()); // general panel after the read
+
+        for (const char* other :
+             {"general", "general2", "stat_modelid3a", "worldbounds", "stat_weapon3a", "class3a"}) {
+            w.ShowNodePanel("stat_position3a");
+            w.FreeStuffTick();
+            QVERIFY2(h.form1.isVisible(), other);
+            w.ShowNodePanel(other);
+            w.FreeStuffTick();
+            QVERIFY2(!h.form1.isVisible(), other);
+        }
+        // The running timer does the same without help.
+        w.ShowNodePanel("stat_position0b");
+        QTRY_VERIFY_WITH_TIMEOUT(h.form1.isVisible(), 10000);
+        w.ShowNodePanel("general");
+        QTRY_VERIFY_WITH_TIMEOUT(!h.form1.isVisible(), 10000);
+    }
+
+    // The whole coordinate window, frame included, stands against the main window's outer
+    // right edge, top to top, as tall as the main window.
+    void coordinateWindowDocksAtTheOuterRightEdge() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        w.ShowNodePanel("stat_position3a");
+
+        for (const QPoint shift : {QPoint(0, 0), QPoint(40, 30)}) {
+            w.move(w.frameGeometry().topLeft() + shift); // it follows the window
+            QCoreApplication::processEvents();
+            w.FreeStuffTick();
+            const QRect main = w.frameGeometry();
+            const QRect form = h.form1.frameGeometry();
+            QVERIFY(h.form1.isVisible());
+            QCOMPARE(form.left(), main.right() + 1);
+            QCOMPARE(form.top(), main.top());
+            QCOMPARE(form.height(), main.height());
+        }
+    }
+
+    void secondLoadShowsTheNewFileAlone() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni(), "first.ini");
+        const std::string second = h.writeIni("MaxPlayers = 10\r\n"
+                                              "class = 0 61 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
+                                              "vehicle = 191 5.0 6.0 7.0 0 1 1\r\n",
+                                              "second.ini");
+        h.dialogs.openFileAnswers.push_back(second);
+        h.w().action("mnuLoad").trigger();
+
+        std::vector<Expected> nodes = kFixed;
+        nodes[0].text = "second.ini";
+        nodes.push_back({"vehicle01", "cars", VehicleModelName(191), 39});
+        nodes.push_back({"team0", "teams", "Team 0", 20});
+        nodes.push_back({"class0a", "team0", "Class #0", 4});
+        nodes.push_back({"stat_modelid0a", "class0a", "Model ID", 36});
+        nodes.push_back({"stat_position0a", "class0a", "Spawn location", 37});
+        nodes.push_back({"stat_weapon0a", "class0a", "Weapons", 38});
+        VerifyNodes(h.tree, nodes);
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+
+        QCOMPARE(h.model.VehicleCount, 1);
+        QCOMPARE(h.model.Vehicles, std::vector<std::string>({"191 5.0 6.0 7.0 0 1 1"}));
+        QCOMPARE(h.model.Classes.size(), std::size_t(1));
+        QCOMPARE(h.model.ClassSlots[0][1], std::string());
+        QCOMPARE(h.model.ClassSlots[1][0], std::string());
+        QCOMPARE(h.model.TeamBuffers[1], std::string());
+        QCOMPARE(h.model.General.WorldBoundsText, std::string());
+        QCOMPARE(h.model.General.MaxPlayers, std::string("10"));
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("general"));
+    }
+
+    void classCalcsRebuildsTeamBuffers() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        ServerModel& m = h.model;
+        QVERIFY(h.w().classCalcsTimer().isActive());
+        QCOMPARE(m.TeamBuffers[0],
+                 std::string("0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
+                             "0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n"
+                             "0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
+                             "0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"));
+
+        // By hand: one tick takes the changed line in.
+        m.ClassSlots[0][1] = "0 99 5 5 5 0 0 0 0 0 0 0 ";
+        h.w().ClassCalcsTick();
+        QCOMPARE(m.TeamBuffers[0],
+                 std::string("0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
+                             "0 99 5 5 5 0 0 0 0 0 0 0 \r\n"
+                             "0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
+                             "0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"));
+
+        // And the running timer does the same on its own.
+        m.ClassSlots[1][0] = "1 97 1 2 3 0 0 0 0 0 0 0 ";
+        QTRY_COMPARE_WITH_TIMEOUT(m.TeamBuffers[1], std::string("1 97 1 2 3 0 0 0 0 0 0 0 \r\n"),
+                                  10000);
+    }
+};
+
+QTEST_MAIN(TestNodes)
+#include "test_nodes.moc"

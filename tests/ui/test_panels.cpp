@@ -1,0 +1,366 @@
+// The checks of the two general panels as the user types and as code sets the text: the
+// player-slot markers, the shared alert icon, the remote-console labels and the password row.
+
+#include "fixture.h"
+
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/optionspanel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+const QColor kMarkerGreen(0, 255, 0);
+const QColor kMarkerRed(255, 0, 0);
+const QColor kStatusGreen(0, 0x80, 0);
+const QColor kStatusRed(255, 0, 0);
+
+// Puts text into a box the way the row asks: typed key by key over the old text, or set.
+void Enter(QLineEdit* box, const QString& text, bool typed) {
+    if (!typed) {
+        box->setText(text);
+        return;
+    }
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
+}
+
+bool SamePicture(const QPixmap& a, const QPixmap& b) {
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+           b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QColor TextColour(QLabel* label) {
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole());
+}
+
+QString Markers(const SlotMarkers& markers) {
+    QString out;
+    for (int i = 0; i < 50; ++i) {
+        const QColor c = markers.markerColour(i);
+        out += c == kMarkerGreen ? 'G' : c == kMarkerRed ? 'R' : '?';
+    }
+    return out;
+}
+
+QString ExpectedMarkers(int green) {
+    return QString(green, 'G') + QString(50 - green, 'R');
+}
+
+} // namespace
+
+class TestPanels : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void maxPlayers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("green");
+        struct Case {
+            const char* text;
+            bool valid;
+            int green;
+        };
+        const Case cases[] = {
+            {"32", true, 32}, {"50", true, 50}, {"1", true, 1},  {" 7", true, 7},
+            {"51", false, 0}, {"99", false, 0}, {"0", false, 0}, {"-5", false, 0},
+            {".5", false, 1}, {"ab", false, 0}, {"", false, 0},  {"5x", false, 0},
+        };
+        for (const Case& c : cases)
+            for (bool typed : {true, false})
+                QTest::addRow("'%s' %s", c.text, typed ? "typed" : "set")
+                    << QString(c.text) << typed << c.valid << c.green;
+    }
+
+    void maxPlayers() {
+        QFETCH(QString, text);
+        QFETCH(bool, typed);
+        QFETCH(bool, valid);
+        QFETCH(int, green);
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // Start from the opposite verdict, so the check has to change something.
+        panel.maxPlayers->setText(valid ? "ab" : "7");
+        QCOMPARE(panel.alertShown(), valid);
+
+        Enter(panel.maxPlayers, text, typed);
+
+        QCOMPARE(panel.maxPlayers->text(), text);
+        QCOMPARE(panel.invMaxPlayers->isHidden(), valid);
+        QCOMPARE(panel.alertShown(), !valid);
+        QVERIFY(SamePicture(panel.imgUsers->pixmap(), valid ? UsersPicture() : AlertPicture()));
+        QCOMPARE(panel.slideTimers()[0].isActive(), !valid); // slides out
+        QCOMPARE(panel.slideTimers()[1].isActive(), valid);  // slides back
+        QCOMPARE(Markers(*panel.slot), ExpectedMarkers(green));
+    }
+
+    void listenPort_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("valid");
+        const std::pair<const char*, bool> cases[] = {
+            {"abc", false}, {"", false},    {"12abc", false}, {"65536", true}, {"-1", true},
+            {"5192", true}, {" 80 ", true}, {"1e3", true},    {"&HFF", true},
+        };
+        for (const auto& [text, valid] : cases)
+            for (bool typed : {true, false})
+                QTest::addRow("'%s' %s", text, typed ? "typed" : "set")
+                    << QString(text) << typed << valid;
+    }
+
+    void listenPort() {
+        QFETCH(QString, text);
+        QFETCH(bool, typed);
+        QFETCH(bool, valid);
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.listenPort->setText(valid ? "abc" : "80");
+        QCOMPARE(panel.invListenPort->isHidden(), !valid);
+
+        Enter(panel.listenPort, text, typed);
+
+        QCOMPARE(panel.invListenPort->isHidden(), valid);
+        QCOMPARE(panel.alertShown(), !valid);
+        QVERIFY(SamePicture(panel.imgUsers->pixmap(), valid ? UsersPicture() : AlertPicture()));
+        QCOMPARE(panel.slideTimers()[0].isActive(), !valid);
+        QCOMPARE(panel.slideTimers()[1].isActive(), valid);
+        // The player count's own marks are not touched.
+        QVERIFY(panel.invMaxPlayers->isHidden());
+    }
+
+    void alertIconFollowsTheLastCheck() {
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        QTest::keyClicks(panel.maxPlayers, "99");
+        QVERIFY(panel.alertShown());
+
+        // Correcting the port slides the icon back though the count is still wrong.
+        QTest::keyClicks(panel.listenPort, "5192");
+        QVERIFY(!panel.alertShown());
+        QVERIFY(panel.slideTimers()[1].isActive());
+        QVERIFY(!panel.invMaxPlayers->isHidden());
+
+        panel.listenPort->setText("port");
+        QVERIFY(panel.alertShown());
+        QVERIFY(panel.slideTimers()[0].isActive());
+
+        panel.maxPlayers->setText("32");
+        QVERIFY(!panel.alertShown());
+        QVERIFY(panel.invMaxPlayers->isHidden());
+        QVERIFY(!panel.invListenPort->isHidden());
+        QVERIFY(SamePicture(panel.imgUsers->pixmap(), UsersPicture()));
+    }
+
+    void rconChecks_data() {
+        QTest::addColumn<bool>("portBox"); // Text1, else Text2
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<bool>("valid");
+        const std::pair<const char*, bool> cases[] = {
+            {"0", false},
+            {"0.6", true},
+            {"0.5", false},
+            {"0.4999", false},
+            {"1.5", true},
+            {"2.5", true},
+            {"1", true},
+            {"65536", true},
+            {"2147483647", true},
+            {"2147483648", false},
+            {"99999999999", false},
+            {"-1", false},
+            {"abc", false},
+            {"", false},
+            {"3 x", false},
+        };
+        for (bool portBox : {true, false})
+            for (const auto& [text, valid] : cases)
+                for (bool typed : {true, false})
+                    QTest::addRow("%s '%s' %s", portBox ? "Text1" : "Text2", text,
+                                  typed ? "typed" : "set")
+                        << portBox << QString(text) << typed << valid;
+    }
+
+    void rconChecks() {
+        QFETCH(bool, portBox);
+        QFETCH(QString, text);
+        QFETCH(bool, typed);
+        QFETCH(bool, valid);
+        OptionsPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QLineEdit* box = portBox ? panel.Text1 : panel.Text2;
+        QLabel* status = portBox ? panel.portstatus : panel.maxstatus;
+        const QString good = portBox ? "Valid port" : "Valid value";
+        const QString bad = portBox ? "Invalid port" : "Invalid value";
+        box->setText(valid ? "abc" : "5");
+        QCOMPARE(status->text(), valid ? bad : good);
+
+        Enter(box, text, typed);
+
+        QCOMPARE(status->text(), valid ? good : bad);
+        QCOMPARE(TextColour(status), valid ? kStatusGreen : kStatusRed);
+    }
+
+    void valLabelFallsBackToValidAndInvalid() {
+        QLabel label;
+        OptionsPanel::ValLabel(&label, true, "");
+        QCOMPARE(label.text(), QString("Valid"));
+        QCOMPARE(TextColour(&label), kStatusGreen);
+        OptionsPanel::ValLabel(&label, false, "");
+        QCOMPARE(label.text(), QString("Invalid"));
+        QCOMPARE(TextColour(&label), kStatusRed);
+        OptionsPanel::ValLabel(&label, false, "Nope");
+        QCOMPARE(label.text(), QString("Nope"));
+    }
+
+    void passwordSwitchOpensAndClosesTheRow() {
+        GeneralPanel panel;
+        panel.show();
+        panel.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(panel.PWFalse->isChecked());
+        QVERIFY(panel.txtPass->isHidden());
+        QVERIFY(!panel.txtPass->isEnabled());
+
+        QTest::mouseClick(panel.PWTrue, Qt::LeftButton);
+
+        QVERIFY(panel.PWTrue->isChecked());
+        QVERIFY(!panel.PWFalse->isChecked());
+        QVERIFY(panel.txtPass->isVisible());
+        QVERIFY(panel.Label4->isVisible());
+        QVERIFY(panel.invPass->isVisible());
+        QVERIFY(panel.txtPass->isEnabled());
+        QVERIFY(panel.txtPass->hasFocus());
+        QVERIFY(SamePicture(panel.Locked->pixmap(), LockPicture(true)));
+        QVERIFY(panel.passwordTimers()[0].isActive());
+        QVERIFY(!panel.passwordTimers()[1].isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.passwordTimers()[0].isActive(), 10000);
+        QCOMPARE(panel.passwordRow().rowTop, 1120);
+        QCOMPARE(panel.passwordRow().frameHeight, 1615);
+
+        QTest::mouseClick(panel.PWFalse, Qt::LeftButton);
+
+        QVERIFY(panel.PWFalse->isChecked());
+        QVERIFY(panel.txtPass->isHidden());
+        QVERIFY(panel.Label4->isHidden());
+        QVERIFY(panel.invPass->isHidden());
+        QVERIFY(!panel.txtPass->isEnabled());
+        QVERIFY(SamePicture(panel.Locked->pixmap(), LockPicture(false)));
+        QVERIFY(!panel.passwordTimers()[0].isActive());
+        QVERIFY(panel.passwordTimers()[1].isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.passwordTimers()[1].isActive(), 10000);
+        // One step past the design place on the way back.
+        QCOMPARE(panel.passwordRow().rowTop, 640);
+        QCOMPARE(panel.passwordRow().frameHeight, 1135);
+    }
+
+    void passwordBoxesAreMaskedWithReveal_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("txtPass") << "txtPass";
+        QTest::newRow("txtAdminPass") << "txtAdminPass";
+    }
+
+    void passwordBoxesAreMaskedWithReveal() {
+        QFETCH(QString, box);
+        GeneralPanel panel;
+        auto* edit = panel.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setText("hunter2");
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QVERIFY(edit->displayText() != "hunter2");
+
+        auto* reveal = edit->findChild<QAction*>(box + "Reveal");
+        QVERIFY(reveal);
+        QVERIFY(edit->actions().contains(reveal)); // reachable from the box itself
+        reveal->trigger();
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QCOMPARE(edit->displayText(), QString("hunter2"));
+        reveal->trigger();
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QVERIFY(edit->displayText() != "hunter2");
+    }
+
+    void readFillsPanelsAndRunsChecks_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("green");
+        QTest::addColumn<bool>("alert");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("users");
+        QTest::newRow("good values") << QByteArray("MaxPlayers = 24\r\nListenPort = 5192\r\n"
+                                                   "RconPort = 5193\r\nRconMaxUsers = 4\r\n")
+                                     << 24 << false << "Valid port"
+                                     << "Valid value";
+        QTest::newRow("bad values") << QByteArray("MaxPlayers = 99\r\nListenPort = 5192\r\n"
+                                                  "RconPort = 0\r\nRconMaxUsers = x\r\n")
+                                    << 0 << false << "Invalid port"
+                                    << "Invalid value";
+        QTest::newRow("bad port last") << QByteArray("MaxPlayers = 12\r\nListenPort = none\r\n"
+                                                     "RconPort = 0.6\r\nRconMaxUsers = 0.5\r\n")
+                                       << 12 << true << "Valid port"
+                                       << "Invalid value";
+    }
+
+    void readFillsPanelsAndRunsChecks() {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, green);
+        QFETCH(bool, alert);
+        QFETCH(QString, port);
+        QFETCH(QString, users);
+        Harness h;
+        h.startQuietly();
+        h.readIni(ini);
+        const GeneralPanel& g = h.w().generalPanel();
+        const OptionsPanel& o = h.w().optionsPanel();
+        QCOMPARE(Markers(*g.slot), ExpectedMarkers(green));
+        // The listen port is filled after the count, so it decides the icon.
+        QCOMPARE(g.alertShown(), alert);
+        QCOMPARE(o.portstatus->text(), port);
+        QCOMPARE(o.maxstatus->text(), users);
+    }
+
+    void readWithPasswordWhilePanelHidden() {
+        Harness h;
+        h.startQuietly();
+        h.w().hide();
+        h.readIni("NeedPassword = true\r\nPassword = \"hunter2\"\r\nMaxPlayers = 8\r\n");
+
+        const GeneralPanel& g = h.w().generalPanel();
+        QVERIFY(!g.isVisible());
+        QVERIFY(g.PWTrue->isChecked());
+        QVERIFY(!g.txtPass->isHidden());
+        QVERIFY(!g.Label4->isHidden());
+        QVERIFY(g.txtPass->isEnabled());
+        QCOMPARE(g.txtPass->text(), QString("hunter2"));
+        QCOMPARE(g.txtPass->echoMode(), QLineEdit::Password);
+        QVERIFY(g.passwordTimers()[0].isActive());
+        QVERIFY(h.w().focusWidget() != g.txtPass);
+        QVERIFY(QApplication::focusWidget() != g.txtPass);
+        QVERIFY(h.dialogs.messages().empty());
+        // The read went to its end.
+        QVERIFY(h.log().find("This parsing method is complete. Goodbye.") != std::string::npos);
+    }
+};
+
+QTEST_MAIN(TestPanels)
+#include "test_panels.moc"

@@ -1,0 +1,384 @@
+// Start-up: the game-folder prompt and its check, the catalogue warnings and loading, and
+// the compact window the user sees before any INI is read.
+
+#include "fixture.h"
+
+#include "platform/twips.h"
+#include "tree/generalpanel.h"
+#include "tree/optionspanel.h"
+#include "tree/toolbar.h"
+#include "tree/treeview.h"
+
+#include <QLabel>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+Q_DECLARE_METATYPE(brindle::testing::CatalogueFile)
+
+namespace {
+
+const std::string kPrompt = "Insert your GTA Path. Do NOT include the \\ at the end. ";
+const std::string kExeMessage = "Could not detect GTA-VC.EXE in that path. Try again.";
+
+std::string CatalogueWarning(const std::string& folder, const char* name) {
+    return "WARNING: " + folder + "/" + name + "\r\n" +
+           "is not found, this program will not function properly without it!";
+}
+
+int CountCalls(const ScriptedDialogs& dialogs, ScriptedDialogs::Kind kind) {
+    int n = 0;
+    for (const auto& call : dialogs.calls)
+        n += call.kind == kind ? 1 : 0;
+    return n;
+}
+
+QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
+    QStringList out;
+    for (const auto& call : calls)
+        out << QString::fromStdString(call.title + ": " + call.text);
+    return out.join(" | ");
+}
+
+// Catalogue lines as the program should keep them: headings and blank lines gone.
+std::vector<std::string> KeptLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    std::vector<std::string> kept;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        if (line.contains("**") || line.trimmed().isEmpty())
+            continue;
+        kept.push_back(line.toStdString());
+    }
+    return kept;
+}
+
+// Restores an environment variable when the test ends, pass or fail.
+class EnvGuard {
+  public:
+    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)) {
+        m_value = qgetenv(name);
+    }
+    ~EnvGuard() {
+        if (m_had)
+            qputenv(m_name, m_value);
+        else
+            qunsetenv(m_name);
+    }
+
+  private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void promptComesFirstWithTextTitleAndDefault() {
+        EnvGuard home("HOME");
+        QTemporaryDir fakeHome;
+        qputenv("HOME", fakeHome.path().toLocal8Bit());
+
+        Harness h;
+        h.placeCatalogues();
+        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.w().startUp();
+
+        QVERIFY(!h.dialogs.calls.empty());
+        const auto& first = h.dialogs.calls.front();
+        QCOMPARE(int(first.kind), int(ScriptedDialogs::Kind::Input));
+        QCOMPARE(first.text, kPrompt);
+        QCOMPARE(first.title, std::string("Quillmark"));
+        // The game's usual folder inside the default Wine prefix, with the home expanded.
+        QCOMPARE(first.defaultAnswer,
+                 Std(fakeHome.path()) +
+                     "/.wine/drive_c/Program Files/Rockstar Games/Grand Theft Auto Vice City");
+        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::Input), 1);
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
+        QCOMPARE(h.w().GamePath(), h.game.path());
+    }
+
+    void gameFolderCheck_data() {
+        QTest::addColumn<CatalogueFile>("exe");
+        QTest::addColumn<bool>("exeIsFolder");
+        QTest::addColumn<bool>("trailingSeparator");
+        QTest::addColumn<bool>("viaGameDir");
+        QTest::addColumn<bool>("expectMessage");
+
+        using C = CatalogueFile;
+        QTest::newRow("prompt, exe present") << C::Present << false << false << false << false;
+        QTest::newRow("prompt, exe missing") << C::Missing << false << false << false << true;
+        QTest::newRow("prompt, exe empty") << C::Empty << false << false << false << true;
+        QTest::newRow("prompt, exe is a folder") << C::Missing << true << false << false << true;
+        QTest::newRow("prompt, trailing separator, exe present")
+            << C::Present << false << true << false << false;
+        QTest::newRow("prompt, trailing separator, exe missing")
+            << C::Missing << false << true << false << true;
+        QTest::newRow("game dir, exe present") << C::Present << false << false << true << false;
+        QTest::newRow("game dir, exe missing") << C::Missing << false << false << true << true;
+        QTest::newRow("game dir, exe empty") << C::Empty << false << false << true << true;
+        QTest::newRow("game dir, trailing separator, exe missing")
+            << C::Missing << false << true << true << true;
+    }
+
+    void gameFolderCheck() {
+        QFETCH(CatalogueFile, exe);
+        QFETCH(bool, exeIsFolder);
+        QFETCH(bool, trailingSeparator);
+        QFETCH(bool, viaGameDir);
+        QFETCH(bool, expectMessage);
+
+        GameFolder game(exe);
+        if (exeIsFolder)
+            QVERIFY(QDir(QString::fromStdString(game.path())).mkdir("gta-vc.exe"));
+        const std::string answer = game.path() + (trailingSeparator ? "/" : "");
+
+        Harness h(viaGameDir ? std::optional<std::string>(answer) : std::nullopt);
+        h.placeCatalogues();
+        if (!viaGameDir)
+            h.dialogs.inputAnswers.push_back(answer);
+        h.w().startUp();
+
+        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::Input), viaGameDir ? 0 : 1);
+        const auto messages = h.dialogs.messages();
+        if (expectMessage) {
+            QVERIFY2(messages.size() == 1, qPrintable(Describe(messages)));
+            QCOMPARE(messages[0].text, kExeMessage);
+            QCOMPARE(messages[0].title, std::string("Quillmark"));
+            QCOMPARE(int(messages[0].icon), int(MessageIcon::Critical));
+            QCOMPARE(int(messages[0].buttons), int(MessageButtons::Ok));
+            if (!viaGameDir) // the check follows the answer, never precedes it
+                QCOMPARE(int(h.dialogs.calls.front().kind), int(ScriptedDialogs::Kind::Input));
+        } else {
+            QVERIFY2(messages.empty(), qPrintable(Describe(messages)));
+        }
+        // Start-up goes on with the text as typed, separator and all.
+        QCOMPARE(h.w().GamePath(), answer);
+        QVERIFY(h.w().isVisible());
+        QCOMPARE(h.tree.count(), 6);
+    }
+
+    void cancelledPromptGoesOnWithEmptyPath() {
+        Harness h;
+        h.placeCatalogues();
+        h.w().startUp(); // no answer queued: the prompt is cancelled
+
+        const auto messages = h.dialogs.messages();
+        QVERIFY2(messages.size() == 1, qPrintable(Describe(messages)));
+        QCOMPARE(messages[0].text, kExeMessage);
+        QCOMPARE(messages[0].title, std::string("Quillmark"));
+        QCOMPARE(h.w().GamePath(), std::string());
+        QVERIFY(h.w().isVisible());
+        QVERIFY(!h.w().pedList().empty());
+    }
+
+    void catalogueWarnings_data() {
+        QTest::addColumn<CatalogueFile>("peds");
+        QTest::addColumn<CatalogueFile>("weapons");
+        const std::pair<CatalogueFile, const char*> states[] = {
+            {CatalogueFile::Present, "present"},
+            {CatalogueFile::Missing, "missing"},
+            {CatalogueFile::Empty, "empty"},
+        };
+        for (const auto& [peds, pedsName] : states)
+            for (const auto& [weapons, weaponsName] : states)
+                QTest::addRow("peds %s, weapons %s", pedsName, weaponsName) << peds << weapons;
+    }
+
+    void catalogueWarnings() {
+        QFETCH(CatalogueFile, peds);
+        QFETCH(CatalogueFile, weapons);
+
+        Harness h;
+        h.placeCatalogue("peds.txt", peds);
+        h.placeCatalogue("weapons.txt", weapons);
+        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.w().startUp();
+
+        std::vector<std::string> expected;
+        if (peds != CatalogueFile::Present)
+            expected.push_back(CatalogueWarning(h.folder(), "peds.txt"));
+        if (weapons != CatalogueFile::Present)
+            expected.push_back(CatalogueWarning(h.folder(), "weapons.txt"));
+
+        const auto messages = h.dialogs.messages();
+        QVERIFY2(messages.size() == expected.size(), qPrintable(Describe(messages)));
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QCOMPARE(messages[i].text, expected[i]);
+            QCOMPARE(messages[i].title, std::string("Brindle"));
+            QCOMPARE(int(messages[i].icon), int(MessageIcon::Critical));
+            QCOMPARE(int(messages[i].buttons), int(MessageButtons::Ok));
+        }
+
+        const bool pedsLoaded = peds == CatalogueFile::Present;
+        const bool weaponsLoaded = weapons == CatalogueFile::Present;
+        QCOMPARE(h.w().pedList().empty(), !pedsLoaded);
+        for (const auto& list : h.w().weaponLists())
+            QCOMPARE(list.empty(), !weaponsLoaded);
+
+        const std::string pedsLine = "Loading " + h.folder() + "/peds.txt...";
+        const std::string weaponsLine = "Loading " + h.folder() + "/weapons.txt...";
+        QCOMPARE(h.log().find(pedsLine) != std::string::npos, pedsLoaded);
+        QCOMPARE(h.log().find(weaponsLine) != std::string::npos, weaponsLoaded);
+
+        // Start-up finished either way.
+        QVERIFY(h.w().isVisible());
+        QVERIFY(h.map.isVisible());
+        QCOMPARE(h.w().toolBar().caption(), QString("General"));
+    }
+
+    void cataloguesAreLoggedLoadedAndCleaned() {
+        Harness h;
+        QVERIFY(WriteFile(h.programFile("peds.txt"), "** Player **\r\n"
+                                                     "0 - Player (PLAYER)\r\n"
+                                                     "\r\n"
+                                                     "7 - Generic Male\r\n"
+                                                     "   \r\n"
+                                                     "** Police **\r\n"
+                                                     "1 - Police Officer (COP)\r\n"));
+        QVERIFY(WriteFile(h.programFile("weapons.txt"), "** Melee **\r\n"
+                                                        "0 - Fist\r\n"
+                                                        "1 - Brass Knuckles\r\n"
+                                                        "** Pistols **\r\n"
+                                                        "17 - Colt 45\r\n"));
+        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.w().startUp();
+
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
+        const std::vector<std::string> peds = {"0 - Player (PLAYER)", "7 - Generic Male",
+                                               "1 - Police Officer (COP)"};
+        const std::vector<std::string> weapons = {"0 - Fist", "1 - Brass Knuckles", "17 - Colt 45"};
+        QCOMPARE(h.w().pedList(), peds);
+        // Three independent reads: each drop-down holds the catalogue once.
+        for (const auto& list : h.w().weaponLists())
+            QCOMPARE(list, weapons);
+
+        // Start-up logs exactly the two loads, peds first, in the log's line format.
+        QCOMPARE(h.log(), "@12:00:00: Loading " + h.folder() + "/peds.txt...\r\n" +
+                              "@12:00:00: Loading " + h.folder() + "/weapons.txt...\r\n");
+    }
+
+    void shippedCataloguesLoadWithoutHeadings() {
+        Harness h;
+        h.startQuietly();
+
+        const std::vector<std::string> peds = KeptLines(AssetPath("peds.txt"));
+        const std::vector<std::string> weapons = KeptLines(AssetPath("weapons.txt"));
+        QVERIFY(peds.size() > 10);
+        QVERIFY(weapons.size() > 10);
+        QCOMPARE(h.w().pedList(), peds);
+        for (const auto& list : h.w().weaponLists())
+            QCOMPARE(list, weapons);
+    }
+
+    void compactLayoutAfterStartUp() {
+        Harness h;
+        h.startQuietly();
+        MainWindow& w = h.w();
+
+        QCOMPARE(w.windowTitle(), QString("Torvane Brindle - dev test"));
+        QCOMPARE(w.widthTwips(), 8175);
+        QCOMPARE(w.heightTwips(), 1410);
+        QCOMPARE(w.size(), QSize(Px(8175), Px(1410)));
+
+        QVERIFY(w.helpShown());
+        auto* help = w.findChild<QLabel*>("lblHelp");
+        auto* help2 = w.findChild<QLabel*>("lblHelp2");
+        QVERIFY(help && help2);
+        QVERIFY(help->isVisible());
+        QVERIFY(help2->isVisible());
+        QCOMPARE(help->text(),
+                 QString("Please load your Server INI by clicking File and selecting Load."));
+        QCOMPARE(help2->text(), QString("Additionally, you may create an INI from scratch by "
+                                        "clicking File and selecting New."));
+
+        QVERIFY(w.treeView().isHidden());
+        QVERIFY(w.toolBar().isHidden());
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(w.panel(i).isHidden(), qPrintable(QString("panel %1").arg(i)));
+
+        // The tool bar is ready for the first panel, though hidden.
+        QCOMPARE(w.toolBar().caption(), QString("General"));
+        QCOMPARE(w.toolBar().image(), 2);
+        QCOMPARE(w.toolBar().secondary(), QString("Configuration"));
+
+        QCOMPARE(w.debugLogBox().width(), Px(9015));
+        QVERIFY(!w.expWidthTimer().isActive());
+        QVERIFY(!w.expHeightTimer().isActive());
+        QVERIFY(!w.classCalcsTimer().isActive());
+        const auto& general = w.generalPanel();
+        for (const auto& timer : general.slideTimers())
+            QVERIFY(!timer.isActive());
+        for (const auto& timer : general.passwordTimers())
+            QVERIFY(!timer.isActive());
+
+        // The class-line positions and team colours are in place for the first read.
+        QCOMPARE(h.model.ClassField.ModelId, 1);
+        QCOMPARE(h.model.ClassField.PosZ, 4);
+        QCOMPARE(h.model.ClassField.Weapons[2].WeaponId, 10);
+        QCOMPARE(h.model.ClassField.Weapons[2].Rounds, 11);
+        QCOMPARE(h.model.TeamColours[0], Bgr(90, 121, 165));
+        QCOMPARE(h.model.TeamColours[13], Bgr(82, 207, 148));
+    }
+
+    void fixedTreeNodes() {
+        Harness h;
+        h.startQuietly();
+
+        struct Fixed {
+            const char* key;
+            const char* parent;
+            const char* text;
+            int image;
+        };
+        const Fixed fixed[] = {
+            {"main", "", "Vanilla.ini", 1},
+            {"general", "main", "General Config", 2},
+            {"general2", "general", "Other options", 2},
+            {"worldbounds", "main", "World Boundaries", 40},
+            {"teams", "main", "Teams", 3},
+            {"cars", "main", "Vehicles", 0},
+        };
+        QCOMPARE(h.tree.count(), 6);
+        TreeView& tv = h.w().treeView();
+        QCOMPARE(tv.topLevelItemCount(), 1);
+        for (int i = 0; i < 6; ++i) {
+            const Fixed& e = fixed[i];
+            const TreeNode& node = h.tree.node(i + 1);
+            QCOMPARE(node.key, std::string(e.key));
+            QCOMPARE(node.parentKey, std::string(e.parent));
+            QCOMPARE(node.text, std::string(e.text));
+            QCOMPARE(node.image, e.image);
+
+            // The view mirrors the data: same caption, same parent, a picture unless 0.
+            QTreeWidgetItem* item = tv.itemAt(i + 1);
+            QVERIFY2(item, e.key);
+            QCOMPARE(item->text(0), QString(e.text));
+            QTreeWidgetItem* parent = *e.parent ? tv.itemForKey(e.parent) : nullptr;
+            QCOMPARE(item->parent(), parent);
+            QCOMPARE(item->icon(0).isNull(), e.image == 0);
+        }
+    }
+
+    void mapWindowShownAfterStartUp() {
+        Harness h;
+        QVERIFY(!h.map.isVisible());
+        h.startQuietly();
+        QVERIFY(h.w().isVisible());
+        QVERIFY(h.map.isVisible());
+        QCOMPARE(h.map.windowTitle(), QString("World Boundaries"));
+        // Beside the main window, not on top of it.
+        QVERIFY(!h.map.frameGeometry().intersects(h.w().frameGeometry()));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
