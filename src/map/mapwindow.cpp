@@ -55,8 +55,8 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     m_lblCoordinates = MakeLabel(this, Q(m_editor.lblCoordinates), QRect(8, 528, 329, 17),
                                  "lblCoordinates", "color: #ff0000; background: transparent;");
     m_lblStatus = MakeLabel(this, Q(m_editor.lblStatus), QRect(0, 544, 561, 25), "lblStatus",
-                            "color: white; background: transparent;");
-    m_lblStatus->setFont(Arial(9.75, true));
+                            "color: white; background: rgba(0, 0, 0, 150);");
+    m_lblStatus->setFont(Arial(9.75, true)); // on a dark band: it crosses the map's edge
     m_lblStatus->setAlignment(Qt::AlignCenter);
 
     const char* heads[] = {"#upper_x:", "#lower_x:", "#upper_y:", "#lower_y:"};
@@ -70,6 +70,7 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Arial(8.25, true));
         box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
         m_values[static_cast<std::size_t>(i)] = box;
     }
 

@@ -1,0 +1,574 @@
+// The world-boundary editor without its window: what a drag, a click and an INI value do to the
+// rectangle, its numbers and the texts the user copies into the server INI, and what reaches
+// the game link.
+
+#include "map/boundseditor.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace brindle {
+namespace {
+
+constexpr const char* Calculating = "Calculating boundaries...";
+constexpr const char* Invalid = "Sorry, specified boundaries were invalid.";
+
+// World position of a pixel corner on the 560-pixel map, as a float.
+float WorldX(int pixel) {
+    return static_cast<float>(-2350.0 + pixel * (3900.0 / 560.0));
+}
+float WorldY(int pixel) {
+    return static_cast<float>(1950.0 - pixel * (3900.0 / 560.0));
+}
+
+struct Camera {
+    float x, y, z, lookX, lookY, lookZ;
+};
+
+struct Scroll {
+    float x, y;
+};
+
+// Records what the editor asks of the game. The in-game box is read from the editor at the
+// moment of the call, as the game side does.
+class RecordingGame : public MapGameLink {
+  public:
+    void showIngame() override { shown.push_back(editor ? editor->test : std::array<PointF, 6>{}); }
+    void writeScroll(float x, float y) override { scrolls.push_back({x, y}); }
+    void scrollMap(float x, float y) override { follows.push_back({x, y}); }
+    void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) override {
+        cameras.push_back({x, y, z, lookX, lookY, lookZ});
+    }
+    float subZ() const override { return chosenSubZ; }
+
+    std::vector<std::array<PointF, 6>> shown;
+    std::vector<Scroll> scrolls;
+    std::vector<Scroll> follows;
+    std::vector<Camera> cameras;
+    float chosenSubZ = 0;
+    const BoundsEditor* editor = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& out, const PointF& p) {
+    return out << "(" << p.x << ", " << p.y << ")";
+}
+
+// Every piece of state the window draws or the game side reads, as one comparable text.
+std::string Describe(const BoundsEditor& e) {
+    std::ostringstream s;
+    s.precision(9);
+    s << "WorldBounds '" << e.WorldBounds << "'\nboxes '" << e.txtUpperX << "' '" << e.txtLowerX
+      << "' '" << e.txtUpperY << "' '" << e.txtLowerY << "'\nstatus '" << e.lblStatus
+      << "'\ncoordinates '" << e.lblCoordinates << "'\nshown " << e.rectangleShown << " spot "
+      << e.spot << "\nenabled " << e.Rectangle_Enabled << " start " << e.StartX << "," << e.StartY
+      << " end " << e.EndX << "," << e.EndY << "\nbounds " << e.UpperX << " " << e.LowerX << " "
+      << e.UpperY << " " << e.LowerY << " valid " << e.BoundsValid << "\nscroll " << e.ScrollX
+      << "," << e.ScrollY << " count " << e.PixelCount << "\ntest";
+    for (const PointF& p : e.test)
+        s << " " << p;
+    s << "\ndots " << e.dot1 << " " << e.dot2 << " " << e.dot3 << " " << e.dot4;
+    return s.str();
+}
+
+class BoundsEditorTest : public ::testing::Test {
+  protected:
+    BoundsEditorTest() { game.editor = &editor; }
+
+    void press(double x, double y) { editor.mousePress(MouseButton::Left, x, y); }
+    void drag(double x, double y) { editor.mouseMove(true, x, y); }
+    void drag(double fromX, double fromY, double toX, double toY) {
+        press(fromX, fromY);
+        drag(toX, toY);
+        editor.mouseRelease();
+    }
+    void expectBoxes(const char* upperX, const char* lowerX, const char* upperY,
+                     const char* lowerY) {
+        EXPECT_EQ(editor.txtUpperX, upperX);
+        EXPECT_EQ(editor.txtLowerX, lowerX);
+        EXPECT_EQ(editor.txtUpperY, upperY);
+        EXPECT_EQ(editor.txtLowerY, lowerY);
+    }
+    void expectInvalidRelease() {
+        EXPECT_EQ(editor.WorldBounds, "");
+        EXPECT_EQ(editor.lblStatus, Invalid);
+        expectBoxes("0.0", "0.0", "0.0", "0.0");
+    }
+
+    RecordingGame game;
+    BoundsEditor editor{game};
+};
+
+// ---- Dragging ----
+
+TEST_F(BoundsEditorTest, DragSouthEastShowsTheBoundsOnRelease) {
+    press(100, 100);
+    EXPECT_TRUE(editor.Rectangle_Enabled);
+    EXPECT_FALSE(editor.rectangleShown) << "a press alone draws nothing";
+
+    drag(300, 250);
+    EXPECT_TRUE(editor.rectangleShown);
+    EXPECT_TRUE(editor.BoundsValid);
+    EXPECT_EQ(editor.lblStatus, Calculating);
+    // The boxes and the line wait for the release.
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = 0.0 0.0 0.0 0.0");
+    expectBoxes("0.0", "0.0", "0.0", "0.0");
+    EXPECT_EQ(editor.StartX, 100);
+    EXPECT_EQ(editor.StartY, 100);
+    EXPECT_EQ(editor.EndX, 300);
+    EXPECT_EQ(editor.EndY, 250);
+    EXPECT_EQ(editor.UpperX, WorldX(300));
+    EXPECT_EQ(editor.LowerX, WorldX(100));
+    EXPECT_EQ(editor.UpperY, WorldY(100));
+    EXPECT_EQ(editor.LowerY, WorldY(250));
+
+    editor.mouseRelease();
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
+    expectBoxes("-260.7143", "-1653.571", "1253.571", "208.9286");
+    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_TRUE(editor.rectangleShown) << "the rectangle stays after the release";
+}
+
+TEST_F(BoundsEditorTest, PositionsAreTakenAsWholePixelsHalvesToEven) {
+    press(100.5, 101.5);
+    EXPECT_EQ(editor.StartX, 100);
+    EXPECT_EQ(editor.StartY, 102);
+    drag(300.5, 251.5);
+    EXPECT_EQ(editor.EndX, 300);
+    EXPECT_EQ(editor.EndY, 252);
+    EXPECT_EQ(editor.UpperX, WorldX(300));
+    EXPECT_EQ(editor.LowerY, WorldY(252));
+}
+
+TEST_F(BoundsEditorTest, EveryMoveOfADragRedrawsToTheMouse) {
+    press(100, 100);
+    const int path[][2] = {{120, 130}, {400, 500}, {101, 101}, {559, 559}};
+    for (const auto& p : path) {
+        drag(p[0], p[1]);
+        EXPECT_EQ(editor.EndX, p[0]);
+        EXPECT_EQ(editor.EndY, p[1]);
+        EXPECT_EQ(editor.UpperX, WorldX(p[0]));
+        EXPECT_EQ(editor.LowerY, WorldY(p[1]));
+    }
+}
+
+struct MarkerCase {
+    const char* name;
+    double startX, startY, endX, endY;
+    std::array<PointF, 6> test;
+    PointF dot1, dot2, dot3, dot4;
+};
+
+TEST_F(BoundsEditorTest, MarkersSitOnTheCornersAndEdgeMiddles) {
+    const MarkerCase cases[] = {
+        {"even size",
+         100,
+         100,
+         300,
+         250,
+         {{{100, 100}, {100, 250}, {200, 250}, {200, 100}, {300, 100}, {300, 250}}},
+         {200, 100},
+         {300, 175},
+         {100, 175},
+         {200, 250}},
+        {"odd size: fractional middles",
+         100,
+         100,
+         301,
+         251,
+         {{{100, 100}, {100, 251}, {200.5, 251}, {200.5, 100}, {301, 100}, {301, 251}}},
+         {200.5, 100},
+         {301, 175.5},
+         {100, 175.5},
+         {200.5, 251}},
+        {"single pixel",
+         7,
+         9,
+         7,
+         9,
+         {{{7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}}},
+         {7, 9},
+         {7, 9},
+         {7, 9},
+         {7, 9}},
+    };
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundsEditor fresh(game);
+        fresh.mousePress(MouseButton::Left, c.startX, c.startY);
+        fresh.mouseMove(true, c.endX, c.endY);
+        for (std::size_t i = 0; i < c.test.size(); ++i) {
+            SCOPED_TRACE("test(" + std::to_string(i) + ")");
+            EXPECT_EQ(fresh.test[i].x, c.test[i].x);
+            EXPECT_EQ(fresh.test[i].y, c.test[i].y);
+        }
+        const std::pair<PointF, PointF> dots[] = {
+            {fresh.dot1, c.dot1}, {fresh.dot2, c.dot2}, {fresh.dot3, c.dot3}, {fresh.dot4, c.dot4}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE("dot" + std::to_string(i + 1));
+            EXPECT_EQ(dots[i].first.x, dots[i].second.x);
+            EXPECT_EQ(dots[i].first.y, dots[i].second.y);
+        }
+    }
+}
+
+struct InvalidCase {
+    const char* name;
+    double x, y;
+};
+
+TEST_F(BoundsEditorTest, DragWestOrNorthDrawsNothingAndReleaseSaysInvalid) {
+    const InvalidCase cases[] = {
+        {"west", 99, 250},
+        {"north", 300, 99},
+        {"north-west", 20, 20},
+        // Compared before rounding: a mouse just west of the start pixel is west.
+        {"a fraction west", 99.6, 250},
+    };
+    for (const InvalidCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingGame quiet;
+        BoundsEditor fresh(quiet);
+        fresh.mousePress(MouseButton::Left, 100, 100);
+        fresh.mouseMove(true, c.x, c.y);
+        EXPECT_FALSE(fresh.rectangleShown);
+        EXPECT_FALSE(fresh.BoundsValid);
+        fresh.mouseRelease();
+        EXPECT_EQ(fresh.WorldBounds, "");
+        EXPECT_EQ(fresh.lblStatus, Invalid);
+        EXPECT_EQ(fresh.txtUpperX, "0.0");
+        EXPECT_EQ(fresh.txtLowerX, "0.0");
+        EXPECT_EQ(fresh.txtUpperY, "0.0");
+        EXPECT_EQ(fresh.txtLowerY, "0.0");
+    }
+}
+
+TEST_F(BoundsEditorTest, DraggingBackPastTheStartRemovesTheRectangle) {
+    drag(100, 100, 300, 250); // a valid rectangle first, so the boxes have values
+    press(200, 200);
+    drag(250, 260);
+    ASSERT_TRUE(editor.rectangleShown);
+    drag(150, 260);
+    EXPECT_FALSE(editor.rectangleShown);
+    EXPECT_FALSE(editor.BoundsValid);
+    editor.mouseRelease();
+    expectInvalidRelease();
+}
+
+TEST_F(BoundsEditorTest, ZeroSizeDragIsValidWithEqualBounds) {
+    drag(100, 100, 100, 100);
+    EXPECT_TRUE(editor.rectangleShown);
+    EXPECT_TRUE(editor.BoundsValid);
+    EXPECT_EQ(editor.UpperX, editor.LowerX);
+    EXPECT_EQ(editor.UpperY, editor.LowerY);
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = -1653.571 -1653.571 1253.571 1253.571");
+    EXPECT_EQ(editor.lblStatus, DragHint);
+}
+
+TEST_F(BoundsEditorTest, LeftAndRightHeldTogetherEndTheDrag) {
+    press(100, 100);
+    drag(200, 200);
+    editor.mouseMove(false, 250, 250); // both buttons held
+    EXPECT_FALSE(editor.Rectangle_Enabled);
+    EXPECT_EQ(editor.EndX, 200) << "a move with both buttons must not redraw";
+
+    // Back to the left button alone: still no redraw until the next left press.
+    drag(260, 270);
+    drag(300, 300);
+    EXPECT_FALSE(editor.Rectangle_Enabled);
+    EXPECT_EQ(editor.EndX, 200);
+    EXPECT_EQ(editor.EndY, 200);
+    EXPECT_TRUE(editor.rectangleShown) << "the last drawn rectangle stays";
+
+    press(50, 60);
+    drag(80, 90);
+    EXPECT_EQ(editor.StartX, 50);
+    EXPECT_EQ(editor.EndX, 80);
+    EXPECT_EQ(editor.EndY, 90);
+}
+
+TEST_F(BoundsEditorTest, MoveWithoutAPressDoesNotDraw) {
+    const std::string before = Describe(editor);
+    drag(300, 300);
+    EXPECT_EQ(Describe(editor), before);
+}
+
+// A click without movement does not redraw: the release repeats the last rectangle.
+TEST_F(BoundsEditorTest, PressAndReleaseWithoutMovingRepeatsTheLastOutcome) {
+    // Never a rectangle: the invalid message.
+    press(100, 100);
+    editor.mouseRelease();
+    expectInvalidRelease();
+
+    drag(100, 100, 300, 250);
+    press(400, 400);
+    editor.mouseRelease();
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
+    expectBoxes("-260.7143", "-1653.571", "1253.571", "208.9286");
+    EXPECT_EQ(editor.lblStatus, DragHint);
+
+    drag(100, 100, 99, 250);
+    press(10, 10);
+    editor.mouseRelease();
+    expectInvalidRelease();
+}
+
+TEST_F(BoundsEditorTest, OtherButtonsChangeNothing) {
+    drag(100, 100, 300, 250);
+    const std::string before = Describe(editor);
+    editor.mousePress(MouseButton::Other, 10, 10);
+    EXPECT_EQ(Describe(editor), before);
+    EXPECT_TRUE(game.cameras.empty());
+}
+
+// ---- Right click ----
+
+TEST_F(BoundsEditorTest, RightClickReportsTheSpotCornerAndPointsTheCamera) {
+    game.chosenSubZ = 25;
+    editor.mousePress(MouseButton::Right, 200, 150);
+    // The spot's corner lies 3 pixels left of and above the click: pixel (197, 147).
+    EXPECT_EQ(editor.lblCoordinates, "X: -978.0357  Y: 926.25");
+    EXPECT_EQ(editor.spot.x, 197);
+    EXPECT_EQ(editor.spot.y, 147);
+    EXPECT_FALSE(editor.Rectangle_Enabled);
+
+    ASSERT_EQ(game.cameras.size(), 1u);
+    const Camera& c = game.cameras[0];
+    const float x = WorldX(197), y = WorldY(147);
+    EXPECT_EQ(c.x, x);
+    EXPECT_EQ(c.y, y);
+    EXPECT_EQ(c.z, 125.0f);
+    EXPECT_EQ(c.lookX, x);
+    EXPECT_EQ(c.lookY, y + 30);
+    EXPECT_EQ(c.lookZ, -10.0f);
+
+    // With no rectangle drawn before, its release reports the invalid outcome.
+    editor.mouseRelease();
+    expectInvalidRelease();
+}
+
+TEST_F(BoundsEditorTest, RightClickDoesNotTouchTheRectangle) {
+    drag(100, 100, 300, 250);
+    editor.mousePress(MouseButton::Right, 20, 30);
+    EXPECT_EQ(editor.lblCoordinates, "X: -2231.607  Y: 1761.964");
+    EXPECT_TRUE(editor.rectangleShown);
+    EXPECT_EQ(editor.StartX, 100);
+    EXPECT_EQ(editor.EndX, 300);
+    editor.mouseRelease();
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
+}
+
+// ---- Values read from the INI ----
+
+TEST_F(BoundsEditorTest, ArrangeTestsPlacesTheBoxAndKeepsTheValueText) {
+    std::string why;
+    ASSERT_TRUE(editor.ArrangeTests("1000 -1000 500 -500", why)) << why;
+    EXPECT_EQ(editor.StartX, 194);
+    EXPECT_EQ(editor.StartY, 208);
+    EXPECT_EQ(editor.EndX, 481);
+    EXPECT_EQ(editor.EndY, 352);
+    EXPECT_TRUE(editor.rectangleShown);
+    EXPECT_TRUE(editor.BoundsValid);
+    EXPECT_EQ(editor.test[0].x, 194);
+    EXPECT_EQ(editor.test[0].y, 208);
+    EXPECT_EQ(editor.test[5].x, 481);
+    EXPECT_EQ(editor.test[5].y, 352);
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = 1000 -1000 500 -500");
+    expectBoxes("1000", "-1000", "500", "-500");
+    EXPECT_EQ(editor.lblStatus, DragHint);
+
+    // The release rewrites them from the bounds snapped to the pixel grid.
+    editor.mouseRelease();
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = 999.8214 -998.9286 501.4286 -501.4286");
+    expectBoxes("999.8214", "-998.9286", "501.4286", "-501.4286");
+}
+
+TEST_F(BoundsEditorTest, ArrangeTestsReplacesADraggedRectangle) {
+    drag(10, 10, 20, 20);
+    std::string why;
+    ASSERT_TRUE(editor.ArrangeTests("1000 -1000 500 -500", why)) << why;
+    EXPECT_EQ(editor.StartX, 194);
+    EXPECT_EQ(editor.EndY, 352);
+    EXPECT_EQ(editor.UpperX, WorldX(481));
+    EXPECT_EQ(editor.LowerX, WorldX(194));
+    EXPECT_EQ(editor.UpperY, WorldY(208));
+    EXPECT_EQ(editor.LowerY, WorldY(352));
+}
+
+struct SpacingCase {
+    const char* value;
+    std::array<const char*, 4> boxes;
+};
+
+TEST_F(BoundsEditorTest, ArrangeTestsReadsFourNumbersAcrossExtraBlanks) {
+    const SpacingCase cases[] = {
+        {"1000  -1000 500 -500", {"1000", "-1000", "500", "-500"}},
+        {"1000 -1000 500  -500", {"1000", "-1000", "500", "-500"}},
+        {"1000 -1000   500 -500", {"1000", "-1000", "500", "-500"}},
+        // Anything past the fourth number is not read.
+        {"1000 -1000 500 -500 77", {"1000", "-1000", "500", "-500"}},
+    };
+    for (const SpacingCase& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        BoundsEditor fresh(game);
+        std::string why;
+        ASSERT_TRUE(fresh.ArrangeTests(c.value, why)) << why;
+        EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value)
+            << "the line shows the value exactly as given";
+        EXPECT_EQ(fresh.txtUpperX, c.boxes[0]);
+        EXPECT_EQ(fresh.txtLowerX, c.boxes[1]);
+        EXPECT_EQ(fresh.txtUpperY, c.boxes[2]);
+        EXPECT_EQ(fresh.txtLowerY, c.boxes[3]);
+        EXPECT_EQ(fresh.StartX, 194);
+        EXPECT_EQ(fresh.StartY, 208);
+        EXPECT_EQ(fresh.EndX, 481);
+        EXPECT_EQ(fresh.EndY, 352);
+        EXPECT_TRUE(fresh.BoundsValid);
+    }
+}
+
+TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
+    const SpacingCase cases[] = {
+        {"-1000 1000 500 -500", {"-1000", "1000", "500", "-500"}},
+        {"1000 -1000 -500 500", {"1000", "-1000", "-500", "500"}},
+    };
+    for (const SpacingCase& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "'");
+        BoundsEditor fresh(game);
+        fresh.mousePress(MouseButton::Left, 100, 100);
+        fresh.mouseMove(true, 300, 250);
+        fresh.mouseRelease();
+        ASSERT_TRUE(fresh.BoundsValid);
+
+        std::string why;
+        EXPECT_TRUE(fresh.ArrangeTests(c.value, why)) << "a number pair in the wrong order is "
+                                                         "still placed, just not drawn";
+        EXPECT_FALSE(fresh.rectangleShown);
+        EXPECT_FALSE(fresh.BoundsValid);
+        EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value);
+        EXPECT_EQ(fresh.txtUpperX, c.boxes[0]);
+        EXPECT_EQ(fresh.txtLowerX, c.boxes[1]);
+        EXPECT_EQ(fresh.txtUpperY, c.boxes[2]);
+        EXPECT_EQ(fresh.txtLowerY, c.boxes[3]);
+
+        fresh.mouseRelease();
+        EXPECT_EQ(fresh.WorldBounds, "");
+        EXPECT_EQ(fresh.lblStatus, Invalid);
+    }
+}
+
+TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndChangesNothing) {
+    const char* values[] = {
+        "",
+        "   ",
+        "1000 -1000 500",
+        "1000  -1000  500 ",
+        "1000 -1000 500 abc",
+        "x -1000 500 -500",
+        "1000 -1000 500 -500x",
+        "1000 , 500 -500",
+    };
+    editor.renderIngame = true;
+    drag(100, 100, 300, 250);
+    game.shown.clear();
+    for (const char* value : values) {
+        SCOPED_TRACE(std::string("'") + value + "'");
+        const std::string before = Describe(editor);
+        std::string why;
+        EXPECT_FALSE(editor.ArrangeTests(value, why));
+        EXPECT_FALSE(why.empty()) << "the caller needs a reason to log";
+        EXPECT_EQ(Describe(editor), before);
+        EXPECT_TRUE(game.shown.empty()) << "nothing may reach the game";
+    }
+}
+
+// ---- ShowMe Ingame ----
+
+TEST_F(BoundsEditorTest, IngameEveryMoveWritesTheScrollPositionAndEvery16thFollows) {
+    editor.renderIngame = true;
+    for (int move = 1; move <= 33; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move));
+        const int x = 10 + move, y = 400 - 2 * move;
+        editor.mouseMove(false, x, y);
+        ASSERT_EQ(game.scrolls.size(), static_cast<std::size_t>(move));
+        EXPECT_EQ(game.scrolls.back().x, WorldX(x));
+        EXPECT_EQ(game.scrolls.back().y, WorldY(y));
+        EXPECT_EQ(editor.ScrollX, WorldX(x));
+        EXPECT_EQ(editor.ScrollY, WorldY(y));
+        EXPECT_EQ(editor.PixelCount, move % 16);
+        EXPECT_EQ(game.follows.size(), static_cast<std::size_t>(move / 16));
+        if (move % 16 == 0) {
+            EXPECT_EQ(game.follows.back().x, WorldX(x));
+            EXPECT_EQ(game.follows.back().y, WorldY(y));
+        }
+    }
+}
+
+TEST_F(BoundsEditorTest, IngameScrollUsesWholePixels) {
+    editor.renderIngame = true;
+    editor.mouseMove(false, 200.5, 151.5);
+    ASSERT_EQ(game.scrolls.size(), 1u);
+    EXPECT_EQ(game.scrolls[0].x, WorldX(200));
+    EXPECT_EQ(game.scrolls[0].y, WorldY(152));
+}
+
+TEST_F(BoundsEditorTest, IngameCameraWaitsForTheDragToEnd) {
+    editor.renderIngame = true;
+    press(100, 100);
+    for (int i = 1; i <= 20; ++i)
+        drag(100 + i, 100 + i);
+    EXPECT_EQ(editor.PixelCount, 20) << "the count rises during a drag too";
+    EXPECT_TRUE(game.follows.empty()) << "the camera does not follow during a drag";
+    EXPECT_EQ(game.shown.size(), 20u) << "every valid redraw goes to the game";
+
+    // The first move without a drag at a count above 15 follows the mouse.
+    editor.mouseMove(false, 150, 160);
+    ASSERT_EQ(game.follows.size(), 1u);
+    EXPECT_EQ(game.follows[0].x, WorldX(150));
+    EXPECT_EQ(game.follows[0].y, WorldY(160));
+    EXPECT_EQ(editor.PixelCount, 0);
+}
+
+TEST_F(BoundsEditorTest, IngameShowsEachValidRectangleOnly) {
+    editor.renderIngame = true;
+    press(100, 100);
+    drag(150, 150);
+    ASSERT_EQ(game.shown.size(), 1u);
+    drag(99, 150); // invalid: nothing goes to the game
+    EXPECT_EQ(game.shown.size(), 1u);
+    drag(300, 250);
+    ASSERT_EQ(game.shown.size(), 2u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE("corner " + std::to_string(i));
+        EXPECT_EQ(game.shown.back()[i].x, editor.test[i].x);
+        EXPECT_EQ(game.shown.back()[i].y, editor.test[i].y);
+    }
+    EXPECT_EQ(game.shown.back()[0].x, 100);
+    EXPECT_EQ(game.shown.back()[5].y, 250);
+
+    std::string why;
+    ASSERT_TRUE(editor.ArrangeTests("1000 -1000 500 -500", why)) << why;
+    EXPECT_EQ(game.shown.size(), 3u) << "a box read from the INI goes to the game too";
+}
+
+TEST_F(BoundsEditorTest, UntickedNothingGoesToTheGame) {
+    press(100, 100);
+    for (int i = 1; i <= 40; ++i)
+        drag(100 + i, 100 + i);
+    editor.mouseRelease();
+    for (int i = 1; i <= 40; ++i)
+        editor.mouseMove(false, 200 + i, 200);
+    std::string why;
+    ASSERT_TRUE(editor.ArrangeTests("1000 -1000 500 -500", why)) << why;
+    EXPECT_TRUE(game.shown.empty());
+    EXPECT_TRUE(game.scrolls.empty());
+    EXPECT_TRUE(game.follows.empty());
+    EXPECT_EQ(editor.PixelCount, 0);
+}
+
+} // namespace
+} // namespace brindle
