@@ -1,0 +1,155 @@
+// Choosing a class's Weapons or Spawn location item in a loaded main window (the panel filled,
+// every token written back, pending events let through), and loading a large catalogue.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/clock.h"
+#include "app/mainwindow.h"
+#include "catalogue/catalogue.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr; // set in main, for the files the benchmarks write
+
+bool WriteText(const QString& path, const std::string& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(text.data(), static_cast<qint64>(text.size())) ==
+               static_cast<qint64>(text.size());
+}
+
+// Two classes whose every weapon and spawn value differs, so that each choice changes every
+// box of the panel and so writes every token.
+const std::string kFirst = "0 12 -378.5 -537.2 17.2 0 22 100 26 30 12 4";
+const std::string kSecond = "0 7 100.5 -200.25 10 0 24 50 25 20 27 8";
+
+struct LoadedWindow {
+    brindle::ServerModel model;
+    brindle::ConfigTree tree;
+    brindle::ScriptedDialogs dialogs;
+    brindle::FixedClock clock;
+    brindle::MapWindow map;
+    brindle::Form1 form1;
+    std::unique_ptr<brindle::MainWindow> window;
+    bool ok = false;
+
+    LoadedWindow() {
+        // The build puts peds.txt and weapons.txt beside the executables.
+        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
+        window = std::make_unique<brindle::MainWindow>(brindle::MainWindowContext{
+            model, tree, dialogs, clock, folder, map, form1, std::string(".")});
+        window->startUp();
+        const QString ini = g_dir->filePath("panels.ini");
+        ok = WriteText(ini, "[general]\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n"
+                            "[classes]\r\nclass = " +
+                                kFirst + "\r\nclass = " + kSecond + "\r\n");
+        window->ParseINI(ini.toStdString());
+        QCoreApplication::processEvents();
+        ok = ok && window->pedList().size() > 100 && !window->weaponLists()[0].empty() &&
+             model.ClassSlots[0][1] == kSecond;
+    }
+
+    // Every write adds a trailing blank; put the lines back so each choice reads and
+    // rewrites lines of the same length.
+    void resetLines() {
+        model.ClassSlots[0][0] = kFirst;
+        model.ClassSlots[0][1] = kSecond;
+    }
+};
+
+void ChooseItem(benchmark::State& state, const char* tag) {
+    LoadedWindow w;
+    if (!w.ok) {
+        state.SkipWithError("the window did not load the catalogues and the INI");
+        return;
+    }
+    const std::string keys[] = {std::string(tag) + "0a", std::string(tag) + "1a"};
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        w.resetLines();
+        w.window->ShowNodePanel(keys[turn]);
+        turn ^= 1;
+    }
+    if (w.model.ClassSlots[0][turn ^ 1].back() != ' ')
+        state.SkipWithError("choosing the item wrote nothing back");
+}
+
+void BM_ChooseWeaponsItem(benchmark::State& state) {
+    ChooseItem(state, "stat_weapon");
+}
+BENCHMARK(BM_ChooseWeaponsItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ChooseSpawnItem(benchmark::State& state) {
+    ChooseItem(state, "stat_position");
+}
+BENCHMARK(BM_ChooseSpawnItem)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,000 entries in groups of ten, each group under a heading, as peds.txt is laid out.
+std::string LargeCatalogue() {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        if (i % 10 == 0)
+            text += "** Group " + std::to_string(i / 10) + " **\r\n";
+        text += std::to_string(i) + " - Catalogue Entry Number " + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+void BM_LoadCatalogue1000(benchmark::State& state) {
+    const QString path = g_dir->filePath("large.txt");
+    if (!WriteText(path, LargeCatalogue())) {
+        state.SkipWithError("could not write the catalogue");
+        return;
+    }
+    const std::string file = path.toStdString();
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        std::vector<std::string> list;
+        brindle::LoadCatalogue(file, list);
+        brindle::FixList(list);
+        entries = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    if (entries != 1000)
+        state.SkipWithError("the cleaned list does not hold the 1,000 entries");
+    state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_LoadCatalogue1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The offscreen platform says what it cannot do on every window; expected here, and it
+// would bury the results.
+void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    qInstallMessageHandler(QuietOffscreen);
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    g_dir = &dir;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

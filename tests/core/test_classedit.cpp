@@ -1,0 +1,467 @@
+// Editing one class line, the number rules of the model and weapon pickers, the spawn marker's
+// pixel, and the order in which choosing a class item fills (and so writes back through) the
+// panels' controls.
+
+#include "catalogue/classedit.h"
+#include "config/servermodel.h"
+#include "config/textutil.h"
+#include "tree/nodedispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace brindle;
+
+const std::string kFullLine = "0 12 1.5 2.5 3.5 0 22 100 0 0 0 0";
+
+// ---- SetClassField -----------------------------------------------------------------------
+
+struct FieldWrite {
+    std::int32_t position;
+    std::string text;
+};
+
+struct SetFieldCase {
+    const char* name;
+    std::string line;
+    std::vector<FieldWrite> writes; // applied in order to the same line
+    std::string expected;
+};
+
+void PrintTo(const SetFieldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const SetFieldCase kSetFieldCases[] = {
+    {"ReplacesTokenAndEndsWithOneBlank",
+     kFullLine,
+     {{1, "7"}},
+     "0 7 1.5 2.5 3.5 0 22 100 0 0 0 0 "},
+    {"SecondWriteAddsSecondTrailingBlank",
+     kFullLine,
+     {{1, "7"}, {1, "8"}},
+     "0 8 1.5 2.5 3.5 0 22 100 0 0 0 0  "},
+    {"EveryWriteAddsOneBlank",
+     kFullLine,
+     {{6, "23"}, {7, "100"}, {8, "0"}},
+     "0 12 1.5 2.5 3.5 0 23 100 0 0 0 0   "},
+    {"EmptyTokenBetweenTwoBlanksKept", "0  12", {{2, "5"}}, "0  5 "},
+    {"EmptyTextStoredAsEmptyToken", kFullLine, {{9, ""}}, "0 12 1.5 2.5 3.5 0 22 100 0  0 0 "},
+    {"FirstTokenReplaced", kFullLine, {{0, "3"}}, "3 12 1.5 2.5 3.5 0 22 100 0 0 0 0 "},
+    {"LastTokenReplaced", kFullLine, {{11, "9"}}, "0 12 1.5 2.5 3.5 0 22 100 0 0 0 9 "},
+    {"ShortLinePaddedWithZeroTokens", "0 12", {{4, "9"}}, "0 12 0 0 9 "},
+    {"ShortLinePaddedToTwelveTokens", "0 12 1.5", {{11, "30"}}, "0 12 1.5 0 0 0 0 0 0 0 0 30 "},
+    {"PositionJustPastTheEndAppends", "0 12", {{2, "-1375"}}, "0 12 -1375 "},
+    // After one write the line ends with a blank, so its last token is the empty one.
+    {"PaddingAfterTrailingBlankKeepsEmptyToken", "0 12 ", {{3, "4"}}, "0 12  4 "},
+};
+
+class SetClassFieldTable : public ::testing::TestWithParam<SetFieldCase> {};
+
+TEST_P(SetClassFieldTable, RewritesTheLine) {
+    const SetFieldCase& c = GetParam();
+    ServerModel model;
+    model.ClassSlots[3][5] = c.line;
+    model.ClassSlots[3][6] = "untouched";
+    for (const FieldWrite& w : c.writes)
+        ASSERT_TRUE(SetClassField(model, 3, 5, w.position, w.text));
+    EXPECT_EQ(model.ClassSlots[3][5], c.expected);
+    EXPECT_EQ(model.ClassSlots[3][6], "untouched");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassEdit, SetClassFieldTable, ::testing::ValuesIn(kSetFieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OutOfTableCase {
+    const char* name;
+    std::int32_t team;
+    std::int32_t cls;
+    std::int32_t position;
+    bool accepted;
+};
+
+void PrintTo(const OutOfTableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const OutOfTableCase kOutOfTableCases[] = {
+    {"TeamBelowZero", -1, 0, 1, false},     {"TeamSixteen", 16, 0, 1, false},
+    {"ClassBelowZero", 0, -1, 1, false},    {"ClassThirtyThree", 0, 33, 1, false},
+    {"PositionBelowZero", 0, 0, -1, false}, {"LastTeamAndClass", 15, 32, 1, true},
+    {"FirstTeamAndClass", 0, 0, 1, true},
+};
+
+class SetClassFieldBounds : public ::testing::TestWithParam<OutOfTableCase> {};
+
+TEST_P(SetClassFieldBounds, OutsideTheTableChangesNothing) {
+    const OutOfTableCase& c = GetParam();
+    ServerModel model;
+    for (auto& team : model.ClassSlots)
+        team.fill(kFullLine);
+    const auto before = model.ClassSlots;
+    EXPECT_EQ(SetClassField(model, c.team, c.cls, c.position, "7"), c.accepted);
+    if (!c.accepted) {
+        EXPECT_EQ(model.ClassSlots, before);
+        return;
+    }
+    const auto t = static_cast<std::size_t>(c.team);
+    const auto k = static_cast<std::size_t>(c.cls);
+    EXPECT_EQ(model.ClassSlots[t][k], "0 7 1.5 2.5 3.5 0 22 100 0 0 0 0 ");
+    auto others = model.ClassSlots;
+    others[t][k] = kFullLine;
+    EXPECT_EQ(others, before) << "only the named class changes";
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassEdit, SetClassFieldBounds, ::testing::ValuesIn(kOutOfTableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClassEditToken, ReadsTokensAndReportsMissingOnes) {
+    struct Case {
+        std::string line;
+        std::int32_t position;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {kFullLine, 1, "12"},
+        {kFullLine, 11, "0"},
+        {kFullLine, 12, std::nullopt},
+        {"0  12", 1, ""},
+        {"0  12", 2, "12"},
+        {"0 12 ", 2, ""},
+        {"", 0, std::nullopt},
+        {kFullLine, -1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.line + "' at " + std::to_string(c.position));
+        EXPECT_EQ(ClassToken(c.line, c.position), c.expected);
+    }
+}
+
+// ---- Matching catalogue entries ----------------------------------------------------------
+
+using Entries = std::vector<std::string>;
+
+struct MatchCase {
+    const char* name;
+    Entries entries;
+    double number;
+    std::optional<std::size_t> model;  // FindModelEntry with the number (a whole number)
+    std::optional<std::size_t> weapon; // FindWeaponEntry with the same number
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The two pickers read entries alike but compare differently: the model list rounds each
+// entry's number half to even, the weapon lists compare the double as it is.
+const MatchCase kMatchCases[] = {
+    {"PlainEntry", {"7 - Generic", "12 - Sailor"}, 12, 1, 1},
+    {"HalfRoundsDownToEven", {"2.5 - A", "2 - B"}, 2, 0, 1},
+    {"HalfRoundsUpToEven", {"3.5 - A", "4 - B"}, 4, 0, 1},
+    {"HalfMatchesNeitherNeighbour", {"2.5 - A"}, 3, std::nullopt, std::nullopt},
+    {"FirstMatchWins", {"5 - A", "5 - B"}, 5, 0, 0},
+    {"LeadingZeroesAndBlanksRead", {"1 - X", " 0 5 -A", "5 - B"}, 5, 1, 1},
+    {"NoDashMatchedByLeadingNumber", {"Sailor", "42Bob"}, 42, 1, 1},
+    {"LetterFirstEntryCountsZero", {"Sailor", "0 - Player"}, 0, 0, 0},
+    {"NoMatch", {"1 - A", "2 - B"}, 9, std::nullopt, std::nullopt},
+    {"EmptyList", {}, 0, std::nullopt, std::nullopt},
+    {"MinusFirstCountsZero", {"-5 - A", "5 - B"}, 0, 0, 0},
+};
+
+class EntryMatchTable : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(EntryMatchTable, ModelRoundsWeaponDoesNot) {
+    const MatchCase& c = GetParam();
+    EXPECT_EQ(FindModelEntry(c.entries, static_cast<std::int32_t>(c.number)), c.model);
+    EXPECT_EQ(FindWeaponEntry(c.entries, c.number), c.weapon);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassEdit, EntryMatchTable, ::testing::ValuesIn(kMatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClassEditMatch, WeaponComparesFractionsExactly) {
+    const Entries entries = {"2 - A", "2.5 - B", "3 - C"};
+    EXPECT_EQ(FindWeaponEntry(entries, 2.5), std::optional<std::size_t>(1));
+    EXPECT_EQ(FindWeaponEntry(entries, 2.4), std::nullopt);
+}
+
+TEST(ClassEditMatch, EntryNumberTextKeepsOrLowersCase) {
+    struct Case {
+        std::string entry;
+        bool lower;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"12 - Sailor", true, "12"}, {" 7 -Name", false, "7"},      {"AK-47", false, "AK"},
+        {"AK-47", true, "ak"},       {"&H16 - Hex", false, "&H16"}, {"&H16 - Hex", true, "&h16"},
+        {"Sailor", true, "sailor"},  {"Fist", false, "Fist"},       {"-5 - Minus", true, ""},
+        {"1 2 - Gap", true, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry + (c.lower ? " (lower)" : " (kept)"));
+        EXPECT_EQ(EntryNumberText(c.entry, c.lower), c.expected);
+    }
+}
+
+TEST(ClassEditMatch, ModelEntryNumberOfAClick) {
+    struct Case {
+        std::string entry;
+        std::optional<std::int32_t> expected;
+    };
+    const Case cases[] = {
+        {" 7 -Name", 7},
+        {"12 - Sailor", 12},
+        {"12-Sailor", 12},
+        {"Sailor", std::nullopt},
+        {"2.5-x", 2},
+        {"3.5-x", 4},
+        {"12", 12},
+        {"-5 - Minus", std::nullopt},
+        {"12abc - x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.entry + "'");
+        EXPECT_EQ(ModelEntryNumber(c.entry), c.expected);
+    }
+}
+
+// ---- The weapon summary ------------------------------------------------------------------
+
+TEST(ClassEditSummary, SixValuesAfterTheCaption) {
+    struct Case {
+        std::array<std::string, 3> weapons;
+        std::array<std::string, 3> rounds;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"22 - Tec-9", "0 - Fist (unarmed)", "0 - Fist (unarmed)"},
+         {"100", "0", "0"},
+         "Weapon Entry: 22 100 0 0 0 0"},
+        {{"22 - Tec-9", "26 - Shotgun", "12 - Grenade"},
+         {"100", "", "4"},
+         "Weapon Entry: 22 100 26  12 4"},
+        // An entry without a dash, and a slot with no choice, count 0.
+        {{"Fist", "", "17-Colt"}, {"x", "y", "z"}, "Weapon Entry: 0 x 0 y 17 z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(WeaponSummary(c.weapons, c.rounds), c.expected);
+    }
+}
+
+// ---- The spawn marker --------------------------------------------------------------------
+
+TEST(ClassEditSpawn, MarkerPixelOfTheBoxTexts) {
+    struct Case {
+        std::string x;
+        std::string y;
+        std::int32_t left;
+        std::int32_t top;
+    };
+    const Case cases[] = {
+        {"-1375", "975", 100, 100},
+        {"0", "0", 241, 200},
+        {"100.5", "-200.25", 251, 221},
+        {"-2350", "1950", 0, 0},
+        {"1550", "-1950", 400, 400},
+        {"abc", "0", 0, 0},
+        {"0", "12x", 0, 0},
+        {"", "0", 0, 0},
+        {"0", "", 0, 0},
+        {" 0 ", " 0 ", 241, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.x + "', '" + c.y + "'");
+        const Pixel p = SpawnMarkerPosition(c.x, c.y);
+        EXPECT_EQ(p.x, c.left);
+        EXPECT_EQ(p.y, c.top);
+    }
+}
+
+TEST(ClassEditSpawn, PinStandsAboveTheMarker) {
+    const std::pair<Pixel, Pixel> cases[] = {
+        {{100, 100}, {95, 58}},
+        {{0, 0}, {-5, -42}},
+        {{241, 200}, {236, 158}},
+    };
+    for (const auto& [marker, pin] : cases) {
+        SCOPED_TRACE(std::to_string(marker.x) + "," + std::to_string(marker.y));
+        const Pixel p = SpawnPinPosition(marker);
+        EXPECT_EQ(p.x, pin.x);
+        EXPECT_EQ(p.y, pin.y);
+    }
+}
+
+// ---- Filling the panels ------------------------------------------------------------------
+
+std::string Opt(const std::optional<std::int32_t>& n) {
+    return n ? std::to_string(*n) : "none";
+}
+std::string Opt(const std::optional<std::string>& s) {
+    return s ? "'" + *s + "'" : "none";
+}
+
+// Writes every call down with the class that was current when it came, so a filler that
+// ran before the current class was set shows up with the old class.
+class RecordingHost : public PanelHost {
+  public:
+    explicit RecordingHost(const ServerModel& model) : m_model(model) {}
+
+    void letEventsRun() override { add("events"); }
+    void setModifying(std::int32_t team, std::int32_t cls) override {
+        add("modifying " + std::to_string(team) + " " + std::to_string(cls));
+    }
+    bool loadModelPicture(std::int32_t modelNumber) override {
+        add("picture " + std::to_string(modelNumber));
+        return false;
+    }
+    void showPanel(int index) override { add("panel " + std::to_string(index)); }
+    void setToolBar(const std::string& caption, int image, const std::string& secondary) override {
+        add("toolbar " + caption + " " + std::to_string(image) + " " + secondary);
+    }
+    void arrangeTestsAndShowMap(const std::string& worldBounds) override {
+        add("map " + worldBounds);
+    }
+    void selectModelEntry(std::optional<std::int32_t> modelNumber) override {
+        fill("model " + Opt(modelNumber));
+    }
+    void selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) override {
+        fill("weapon" + std::to_string(slot) + " " + Opt(weaponNumber));
+    }
+    void setRoundsText(int slot, const std::optional<std::string>& text) override {
+        fill("rounds" + std::to_string(slot) + " " + Opt(text));
+    }
+    void setCoordText(int index, const std::optional<std::string>& text) override {
+        fill("coord" + std::to_string(index) + " " + Opt(text));
+    }
+
+    std::vector<std::string> calls;   // everything, in order
+    std::vector<std::string> fillers; // the panel fillers only, each with the current class
+
+  private:
+    void add(const std::string& call) { calls.push_back(call); }
+    void fill(const std::string& call) {
+        add(call);
+        fillers.push_back(call + " @" + std::to_string(m_model.CurrentTeam) + "/" +
+                          std::to_string(m_model.CurrentClass));
+    }
+    const ServerModel& m_model;
+};
+
+struct DispatchCase {
+    const char* name;
+    std::string key;
+    std::string line; // the class line of the key's class
+    std::vector<std::string> fillers;
+};
+
+void PrintTo(const DispatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Class 3 of team index 1 ("3b"); the current class before the click is 0/0.
+const DispatchCase kDispatchCases[] = {
+    {"WeaponsSlotBySlot",
+     "stat_weapon3b",
+     kFullLine,
+     {"weapon0 22 @1/3", "rounds0 '100' @1/3", "weapon1 0 @1/3", "rounds1 '0' @1/3",
+      "weapon2 0 @1/3", "rounds2 '0' @1/3"}},
+    {"WeaponNumbersRoundedHalfToEven",
+     "stat_weapon3b",
+     "1 12 0 0 0 0 22.5 7 23.5 8 -0.5 9",
+     {"weapon0 22 @1/3", "rounds0 '7' @1/3", "weapon1 24 @1/3", "rounds1 '8' @1/3",
+      "weapon2 0 @1/3", "rounds2 '9' @1/3"}},
+    {"WeaponsRoundsTextUnchanged",
+     "stat_weapon3b",
+     "1 12 0 0 0 0 22 0100 0 1e3 0 abc",
+     {"weapon0 22 @1/3", "rounds0 '0100' @1/3", "weapon1 0 @1/3", "rounds1 '1e3' @1/3",
+      "weapon2 0 @1/3", "rounds2 'abc' @1/3"}},
+    {"WeaponsOfShortLineAreEmpty",
+     "stat_weapon3b",
+     "1 12 1.5 2.5 3.5 0 22",
+     {"weapon0 22 @1/3", "rounds0 none @1/3", "weapon1 none @1/3", "rounds1 none @1/3",
+      "weapon2 none @1/3", "rounds2 none @1/3"}},
+    {"SpawnCoordsInOrder",
+     "stat_position3b",
+     "1 12 100.5 -200.25 10 0 22 100 0 0 0 0",
+     {"coord0 '100.5' @1/3", "coord1 '-200.25' @1/3", "coord2 '10' @1/3"}},
+    {"SpawnOfShortLineIsEmpty",
+     "stat_position3b",
+     "1 12 100.5",
+     {"coord0 '100.5' @1/3", "coord1 none @1/3", "coord2 none @1/3"}},
+    {"ModelNumber", "stat_modelid3b", kFullLine, {"model 12 @1/3"}},
+    {"ModelNumberRoundedHalfToEven", "stat_modelid3b", "1 12.5 0", {"model 12 @1/3"}},
+    {"ModelOfOneTokenLineIsEmpty", "stat_modelid3b", "1", {"model none @1/3"}},
+    {"ClassNodeFillsNothing", "class3b", kFullLine, {}},
+};
+
+class DispatchOrder : public ::testing::TestWithParam<DispatchCase> {};
+
+TEST_P(DispatchOrder, CurrentClassSetBeforeAnyFiller) {
+    const DispatchCase& c = GetParam();
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    model.ClassSlots[1][3] = c.line;
+    RecordingHost host(model);
+
+    ShowNodePanel(c.key, model, host);
+
+    EXPECT_EQ(host.fillers, c.fillers);
+    EXPECT_EQ(model.CurrentTeam, 1);
+    EXPECT_EQ(model.CurrentClass, 3);
+    ASSERT_FALSE(host.calls.empty());
+    EXPECT_EQ(host.calls.front(), "modifying 1 3") << "before the picture, panel and fillers";
+    // The dispatch reads the line; only the panels' handlers write it.
+    EXPECT_EQ(model.ClassSlots[1][3], c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassEdit, DispatchOrder, ::testing::ValuesIn(kDispatchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClassEditDispatch, WeaponsItemCallSequence) {
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    model.ClassSlots[0][0] = kFullLine;
+    model.CurrentTeam = 4;
+    model.CurrentClass = 9;
+    RecordingHost host(model);
+
+    ShowNodePanel("stat_weapon0a", model, host);
+
+    const std::vector<std::string> expected = {
+        "modifying 0 0", "picture 12",    "panel 4",   "toolbar Weapons 38 None",
+        "weapon0 22",    "rounds0 '100'", "weapon1 0", "rounds1 '0'",
+        "weapon2 0",     "rounds2 '0'",   "events",
+    };
+    EXPECT_EQ(host.calls, expected);
+}
+
+TEST(ClassEditDispatch, OtherNodesLeaveTheCurrentClass) {
+    for (const std::string key : {"general", "general2", "vehicle01", "worldbounds", "teams"}) {
+        SCOPED_TRACE(key);
+        ServerModel model;
+        model.ClassField = InitClassFields();
+        model.ClassSlots[0][0] = kFullLine;
+        model.CurrentTeam = 2;
+        model.CurrentClass = 7;
+        RecordingHost host(model);
+        ShowNodePanel(key, model, host);
+        EXPECT_EQ(model.CurrentTeam, 2);
+        EXPECT_EQ(model.CurrentClass, 7);
+        EXPECT_TRUE(host.fillers.empty());
+        for (const std::string& call : host.calls)
+            EXPECT_NE(call.rfind("modifying", 0), 0u) << call;
+    }
+}
+
+} // namespace
