@@ -1,10 +1,17 @@
 #include "app/clock.h"
 #include "app/dump.h"
 #include "app/mainwindow.h"
+#include "gamelink/gamelink.h"
+#include "gamelink/qtgamelinkhost.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
+#ifdef _WIN32
+#include "platform/win32/win32gameos.h"
+#else
+#include "platform/linux/linuxgameos.h"
+#endif
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -80,9 +87,19 @@ int main(int argc, char** argv) {
     if (parser.isSet("game-dir"))
         gameDir = brindle::PathS(parser.value("game-dir"));
 
+    const std::string programFolder = brindle::PathS(QCoreApplication::applicationDirPath());
+    brindle::KeyStateTracker keys;
+#ifdef _WIN32
+    brindle::Win32GameOs os;
+#else
+    brindle::LinuxGameOs os([&keys](int key) { return keys.held(key); });
+#endif
+    brindle::QtGameLinkHost host(map, dialogs, clock);
+    brindle::GameLink link(os, host, programFolder);
+    map.setGameLink(link);
+
     brindle::MainWindow window(brindle::MainWindowContext{
-        model, tree, dialogs, clock, brindle::PathS(QCoreApplication::applicationDirPath()), map,
-        form1, gameDir});
+        model, tree, dialogs, clock, programFolder, map, form1, gameDir, &link});
     dialogs.setParent(&window);
     window.startUp();
     if (!parser.positionalArguments().isEmpty())

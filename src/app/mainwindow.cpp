@@ -181,6 +181,9 @@ void MainWindow::buildWidgets() {
         ShowNodePanel(m_tv->selectedKey());
     });
 
+    // Created first: the taller model panel lies over the log while it shows.
+    m_txtDebug = new DebugLog(central);
+    m_txtDebug->setGeometry(TwRect(120, 7320, 150, 1215));
     m_general = new GeneralPanel(central);
     m_options = new OptionsPanel(central);
     m_modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
@@ -199,8 +202,6 @@ void MainWindow::buildWidgets() {
     connect(m_modelPanel, &ModelPanel::modifyingChanged, m_toolbar, &ToolBar::SetModifying);
     connect(m_modelPanel, &ModelPanel::pictureShown, m_toolbar, &ToolBar::setPedPicture);
 
-    m_txtDebug = new DebugLog(central);
-    m_txtDebug->setGeometry(TwRect(120, 7320, 150, 1215));
 }
 
 QAction& MainWindow::action(const char* name) const {

@@ -24,6 +24,12 @@ bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std:
     return true;
 }
 
+const std::string* ClassLine(const ServerModel& model, std::int32_t team, std::int32_t cls) {
+    if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam)
+        return nullptr;
+    return &model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
+}
+
 std::optional<std::string> ClassToken(const std::string& line, std::int32_t position) {
     std::vector<std::string> tokens = Split(line, " ");
     if (position < 0 || static_cast<std::size_t>(position) >= tokens.size())

@@ -19,6 +19,9 @@ namespace brindle {
 bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
                    const std::string& text);
 
+// The class line of a team and class; null outside the table.
+const std::string* ClassLine(const ServerModel& model, std::int32_t team, std::int32_t cls);
+
 // The token at a position of a class line; empty when the line is shorter.
 std::optional<std::string> ClassToken(const std::string& line, std::int32_t position);
 

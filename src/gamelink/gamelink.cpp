@@ -149,6 +149,17 @@ void GameLink::removeHookCopyWaiting(bool gameClosing) {
         failure("Could not remove the hook's copy '" + copyPath() + "'.");
 }
 
+void GameLink::abandonLaunch() {
+    // A launch that gave up leaves the game folder as it found it: a game still running
+    // holds the hook's copy, so it is asked to close first.
+    if (m_window != 0) {
+        m_os.sendClose(m_window);
+        removeHookCopyWaiting(true);
+    } else {
+        removeHookCopyWaiting(false);
+    }
+}
+
 void GameLink::RecoverKeptLibrary() {
     if (m_gamePath.empty() || m_os.fileLength(keptPath()) < 0)
         return;
@@ -198,6 +209,7 @@ bool GameLink::LaunchGame(const std::string& parameters) {
             m_limits.windowAppears, [this] { return m_handle != 0; }, 100)) {
         failure("The game's window did not appear within " +
                 FormatFloat(static_cast<float>(m_limits.windowAppears)) + " seconds.");
+        abandonLaunch();
         return false;
     }
     m_host.DEBG("ProcessHandle: " + std::to_string(m_handle));
@@ -205,11 +217,14 @@ bool GameLink::LaunchGame(const std::string& parameters) {
     if (!waitUntil(
             m_limits.playerInGame, [this] { return m_handle == 0 || PlayerPointer() != 0; }, 50)) {
         failure("The player was not in the game within " +
-                FormatFloat(static_cast<float>(m_limits.playerInGame)) + " seconds.");
+                FormatFloat(static_cast<float>(m_limits.playerInGame)) +
+                " seconds; the game is closed.");
+        abandonLaunch();
         return false;
     }
     if (m_handle == 0) {
         failure("The game closed before the player was in the game.");
+        abandonLaunch();
         return false;
     }
     m_host.DEBG("Player is in the game.");
@@ -305,9 +320,9 @@ bool GameLink::RenderIngameClicked(bool ticked) {
                               "Confirmation", MessageIcon::Information,
                               MessageButtons::YesNo) != MessageAnswer::Yes)
             return false;
-        LaunchGame(DefaultLaunchParameters);
+        const bool launched = LaunchGame(DefaultLaunchParameters);
         for (;;) {
-            if (m_handle == 0) {
+            if (m_handle == 0 || !launched) {
                 m_host.messageBox("There seems to have been a problem. Exiting process.", "Error",
                                   MessageIcon::Critical, MessageButtons::Ok);
                 break;

@@ -96,6 +96,7 @@ class GameLink : public MapGameLink {
     // Removes our copy and gives a kept file back; false when our copy is still there.
     bool removeHookCopy();
     void removeHookCopyWaiting(bool gameClosing);
+    void abandonLaunch();
     bool waitUntil(double limit, const auto& done, int pollMilliseconds);
     void sayUnavailableOnce();
     void failure(const std::string& text);

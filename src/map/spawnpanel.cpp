@@ -95,8 +95,7 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
     auto* hint = new QLabel("Click anywhere on the map to set the new spawn position.", this);
     hint->setObjectName("Label28");
     hint->setGeometry(0, 424, 337, 25);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the panel ends 17 pixels below
     QFont hintFont("Arial");
     hintFont.setPointSizeF(8.25);
     hintFont.setBold(true);
@@ -126,9 +125,13 @@ void SpawnPanel::coordChanged() {
         static_cast<Marker*>(pointPed)->setColour(m_markerColour);
     }
     const ClassFieldPositions& f = m_model.ClassField;
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosX, x);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosY, y);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, f.PosZ, z);
+    const std::string* line = ClassLine(m_model, m_model.CurrentTeam, m_model.CurrentClass);
+    for (const auto& [position, text] : {std::pair{f.PosX, x}, {f.PosY, y}, {f.PosZ, z}}) {
+        // An empty box for a token the line does not have: nothing to write, nothing to pad.
+        if (text.empty() && line && !ClassToken(*line, position))
+            continue;
+        SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, position, text);
+    }
     const Pixel pin = SpawnPinPosition(marker);
     picPedCoords->move(pin.x, pin.y);
 }

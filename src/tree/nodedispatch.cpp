@@ -3,6 +3,7 @@
 #include "config/textutil.h"
 #include "tree/treebuild.h"
 
+#include <array>
 #include <vector>
 
 namespace brindle {
@@ -68,9 +69,16 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
     } else if (info.Tag == "stat_position") {
         host.showPanel(3);
         host.setToolBar("Coords", 37, "None");
-        host.setCoordText(0, Token(tokens, f.PosX));
-        host.setCoordText(1, Token(tokens, f.PosY));
-        host.setCoordText(2, Token(tokens, f.PosZ));
+        // Each box's change writes all three into the line: a box the line has no token for
+        // is emptied first, so the previous class's values never reach this line.
+        const std::array<std::optional<std::string>, 3> coords = {
+            Token(tokens, f.PosX), Token(tokens, f.PosY), Token(tokens, f.PosZ)};
+        for (int i = 0; i < 3; ++i)
+            if (!coords[static_cast<std::size_t>(i)])
+                host.setCoordText(i, std::nullopt);
+        for (int i = 0; i < 3; ++i)
+            if (coords[static_cast<std::size_t>(i)])
+                host.setCoordText(i, coords[static_cast<std::size_t>(i)]);
     } else if (info.Tag == "stat_modelid") {
         host.showPanel(2);
         host.setToolBar("Model ID", 36, "None");

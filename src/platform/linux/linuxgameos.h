@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -49,13 +49,11 @@ class LinuxGameOs final : public GameOs {
 
   private:
     struct X11;
-    bool openDisplay();
-    void refreshWindowList();
-    std::optional<std::string> fetchTitle(unsigned long window);
+    X11* display();
     bool sameProcess(ProcessHandle handle);
 
     std::function<bool(int)> m_keyHeld;
-    X11* m_x = nullptr; // null until the first findWindow, and when there is no display
+    std::unique_ptr<X11> m_x; // opened by the first findWindow; stays null without a display
     bool m_displayTried = false;
     std::string m_reason;
     std::map<ProcessHandle, int> m_pidfds; // opened processes; -1 when pidfds are missing
