@@ -156,7 +156,9 @@ void GameLink::abandonLaunch() {
         m_os.sendClose(m_window);
         removeHookCopyWaiting(true);
     } else {
-        removeHookCopyWaiting(false);
+        // No window to close: a game still starting may hold the copy; then it goes on a
+        // closing path or at the next start, and the failure already said is enough.
+        removeHookCopy();
     }
 }
 

@@ -395,10 +395,12 @@ const DispatchCase kDispatchCases[] = {
      "stat_position3b",
      "1 12 100.5 -200.25 10 0 22 100 0 0 0 0",
      {"coord0 '100.5' @1/3", "coord1 '-200.25' @1/3", "coord2 '10' @1/3"}},
+    // Boxes without a token are emptied before any box is filled: filling one writes all
+    // three, and the previous class's values must not reach this line.
     {"SpawnOfShortLineIsEmpty",
      "stat_position3b",
      "1 12 100.5",
-     {"coord0 '100.5' @1/3", "coord1 none @1/3", "coord2 none @1/3"}},
+     {"coord1 none @1/3", "coord2 none @1/3", "coord0 '100.5' @1/3"}},
     {"ModelNumber", "stat_modelid3b", kFullLine, {"model 12 @1/3"}},
     {"ModelNumberRoundedHalfToEven", "stat_modelid3b", "1 12.5 0", {"model 12 @1/3"}},
     {"ModelOfOneTokenLineIsEmpty", "stat_modelid3b", "1", {"model none @1/3"}},
