@@ -2,6 +2,7 @@
 
 #include "largest_ini.h"
 
+#include "app/dump.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/servermodel.h"
@@ -10,7 +11,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +56,26 @@ void BM_SplitLargest(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_SplitLargest)->Unit(benchmark::kMillisecond);
+
+// What `brindle --dump` does between start-up and exit: the file read from disk, the read,
+// the JSON. Here it runs warm; the whole process is compared with --version by the script.
+void BM_DumpLargest(benchmark::State& state) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("brindle-bench-" + std::to_string(getpid()) + ".ini");
+    if (!brindle::bench::WriteLargestIni(path.string())) {
+        state.SkipWithError("cannot write the INI to the temporary folder");
+        return;
+    }
+    std::size_t size = 0;
+    for (auto _ : state) {
+        brindle::DumpResult result = brindle::DumpIni(path.string(), brindle::DumpOptions{});
+        size = result.json.size();
+        benchmark::DoNotOptimize(result.json.data());
+    }
+    std::filesystem::remove(path);
+    state.counters["json_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_DumpLargest)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
