@@ -19,10 +19,21 @@ DebugLog::DebugLog(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void DebugLog::append(const std::string& time, const std::string& message) {
-    std::string line = "@" + time + ": " + message + "\r\n";
+    const std::string line = "@" + time + ": " + message + "\r\n";
     m_raw += line;
+    m_pending += line;
+    if (!m_flushQueued) {
+        m_flushQueued = true;
+        QMetaObject::invokeMethod(this, &DebugLog::flush, Qt::QueuedConnection);
+    }
+}
 
-    QString shown = Q(line);
+void DebugLog::flush() {
+    m_flushQueued = false;
+    if (m_pending.empty())
+        return;
+    QString shown = Q(m_pending);
+    m_pending.clear();
     shown.replace("\r\n", "\n");
     shown.replace('\r', '\n');
     QTextCursor cursor(document());

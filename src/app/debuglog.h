@@ -5,8 +5,9 @@
 
 namespace brindle {
 
-// The time-stamped debug log of the main window. Lines are appended, never rewritten, so a
-// long session stays fast; the text keeps the CR LF line ends it was given.
+// The time-stamped debug log of the main window. Lines are appended, never rewritten, and
+// reach the screen together once the event loop turns: laying the text out line by line
+// would cost far more than the lines themselves. The text keeps the CR LF line ends.
 class DebugLog : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -18,8 +19,13 @@ class DebugLog : public QPlainTextEdit {
     // The whole log as written, CR LF line ends included.
     const std::string& rawText() const { return m_raw; }
 
+    // Shows the lines appended since the last flush and scrolls to the newest.
+    void flush();
+
   private:
     std::string m_raw;
+    std::string m_pending;
+    bool m_flushQueued = false;
 };
 
 } // namespace brindle

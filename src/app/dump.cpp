@@ -11,11 +11,16 @@
 
 namespace brindle {
 
-std::string JsonString(const std::string& latin1) {
-    std::string out;
-    out.reserve(latin1.size() + 2);
+void AppendJsonString(std::string& out, std::string_view latin1) {
     out.push_back('"');
-    for (unsigned char c : latin1) {
+    std::size_t plain = 0; // start of the run copied unchanged
+    auto flush = [&](std::size_t end) { out.append(latin1.substr(plain, end - plain)); };
+    for (std::size_t i = 0; i < latin1.size(); ++i) {
+        const auto c = static_cast<unsigned char>(latin1[i]);
+        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+            continue;
+        flush(i);
+        plain = i + 1;
         switch (c) {
         case '"':
             out += "\\\"";
@@ -37,15 +42,20 @@ std::string JsonString(const std::string& latin1) {
                 char buffer[8];
                 std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
                 out += buffer;
-            } else if (c < 0x80) {
-                out.push_back(static_cast<char>(c));
-            } else {
+            } else { // Latin-1 to UTF-8
                 out.push_back(static_cast<char>(0xC0 | (c >> 6)));
                 out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
             }
         }
     }
+    flush(latin1.size());
     out.push_back('"');
+}
+
+std::string JsonString(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size() + 2);
+    AppendJsonString(out, latin1);
     return out;
 }
 
@@ -64,14 +74,29 @@ const char* IconName(MessageIcon icon) {
 
 class JsonWriter {
   public:
+    explicit JsonWriter(const DumpSink& sink) : m_sink(sink) { out.reserve(Chunk + 4096); }
+    ~JsonWriter() { drain(); }
     std::string out;
+    // Hands what is written so far to the sink once a chunk has gathered.
+    void drain(std::size_t keep = 0) {
+        if (out.size() > keep) {
+            m_sink(out);
+            out.clear();
+        }
+    }
+    static constexpr std::size_t Chunk = 64 * 1024;
     void key(const char* name) {
         separate();
-        out += JsonString(name);
-        out += ':';
+        out.push_back('"');
+        out += name; // names are plain ASCII
+        out += "\":";
         m_needComma = false;
     }
-    void value(const std::string& s) { item(JsonString(s)); }
+    void value(const std::string& s) {
+        separate();
+        AppendJsonString(out, s);
+        m_needComma = true;
+    }
     void number(long n) { item(std::to_string(n)); }
     void boolean(bool b) { item(b ? "true" : "false"); }
     void null() { item("null"); }
@@ -85,7 +110,10 @@ class JsonWriter {
         m_needComma = true;
     }
     // White space between tokens, so golden files read one member or row a line.
-    void lineBreak() { out.push_back('\n'); }
+    void lineBreak() {
+        out.push_back('\n');
+        drain(Chunk);
+    }
 
   private:
     void separate() {
@@ -98,6 +126,7 @@ class JsonWriter {
         m_needComma = true;
     }
     bool m_needComma = false;
+    const DumpSink& m_sink;
 };
 
 std::string Secret(const std::string& text, const DumpOptions& options) {
@@ -107,6 +136,13 @@ std::string Secret(const std::string& text, const DumpOptions& options) {
 } // namespace
 
 DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
+    std::string json;
+    DumpResult result = DumpIni(path, options, [&json](std::string_view piece) { json += piece; });
+    result.json = std::move(json);
+    return result;
+}
+
+DumpResult DumpIni(const std::string& path, const DumpOptions& options, const DumpSink& sink) {
     DumpResult result;
     std::string bytes, reason;
     if (!ReadWholeFile(path, bytes, reason)) {
@@ -123,7 +159,7 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
     host.time = options.timeOfDay;
     ParseINIText(path, bytes, model, tree, host);
 
-    JsonWriter w;
+    JsonWriter w(sink);
     w.open('{');
     w.key("file");
     w.value(tree.node(1).text);
@@ -271,8 +307,8 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
     w.close('}');
     w.lineBreak();
 
+    w.drain();
     result.ok = true;
-    result.json = std::move(w.out);
     return result;
 }
 

@@ -3,7 +3,9 @@
 // The headless read behind `brindle --dump`: one JSON object describing what reading a file
 // leaves in the model, the tree, the panels, the message boxes and the debug log.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace brindle {
 
@@ -20,7 +22,13 @@ struct DumpResult {
 
 DumpResult DumpIni(const std::string& path, const DumpOptions& options);
 
+// The same, handing the JSON to `sink` piece by piece (json stays empty): a large dump never
+// sits in memory whole.
+using DumpSink = std::function<void(std::string_view)>;
+DumpResult DumpIni(const std::string& path, const DumpOptions& options, const DumpSink& sink);
+
 // Escapes 8-bit (Latin-1) text as a JSON string, quotes included.
 std::string JsonString(const std::string& latin1);
+void AppendJsonString(std::string& out, std::string_view latin1);
 
 } // namespace brindle

@@ -51,12 +51,14 @@ int RunDump(const QCommandLineParser& parser) {
     brindle::DumpOptions options;
     options.revealSecrets = parser.isSet("reveal-secrets");
     options.timeOfDay = brindle::SystemClock().timeOfDay();
-    brindle::DumpResult result = brindle::DumpIni(brindle::PathS(files.front()), options);
+    brindle::DumpResult result =
+        brindle::DumpIni(brindle::PathS(files.front()), options, [](std::string_view piece) {
+            std::fwrite(piece.data(), 1, piece.size(), stdout);
+        });
     if (!result.ok) {
         std::fprintf(stderr, "brindle: cannot read %s\n", result.error.c_str());
         return 2;
     }
-    std::fwrite(result.json.data(), 1, result.json.size(), stdout);
     return 0;
 }
 

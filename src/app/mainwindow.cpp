@@ -32,6 +32,9 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstdlib>
 
 namespace brindle {
@@ -201,7 +204,6 @@ void MainWindow::buildWidgets() {
     m_toolbar->hide();
     connect(m_modelPanel, &ModelPanel::modifyingChanged, m_toolbar, &ToolBar::SetModifying);
     connect(m_modelPanel, &ModelPanel::pictureShown, m_toolbar, &ToolBar::setPedPicture);
-
 }
 
 QAction& MainWindow::action(const char* name) const {
@@ -255,6 +257,7 @@ void MainWindow::startUp() {
     m_ctx.model.ClassField = InitClassFields();
     m_ctx.model.TeamColours = InitTeamColours();
 
+    m_txtDebug->flush();
     hide();
     // Beside the main window at its working size, so growing does not cover it.
     const QRect frame = frameGeometry();
@@ -303,6 +306,12 @@ void MainWindow::loadIni() {
 
 void MainWindow::ParseINI(const std::string& fileName) {
     brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this);
+    m_txtDebug->flush();
+#if defined(__GLIBC__)
+    // The read's working copies are freed by now; give their pages back rather than keep
+    // them as the window's high-water mark.
+    malloc_trim(0);
+#endif
 }
 
 void MainWindow::showDebugOutput() {
@@ -312,6 +321,7 @@ void MainWindow::showDebugOutput() {
     showNormal();
     raise();
     activateWindow();
+    m_txtDebug->flush();
     m_txtDebug->setFocus();
     m_txtDebug->moveCursor(QTextCursor::End);
     m_txtDebug->ensureCursorVisible();

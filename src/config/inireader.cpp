@@ -98,8 +98,9 @@ void ApplyEntry(const IniEntry& entry, ServerModel& model, ConfigTree& tree, Par
         if (entry.value.empty())
             return;
         model.Vehicles.push_back(entry.value);
-        std::vector<std::string> fields = Split(entry.value, " ");
-        std::int32_t modelId = RoundToInt32Or0(Val(fields.front()));
+        const std::string_view firstField =
+            std::string_view(entry.value).substr(0, entry.value.find(' '));
+        std::int32_t modelId = RoundToInt32Or0(Val(firstField));
         ++model.VehicleCount;
         AddVehicleNode(tree, model.VehicleCount, modelId);
     }

@@ -35,27 +35,28 @@ std::vector<std::string> PlaceClasses(ServerModel& model, ParseHost& host) {
     int slot = 0;
     for (std::size_t i = 0; i < model.Classes.size(); ++i) {
         const std::string& item = model.Classes[i];
-        const std::string where = "Skipped class line " + std::to_string(i) + " '" + item + "': ";
-        std::vector<std::string> fields = Split(item, " ");
-        if (fields.empty()) {
+        auto where = [&] {
+            return "Skipped class line " + std::to_string(i) + " '" + item + "': ";
+        };
+        if (item.empty()) {
             host.debugLog("Skipped class line " + std::to_string(i) + ": it is empty.");
             continue;
         }
-        const std::string& teamField = fields[0];
+        const std::string teamField = item.substr(0, item.find(' '));
         std::optional<std::int32_t> team =
             IsNumeric(teamField) ? RoundToInt32(Val(teamField)) : std::nullopt;
         if (!team) {
-            host.debugLog(where + "its team field is not a number.");
+            host.debugLog(where() + "its team field is not a number.");
             continue;
         }
         if (*team < 0 || *team >= TeamCount) {
-            host.debugLog(where + "team " + std::to_string(*team) + " is outside 0 to 15.");
+            host.debugLog(where() + "team " + std::to_string(*team) + " is outside 0 to 15.");
             continue;
         }
         // A skipped line leaves the run as it was, whatever the reason it was skipped.
         const int nextSlot = Val(teamField) != previousTeam ? 0 : slot + 1;
         if (nextSlot >= SlotsPerTeam) {
-            host.debugLog(where + "its team already has 33 classes in this run.");
+            host.debugLog(where() + "its team already has 33 classes in this run.");
             continue;
         }
         slot = nextSlot;

@@ -6,12 +6,25 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <array>
 
 namespace brindle {
 
 namespace {
-constexpr int KeyRole = Qt::UserRole;
+// Items keep their position in the tree, not a copy of their key.
+constexpr int PositionRole = Qt::UserRole;
+
+// One icon per picture, shared by every node that shows it.
+const QIcon& PictureIcon(int image) {
+    static const std::array<QIcon, Picture::Count + 1> icons = [] {
+        std::array<QIcon, Picture::Count + 1> all;
+        for (int i = 1; i <= Picture::Count; ++i)
+            all[static_cast<std::size_t>(i)] = QIcon(ImageListPicture(i));
+        return all;
+    }();
+    return icons[static_cast<std::size_t>(image >= 1 && image <= Picture::Count ? image : 0)];
 }
+} // namespace
 
 TreeView::TreeView(ConfigTree& tree, QWidget* parent) : QTreeWidget(parent), m_tree(tree) {
     setObjectName("TV");
@@ -51,7 +64,10 @@ QTreeWidgetItem* TreeView::itemForKey(const std::string& key) const {
 
 std::string TreeView::selectedKey() const {
     QTreeWidgetItem* item = currentItem();
-    return item ? S(item->data(0, KeyRole).toString()) : std::string();
+    if (!item)
+        return {};
+    const int position = item->data(0, PositionRole).toInt();
+    return position >= 1 && position <= m_tree.count() ? m_tree.node(position).key : std::string();
 }
 
 void TreeView::selectPosition(int position) {
@@ -65,7 +81,7 @@ void TreeView::nodeAdded(int position) {
     const TreeNode& node = m_tree.node(position);
     QTreeWidgetItem* parent = itemForKey(node.parentKey);
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setData(0, KeyRole, Q(node.key));
+    item->setData(0, PositionRole, position);
     m_items.push_back(item);
     applyNode(position);
 }
@@ -87,8 +103,13 @@ void TreeView::applyNode(int position) {
     if (!item)
         return;
     const TreeNode& node = m_tree.node(position);
-    item->setText(0, Q(node.text));
-    item->setIcon(0, node.image ? QIcon(ImageListPicture(node.image)) : QIcon());
+    const QString text = Q(node.text);
+    if (item->text(0) != text)
+        item->setText(0, text);
+    if (item->data(0, Qt::UserRole + 1).toInt() != node.image) {
+        item->setData(0, Qt::UserRole + 1, node.image);
+        item->setIcon(0, PictureIcon(node.image));
+    }
 }
 
 void TreeView::mousePressEvent(QMouseEvent* event) {
