@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace brindle {
 
@@ -18,8 +19,11 @@ void QtGameLinkHost::letEventsRun() {
 }
 
 void QtGameLinkHost::waitForEvents(int milliseconds) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                    milliseconds);
+    // processEvents with a time limit returns as soon as nothing is pending, which would make
+    // every wait spin a core: a local loop sleeps until an event or the timer comes.
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 KeyStateTracker::KeyStateTracker(QObject* parent) : QObject(parent) {
