@@ -3,6 +3,7 @@
 // Budget: 2 ms a move. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "map/mapwindow.h"
+#include "qtbench.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -99,21 +100,13 @@ void BM_MapDragMoveFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_MapDragMoveFullRepaint)->Unit(benchmark::kMicrosecond);
 
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    brindle::bench::PrepareQtBenchmark();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    qInstallMessageHandler(QuietOffscreen);
     QApplication app(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

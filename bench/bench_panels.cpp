@@ -8,6 +8,7 @@
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "platform/dialogs.h"
+#include "qtbench.h"
 
 #include <QApplication>
 #include <QFile>
@@ -127,23 +128,13 @@ void BM_LoadCatalogue1000(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCatalogue1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The offscreen platform says what it cannot do on every window; expected here, and it
-// would bury the results.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    brindle::bench::PrepareQtBenchmark();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    qInstallMessageHandler(QuietOffscreen);
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

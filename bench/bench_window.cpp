@@ -2,6 +2,7 @@
 // of lines. Both run on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "largest_ini.h"
+#include "qtbench.h"
 
 #include "app/clock.h"
 #include "app/debuglog.h"
@@ -111,19 +112,10 @@ void BM_DebugLogAppend10k(benchmark::State& state) {
 }
 BENCHMARK(BM_DebugLogAppend10k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The offscreen platform says what it cannot do (raise, size hints) on every window; that
-// is expected here and would bury the results.
-void QuietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith("This plugin does not support"))
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    brindle::bench::PrepareQtBenchmark();
     // --ini PATH: read that file instead of a freshly generated copy of the largest INI.
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -138,7 +130,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
 
-    qInstallMessageHandler(QuietOffscreen);
     QApplication app(count, args.data());
     QTemporaryDir dir;
     if (g_iniPath.empty()) {
