@@ -223,6 +223,18 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
 }
 
 std::string NormaliseLineEnds(std::string_view text) {
+    // Most files already end their lines with CR LF: copy those whole.
+    bool alreadyCrLf = true;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 2)) {
+        if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n') {
+            alreadyCrLf = false;
+            break;
+        }
+    }
+    if (alreadyCrLf)
+        return std::string(text);
+
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (std::size_t i = 0; i < text.size(); ++i) {
