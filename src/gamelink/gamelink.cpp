@@ -108,12 +108,14 @@ bool GameLink::installHook() {
 }
 
 bool GameLink::removeHookCopy() {
-    if (m_os.fileLength(copyPath()) >= 0) {
-        if (!isOurCopy())
-            return true; // not ours: never deleted
-        if (!m_os.deleteFile(copyPath()))
-            return false;
-    }
+    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy())
+        return true; // not ours: never deleted
+    return deleteCopyAndRestore();
+}
+
+bool GameLink::deleteCopyAndRestore() {
+    if (m_os.fileLength(copyPath()) >= 0 && !m_os.deleteFile(copyPath()))
+        return false;
     if (m_os.fileLength(keptPath()) >= 0) {
         std::string ignored;
         m_os.moveFile(keptPath(), copyPath(), ignored);
@@ -134,18 +136,22 @@ bool GameLink::waitUntil(double limit, const auto& done, int pollMilliseconds) {
 void GameLink::removeHookCopyWaiting(bool gameClosing) {
     if (m_gamePath.empty())
         return;
+    // Whose copy it is does not change while the delete is retried: both files are read
+    // once here, not every 10 ms.
+    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy())
+        return;
     // While the game runs it holds the file: wait for it to go, then give the delete a
     // little longer before saying so.
     if (gameClosing &&
         !waitUntil(
-            m_limits.gameCloses, [this] { return removeHookCopy() || m_window == 0; }, 10)) {
+            m_limits.gameCloses, [this] { return deleteCopyAndRestore() || m_window == 0; }, 10)) {
         failure("The game did not close within " +
                 FormatFloat(static_cast<float>(m_limits.gameCloses)) +
                 " seconds; the hook's copy stays until it ends.");
         return;
     }
     if (!waitUntil(
-            m_limits.deleteAfterGameGone, [this] { return removeHookCopy(); }, 10))
+            m_limits.deleteAfterGameGone, [this] { return deleteCopyAndRestore(); }, 10))
         failure("Could not remove the hook's copy '" + copyPath() + "'.");
 }
 

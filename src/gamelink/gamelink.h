@@ -95,6 +95,8 @@ class GameLink : public MapGameLink {
     bool installHook();
     // Removes our copy and gives a kept file back; false when our copy is still there.
     bool removeHookCopy();
+    // The same once the copy is known to be ours.
+    bool deleteCopyAndRestore();
     void removeHookCopyWaiting(bool gameClosing);
     void abandonLaunch();
     bool waitUntil(double limit, const auto& done, int pollMilliseconds);
