@@ -5,6 +5,7 @@
 // figure after each step and the largest mappings on stderr, to show where the memory goes.
 
 #include "app/clock.h"
+#include "app/heap.h"
 #include "app/mainwindow.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
@@ -39,6 +40,7 @@ long ResidentKiB() {
 }
 
 bool g_stages = false;
+constexpr std::size_t kListedMappings = 14;
 
 // Heap in use, to tell allocations from pages of code and mapped files.
 long HeapKiB() {
@@ -100,6 +102,7 @@ long MeasureBare() {
     window.show();
     Settle(300, [] { return false; });
     Stage("settled");
+    PrintLargestMappings(kListedMappings);
     return ResidentKiB();
 }
 
@@ -128,6 +131,8 @@ long MeasureLoaded(const std::string& file) {
         return window.expWidthTimer().isActive() || window.expHeightTimer().isActive();
     });
     Stage("settled");
+    // Listed while the windows still stand: their destructors free most of the heap.
+    PrintLargestMappings(kListedMappings);
     return ResidentKiB();
 }
 
@@ -146,12 +151,12 @@ int main(int argc, char** argv) {
     }
     const std::string file = loaded ? argv[2] : "";
 
+    brindle::KeepLargeBlocksMapped(); // as the program does
     QApplication app(argc, argv);
     Stage("application");
     const long rss = bare ? MeasureBare() : MeasureLoaded(file);
     if (rss < 0)
         return 1;
-    PrintLargestMappings(14);
     std::printf("%ld\n", rss);
     return 0;
 }

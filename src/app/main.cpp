@@ -1,5 +1,6 @@
 #include "app/clock.h"
 #include "app/dump.h"
+#include "app/heap.h"
 #include "app/mainwindow.h"
 #include "gamelink/gamelink.h"
 #include "gamelink/qtgamelinkhost.h"
@@ -65,6 +66,7 @@ int RunDump(const QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char** argv) {
+    brindle::KeepLargeBlocksMapped();
     std::unique_ptr<QCoreApplication> app;
     if (NeedsNoWindow(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);

@@ -1,0 +1,68 @@
+#include "app/heap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace brindle {
+namespace {
+
+#if defined(__GLIBC__)
+// Keeps the compiler from dropping an allocation that is freed unused.
+void* volatile g_sink = nullptr;
+
+std::size_t MappedBytes() {
+    return mallinfo2().hblkhd;
+}
+
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size);
+    if (block)
+        std::memset(block, 1, 64);
+    g_sink = block;
+    return block;
+}
+#endif
+
+// A window growing frees its old backing store before it takes the next, larger one: the
+// next one must not land in the heap, where its pages would stay after it is freed.
+TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc has a sliding mapping threshold";
+#else
+    KeepLargeBlocksMapped();
+    // Without the fixed threshold, freeing this raises the threshold above its size.
+    std::free(Allocate(16 << 20));
+
+    for (std::size_t size : {std::size_t{LargeBlockBytes}, std::size_t{1 << 20},
+                             std::size_t{(4 << 20) + 3}, std::size_t{16 << 20}}) {
+        SCOPED_TRACE(size);
+        const std::size_t before = MappedBytes();
+        void* block = Allocate(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_GE(MappedBytes(), before + size);
+        std::free(block);
+        EXPECT_EQ(MappedBytes(), before);
+    }
+#endif
+}
+
+TEST(Heap, SmallBlocksStayInTheHeap) {
+#if !defined(__GLIBC__)
+    GTEST_SKIP() << "only glibc has a sliding mapping threshold";
+#else
+    KeepLargeBlocksMapped();
+    const std::size_t before = MappedBytes();
+    void* block = Allocate(LargeBlockBytes / 2);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(MappedBytes(), before);
+    std::free(block);
+#endif
+}
+
+} // namespace
+} // namespace brindle
