@@ -408,8 +408,7 @@ void MainWindow::ExpandForm() {
     m_tv->show();
     m_expHeight.start();
     m_expWidth.start();
-    if (QTreeWidgetItem* root = m_tv->itemAt(1))
-        root->setExpanded(true);
+    m_tv->expand(m_tv->indexOf(1));
     m_tv->selectPosition(2);
     ShowPanel(0);
 }

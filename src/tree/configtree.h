@@ -14,17 +14,25 @@ struct TreeNode {
     std::string key;
     std::string parentKey; // empty for the root
     std::string text;
-    int image = 0; // 1-based index into the image list, 0 for none
+    int image = 0;  // 1-based index into the image list, 0 for none
+    int parent = 0; // the parent's position, 0 for a root
+    int row = 0;    // place among the parent's children, from 0
 };
 
 enum class AddResult { Added, DuplicateKey, MissingParent };
 
+// Told before and after each change, so an item model can announce it in the order views
+// expect. Parent position 0 stands for the roots.
 class TreeObserver {
   public:
     virtual ~TreeObserver() = default;
-    virtual void nodeAdded(int position) = 0;         // 1-based
-    virtual void nodeChanged(int position) = 0;       // text or image
-    virtual void nodesRemoved(int firstPosition) = 0; // everything from there on
+    // The next node becomes child `row` of `parentPosition`.
+    virtual void nodeAboutToBeAdded(int parentPosition, int row) = 0;
+    virtual void nodeAdded(int position) = 0;   // 1-based
+    virtual void nodeChanged(int position) = 0; // text or image
+    // Children `firstRow` to `lastRow` of `parentPosition` go, with everything below them.
+    virtual void nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) = 0;
+    virtual void nodesRemoved() = 0;
 };
 
 class ConfigTree {
@@ -41,6 +49,8 @@ class ConfigTree {
     }
     // 0 when no node has the key.
     int positionOf(const std::string& key) const;
+    // Positions of the children of `position` in order of adding; 0 gives the roots.
+    const std::vector<int>& children(int position) const;
     const std::vector<TreeNode>& nodes() const { return m_nodes; }
 
     // Removes every node after the first `keep` ones.
@@ -50,6 +60,7 @@ class ConfigTree {
 
   private:
     std::vector<TreeNode> m_nodes;
+    std::vector<std::vector<int>> m_children{1}; // by position; [0] holds the roots
     std::unordered_map<std::string, int> m_positions;
     TreeObserver* m_observer = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "tree/imagelist.h"
 #include "tree/treebuild.h"
 
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <array>
@@ -11,9 +12,6 @@
 namespace brindle {
 
 namespace {
-// Items keep their position in the tree, not a copy of their key.
-constexpr int PositionRole = Qt::UserRole;
-
 // One icon per picture, shared by every node that shows it.
 const QIcon& PictureIcon(int image) {
     static const std::array<QIcon, Picture::Count + 1> icons = [] {
@@ -26,90 +24,128 @@ const QIcon& PictureIcon(int image) {
 }
 } // namespace
 
-TreeView::TreeView(ConfigTree& tree, QWidget* parent) : QTreeWidget(parent), m_tree(tree) {
-    setObjectName("TV");
-    setHeaderHidden(true);
-    setColumnCount(1);
-    setIconSize(QSize(20, 20));
-    setEditTriggers(QAbstractItemView::NoEditTriggers); // captions are never edited in place
-    setUniformRowHeights(true);
-    for (int position = 1; position <= m_tree.count(); ++position)
-        nodeAdded(position);
+// An index carries its node's position; the tree's positions start at 1, so 0 is never a
+// valid node.
+ConfigTreeModel::ConfigTreeModel(ConfigTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), m_tree(tree) {
     m_tree.setObserver(this);
-
-    // Expanding or collapsing a node selects it, without the click.
-    auto selectItem = [this](QTreeWidgetItem* item) {
-        QSignalBlocker block(this);
-        setCurrentItem(item);
-    };
-    connect(this, &QTreeWidget::itemExpanded, this, selectItem);
-    connect(this, &QTreeWidget::itemCollapsed, this, selectItem);
-    connect(this, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem*, int) { emit nodeClicked(Q(selectedKey())); });
 }
 
-TreeView::~TreeView() {
+ConfigTreeModel::~ConfigTreeModel() {
     m_tree.setObserver(nullptr);
 }
 
-QTreeWidgetItem* TreeView::itemAt(int position) const {
-    if (position < 1 || position > static_cast<int>(m_items.size()))
-        return nullptr;
-    return m_items[static_cast<std::size_t>(position - 1)];
+QModelIndex ConfigTreeModel::indexOf(int position) const {
+    if (position < 1 || position > m_tree.count())
+        return {};
+    return createIndex(m_tree.node(position).row, 0, static_cast<quintptr>(position));
 }
 
-QTreeWidgetItem* TreeView::itemForKey(const std::string& key) const {
-    return itemAt(m_tree.positionOf(key));
+int ConfigTreeModel::positionOf(const QModelIndex& index) {
+    return index.isValid() ? static_cast<int>(index.internalId()) : 0;
+}
+
+QModelIndex ConfigTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    const std::vector<int>& children = m_tree.children(positionOf(parent));
+    if (column != 0 || row < 0 || row >= static_cast<int>(children.size()))
+        return {};
+    return createIndex(row, 0, static_cast<quintptr>(children[static_cast<std::size_t>(row)]));
+}
+
+QModelIndex ConfigTreeModel::parent(const QModelIndex& child) const {
+    const int position = positionOf(child);
+    if (position < 1 || position > m_tree.count())
+        return {};
+    return indexOf(m_tree.node(position).parent);
+}
+
+int ConfigTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    return static_cast<int>(m_tree.children(positionOf(parent)).size());
+}
+
+int ConfigTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const {
+    const int position = positionOf(index);
+    if (position < 1 || position > m_tree.count())
+        return {};
+    const TreeNode& node = m_tree.node(position);
+    switch (role) {
+    case Qt::DisplayRole:
+        return Q(node.text);
+    case Qt::DecorationRole:
+        return node.image >= 1 && node.image <= Picture::Count ? QVariant(PictureIcon(node.image))
+                                                               : QVariant();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ConfigTreeModel::flags(const QModelIndex& index) const {
+    // Captions are never edited in place.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void ConfigTreeModel::nodeAboutToBeAdded(int parentPosition, int row) {
+    beginInsertRows(indexOf(parentPosition), row, row);
+}
+
+void ConfigTreeModel::nodeAdded(int) {
+    endInsertRows();
+}
+
+void ConfigTreeModel::nodeChanged(int position) {
+    const QModelIndex index = indexOf(position);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
+}
+
+void ConfigTreeModel::nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) {
+    beginRemoveRows(indexOf(parentPosition), firstRow, lastRow);
+}
+
+void ConfigTreeModel::nodesRemoved() {
+    endRemoveRows();
+}
+
+TreeView::TreeView(ConfigTree& tree, QWidget* parent)
+    : QTreeView(parent), m_tree(tree), m_model(new ConfigTreeModel(tree, this)) {
+    setObjectName("TV");
+    setModel(m_model);
+    setHeaderHidden(true);
+    setIconSize(QSize(20, 20));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformRowHeights(true);
+
+    // Expanding or collapsing a node selects it, without the click.
+    connect(this, &QTreeView::expanded, this, &TreeView::selectIndex);
+    connect(this, &QTreeView::collapsed, this, &TreeView::selectIndex);
+    connect(this, &QTreeView::clicked, this,
+            [this](const QModelIndex&) { emit nodeClicked(Q(selectedKey())); });
+}
+
+QModelIndex TreeView::indexForKey(const std::string& key) const {
+    return indexOf(m_tree.positionOf(key));
 }
 
 std::string TreeView::selectedKey() const {
-    QTreeWidgetItem* item = currentItem();
-    if (!item)
-        return {};
-    const int position = item->data(0, PositionRole).toInt();
+    const int position = ConfigTreeModel::positionOf(currentIndex());
     return position >= 1 && position <= m_tree.count() ? m_tree.node(position).key : std::string();
 }
 
 void TreeView::selectPosition(int position) {
-    if (QTreeWidgetItem* item = itemAt(position)) {
-        QSignalBlocker block(this);
-        setCurrentItem(item);
-    }
+    selectIndex(indexOf(position));
 }
 
-void TreeView::nodeAdded(int position) {
-    const TreeNode& node = m_tree.node(position);
-    QTreeWidgetItem* parent = itemForKey(node.parentKey);
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-    item->setData(0, PositionRole, position);
-    m_items.push_back(item);
-    applyNode(position);
-}
-
-void TreeView::nodeChanged(int position) {
-    applyNode(position);
-}
-
-void TreeView::nodesRemoved(int firstPosition) {
-    // Children go with their parents; delete from the end so no item is deleted twice.
-    while (static_cast<int>(m_items.size()) >= firstPosition) {
-        delete m_items.back();
-        m_items.pop_back();
-    }
-}
-
-void TreeView::applyNode(int position) {
-    QTreeWidgetItem* item = itemAt(position);
-    if (!item)
+void TreeView::selectIndex(const QModelIndex& index) {
+    if (!index.isValid())
         return;
-    const TreeNode& node = m_tree.node(position);
-    const QString text = Q(node.text);
-    if (item->text(0) != text)
-        item->setText(0, text);
-    if (item->data(0, Qt::UserRole + 1).toInt() != node.image) {
-        item->setData(0, Qt::UserRole + 1, node.image);
-        item->setIcon(0, PictureIcon(node.image));
-    }
+    QSignalBlocker block(this);
+    setCurrentIndex(index);
 }
 
 void TreeView::mousePressEvent(QMouseEvent* event) {
@@ -119,7 +155,7 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
 }
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -131,7 +167,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
         }
         return;
     }
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
 }
 
 } // namespace brindle

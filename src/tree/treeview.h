@@ -1,34 +1,58 @@
 #pragma once
 
-// The tree view mirrors the ConfigTree: every node added there appears here, with its
-// picture, in order of adding.
+// The tree view shows the ConfigTree through an item model that reads the nodes where they
+// are: no copy per node, so a tree of thousands of classes and vehicles costs the view
+// nothing but the rows on screen.
 
 #include "tree/configtree.h"
 
-#include <QTreeWidget>
-#include <vector>
+#include <QAbstractItemModel>
+#include <QTreeView>
 
 class QMenu;
 
 namespace brindle {
 
-class TreeView : public QTreeWidget, public TreeObserver {
+class ConfigTreeModel : public QAbstractItemModel, public TreeObserver {
+    Q_OBJECT
+  public:
+    explicit ConfigTreeModel(ConfigTree& tree, QObject* parent = nullptr);
+    ~ConfigTreeModel() override;
+
+    // Invalid for positions outside the tree.
+    QModelIndex indexOf(int position) const;
+    static int positionOf(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void nodeAboutToBeAdded(int parentPosition, int row) override;
+    void nodeAdded(int position) override;
+    void nodeChanged(int position) override;
+    void nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) override;
+    void nodesRemoved() override;
+
+  private:
+    ConfigTree& m_tree;
+};
+
+class TreeView : public QTreeView {
     Q_OBJECT
   public:
     TreeView(ConfigTree& tree, QWidget* parent = nullptr);
-    ~TreeView() override;
 
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
 
-    QTreeWidgetItem* itemAt(int position) const;
-    QTreeWidgetItem* itemForKey(const std::string& key) const;
+    ConfigTreeModel& treeModel() const { return *m_model; }
+    QModelIndex indexOf(int position) const { return m_model->indexOf(position); }
+    QModelIndex indexForKey(const std::string& key) const;
     std::string selectedKey() const;
     // Selects without raising the click, as the reader and expand/collapse do.
     void selectPosition(int position);
-
-    void nodeAdded(int position) override;
-    void nodeChanged(int position) override;
-    void nodesRemoved(int firstPosition) override;
 
   signals:
     // A click in the tree: carries the key of the selected node.
@@ -40,10 +64,10 @@ class TreeView : public QTreeWidget, public TreeObserver {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void applyNode(int position);
+    void selectIndex(const QModelIndex& index);
 
     ConfigTree& m_tree;
-    std::vector<QTreeWidgetItem*> m_items;
+    ConfigTreeModel* m_model;
     QMenu* m_contextMenu = nullptr;
 };
 

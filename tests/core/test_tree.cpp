@@ -96,13 +96,18 @@ TEST_F(ConfigTreeTest, TruncateBeyondTheEndChangesNothing) {
 }
 
 struct RecordingObserver : TreeObserver {
+    void nodeAboutToBeAdded(int parent, int row) override {
+        events.push_back("adding under " + std::to_string(parent) + " row " + std::to_string(row));
+    }
     void nodeAdded(int position) override { events.push_back("added " + std::to_string(position)); }
     void nodeChanged(int position) override {
         events.push_back("changed " + std::to_string(position));
     }
-    void nodesRemoved(int firstPosition) override {
-        events.push_back("removed from " + std::to_string(firstPosition));
+    void nodesAboutToBeRemoved(int parent, int firstRow, int lastRow) override {
+        events.push_back("removing under " + std::to_string(parent) + " rows " +
+                         std::to_string(firstRow) + "-" + std::to_string(lastRow));
     }
+    void nodesRemoved() override { events.push_back("removed"); }
     std::vector<std::string> events;
 };
 
@@ -111,13 +116,73 @@ TEST_F(ConfigTreeTest, TellsTheObserverWhatChanged) {
     tree.setObserver(&observer);
     tree.addNode("root", "c", "C");
     tree.addNode("root", "c", "again"); // refused: no event
+    tree.addNode("ghost", "d", "D");    // refused: no event
     tree.setImage(4, 3);
     tree.setText(1, "R");
     tree.truncate(2);
     tree.setObserver(nullptr);
-    const std::vector<std::string> expected = {"added 4", "changed 4", "changed 1",
-                                               "removed from 3"};
+    const std::vector<std::string> expected = {
+        "adding under 1 row 1", "added 4", "changed 4", "changed 1",
+        // b under a, then c under root: each parent's tail of children, parents in order.
+        "removing under 1 rows 1-1", "removed", "removing under 2 rows 0-0", "removed"};
     EXPECT_EQ(observer.events, expected);
+}
+
+// Parents, rows and children lists are what an item model walks: they must agree with the
+// keys after every add and truncate.
+void ExpectLinksAgree(const ConfigTree& tree) {
+    std::vector<int> seen(static_cast<std::size_t>(tree.count()) + 1, 0);
+    for (int parent = 0; parent <= tree.count(); ++parent) {
+        const std::vector<int>& children = tree.children(parent);
+        for (std::size_t row = 0; row < children.size(); ++row) {
+            const int child = children[row];
+            ASSERT_GE(child, 1);
+            ASSERT_LE(child, tree.count());
+            EXPECT_EQ(tree.node(child).parent, parent);
+            EXPECT_EQ(tree.node(child).row, static_cast<int>(row));
+            EXPECT_EQ(tree.node(child).parentKey, parent ? tree.node(parent).key : "");
+            ++seen[static_cast<std::size_t>(child)];
+        }
+    }
+    for (int position = 1; position <= tree.count(); ++position)
+        EXPECT_EQ(seen[static_cast<std::size_t>(position)], 1) << "node " << position;
+}
+
+TEST(ConfigTreeLinks, ChildrenParentsAndRowsFollowAddsAndTruncates) {
+    ConfigTree tree;
+    tree.addNode("", "root", "Root");
+    tree.addNode("", "second root", "Root 2");
+    for (const char* key : {"x", "y", "z"})
+        tree.addNode("root", key, key);
+    tree.addNode("y", "y1", "y1");
+    tree.addNode("second root", "s1", "s1");
+    tree.addNode("x", "x1", "x1");
+    tree.addNode("y1", "y1a", "y1a");
+    ExpectLinksAgree(tree);
+    EXPECT_EQ(tree.children(0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(tree.children(1), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(tree.children(4), (std::vector<int>{6}));
+    EXPECT_TRUE(tree.children(9).empty());
+    EXPECT_TRUE(tree.children(10).empty()); // outside the tree
+    EXPECT_TRUE(tree.children(-1).empty());
+
+    // Keeping 5 cuts y1 (under y), s1 (under the second root), x1 and y1a.
+    RecordingObserver observer;
+    tree.setObserver(&observer);
+    tree.truncate(5);
+    tree.setObserver(nullptr);
+    EXPECT_EQ(observer.events, (std::vector<std::string>{"removing under 2 rows 0-0", "removed",
+                                                         "removing under 3 rows 0-0", "removed",
+                                                         "removing under 4 rows 0-0", "removed"}));
+    ExpectLinksAgree(tree);
+    EXPECT_TRUE(tree.children(4).empty());
+
+    // Rows continue from what is left.
+    tree.addNode("root", "w", "w");
+    tree.addNode("y", "y2", "y2");
+    ExpectLinksAgree(tree);
+    EXPECT_EQ(tree.node(6).row, 3);
+    EXPECT_EQ(tree.node(7).row, 0);
 }
 
 // --- Fixed nodes and adders --------------------------------------------------------------

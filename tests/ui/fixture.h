@@ -11,6 +11,7 @@
 #include "map/mapwindow.h"
 #include "platform/dialogs.h"
 #include "tree/configtree.h"
+#include "tree/treeview.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -24,6 +25,21 @@
 namespace brindle::testing {
 
 enum class CatalogueFile { Present, Missing, Empty };
+
+// Opens the ancestors of a node in the view (each expansion selects, which raises no click)
+// and scrolls to it; the rectangle of its row, invalid when the key is unknown.
+inline QRect ShowInTree(TreeView& tv, const std::string& key) {
+    const QModelIndex index = tv.indexForKey(key);
+    if (!index.isValid())
+        return {};
+    QList<QModelIndex> ancestors;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        ancestors.prepend(p);
+    for (const QModelIndex& p : ancestors)
+        tv.expand(p);
+    tv.scrollTo(index);
+    return tv.visualRect(index);
+}
 
 inline QString AssetPath(const QString& name) {
     return QStringLiteral(BRINDLE_ASSETS) + "/" + name;

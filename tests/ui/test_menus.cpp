@@ -61,16 +61,6 @@ int VisiblePanel(const MainWindow& w) {
     return shown;
 }
 
-// Expanding a node selects it, so the ancestors open first, then the node is selected.
-void SelectShown(QTreeWidget& tv, QTreeWidgetItem* item) {
-    QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
-        ancestors.prepend(p);
-    for (QTreeWidgetItem* p : ancestors)
-        p->setExpanded(true);
-    tv.setCurrentItem(item);
-}
-
 } // namespace
 
 class TestMenus : public QObject {
@@ -176,7 +166,7 @@ class TestMenus : public QObject {
         QCOMPARE(call.pattern, std::string("*.ini"));
 
         QCOMPARE(h.tree.node(1).text, std::string("my server.ini"));
-        QCOMPARE(h.w().treeView().itemAt(1)->text(0), QString("my server.ini"));
+        QCOMPARE(h.w().treeView().indexOf(1).data().toString(), QString("my server.ini"));
         QCOMPARE(h.model.General.MaxPlayers, std::string("24"));
         QVERIFY(h.tree.positionOf("class3a") > 0);
         QVERIFY(!h.w().treeView().isHidden());
@@ -215,15 +205,13 @@ class TestMenus : public QObject {
         h.startQuietly();
         h.readIni(SmallIni());
         TreeView& tv = h.w().treeView();
-        QTreeWidgetItem* item = tv.itemForKey(selected.toStdString());
-        QVERIFY(item);
-        SelectShown(tv, item);
+        QVERIFY(ShowInTree(tv, selected.toStdString()).isValid());
+        tv.setCurrentIndex(tv.indexForKey(selected.toStdString()));
         QCOMPARE(QString::fromStdString(tv.selectedKey()), selected);
         const QString caption = h.w().toolBar().caption();
 
         // The pointer is over another node: the test is made on the selected one.
-        QTreeWidgetItem* under = tv.itemForKey(selected == "main" ? "general" : "main");
-        const QRect rect = tv.visualItemRect(under);
+        const QRect rect = tv.visualRect(tv.indexForKey(selected == "main" ? "general" : "main"));
         QVERIFY(rect.isValid());
         QSignalSpy shown(&tv, &TreeView::contextMenuShown);
         QSignalSpy clicked(&tv, &TreeView::nodeClicked);

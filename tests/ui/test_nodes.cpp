@@ -10,10 +10,10 @@
 #include "tree/treebuild.h"
 #include "tree/treeview.h"
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 using namespace brindle;
@@ -21,19 +21,9 @@ using namespace brindle::testing;
 
 namespace {
 
-// Opens the node's ancestors (each expansion selects, which raises no click), then clicks
-// the node's caption in the view.
+// Shows the node, then clicks its caption in the view.
 bool ClickInView(TreeView& tv, const std::string& key) {
-    QTreeWidgetItem* item = tv.itemForKey(key);
-    if (!item)
-        return false;
-    QList<QTreeWidgetItem*> ancestors;
-    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
-        ancestors.prepend(p);
-    for (QTreeWidgetItem* p : ancestors)
-        p->setExpanded(true);
-    tv.scrollToItem(item);
-    const QRect rect = tv.visualItemRect(item);
+    const QRect rect = ShowInTree(tv, key);
     if (!rect.isValid())
         return false;
     QTest::mouseClick(tv.viewport(), Qt::LeftButton, {}, rect.center());
@@ -87,19 +77,31 @@ void VerifyNodes(const ConfigTree& tree, const std::vector<Expected>& expected) 
     QCOMPARE(actual.join("\n"), wanted.join("\n"));
 }
 
-// The view shows exactly the data's nodes, in order, under the same parents.
+// The view shows exactly the data's nodes, under the same parents, in order of adding
+// among siblings, with a picture where the node has one.
 void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
-    int items = 0;
-    for (QTreeWidgetItemIterator it(const_cast<TreeView*>(&tv)); *it; ++it)
-        ++items;
-    QCOMPARE(items, tree.count());
-    for (int i = 1; i <= tree.count(); ++i) {
-        const TreeNode& node = tree.node(i);
-        QTreeWidgetItem* item = tv.itemAt(i);
-        QVERIFY(item);
-        QCOMPARE(item->text(0), QString::fromStdString(node.text));
-        QCOMPARE(item->parent(), node.parentKey.empty() ? nullptr : tv.itemForKey(node.parentKey));
+    const QAbstractItemModel& model = *tv.model();
+    int shown = 0;
+    QList<QModelIndex> pending = {QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        int previous = 0;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            const int position = ConfigTreeModel::positionOf(index);
+            QVERIFY(position >= 1 && position <= tree.count());
+            QVERIFY2(position > previous, "siblings out of order");
+            previous = position;
+            const TreeNode& node = tree.node(position);
+            QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
+            QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(node.parentKey));
+            QCOMPARE(index.data(Qt::DecorationRole).isNull(), node.image == 0);
+            QCOMPARE(tv.indexOf(position), index);
+            ++shown;
+            pending.append(index);
+        }
     }
+    QCOMPARE(shown, tree.count());
 }
 
 const std::vector<Expected> kFixed = {
@@ -144,9 +146,9 @@ class TestNodes : public QObject {
         VerifyNodes(h.tree, nodes);
         VerifyViewMirrorsTree(tv, h.tree);
 
-        QVERIFY(tv.itemAt(1)->isExpanded());
-        QVERIFY(!tv.itemForKey("general")->isExpanded());
-        QVERIFY(!tv.itemForKey("teams")->isExpanded());
+        QVERIFY(tv.isExpanded(tv.indexOf(1)));
+        QVERIFY(!tv.isExpanded(tv.indexForKey("general")));
+        QVERIFY(!tv.isExpanded(tv.indexForKey("teams")));
         QCOMPARE(tv.selectedKey(), std::string("general"));
         QCOMPARE(ShownPanel(w), 0);
         QVERIFY(w.panel(0).isVisible());
@@ -409,7 +411,12 @@ class TestNodes : public QObject {
     void secondLoadShowsTheNewFileAlone() {
         Harness h;
         h.startQuietly();
+        // Checks every change the model announces while the tree is cut and rebuilt.
+        QAbstractItemModelTester tester(&h.w().treeView().treeModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         h.readIni(SmallIni(), "first.ini");
+        // Opened nodes lose their rows cleanly.
+        QVERIFY(ShowInTree(h.w().treeView(), "stat_weapon0b").isValid());
         const std::string second = h.writeIni("MaxPlayers = 10\r\n"
                                               "class = 0 61 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
                                               "vehicle = 191 5.0 6.0 7.0 0 1 1\r\n",

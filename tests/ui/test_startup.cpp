@@ -10,7 +10,6 @@
 #include "tree/treeview.h"
 
 #include <QLabel>
-#include <QTreeWidgetItem>
 #include <QtTest>
 
 using namespace brindle;
@@ -349,7 +348,7 @@ class TestStartup : public QObject {
         };
         QCOMPARE(h.tree.count(), 6);
         TreeView& tv = h.w().treeView();
-        QCOMPARE(tv.topLevelItemCount(), 1);
+        QCOMPARE(tv.model()->rowCount(), 1);
         for (int i = 0; i < 6; ++i) {
             const Fixed& e = fixed[i];
             const TreeNode& node = h.tree.node(i + 1);
@@ -359,12 +358,11 @@ class TestStartup : public QObject {
             QCOMPARE(node.image, e.image);
 
             // The view mirrors the data: same caption, same parent, a picture unless 0.
-            QTreeWidgetItem* item = tv.itemAt(i + 1);
-            QVERIFY2(item, e.key);
-            QCOMPARE(item->text(0), QString(e.text));
-            QTreeWidgetItem* parent = *e.parent ? tv.itemForKey(e.parent) : nullptr;
-            QCOMPARE(item->parent(), parent);
-            QCOMPARE(item->icon(0).isNull(), e.image == 0);
+            const QModelIndex index = tv.indexOf(i + 1);
+            QVERIFY2(index.isValid(), e.key);
+            QCOMPARE(index.data().toString(), QString(e.text));
+            QCOMPARE(index.parent(), *e.parent ? tv.indexForKey(e.parent) : QModelIndex());
+            QCOMPARE(index.data(Qt::DecorationRole).isNull(), e.image == 0);
         }
     }
 
