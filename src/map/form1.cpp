@@ -3,10 +3,12 @@
 #include "platform/noblanks.h"
 
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace brindle {
 
@@ -88,6 +90,17 @@ Form1::Form1(QWidget* parent)
     auto* calculate = new QRadioButton("Calculate Z from ingame", picture);
     calculate->setObjectName("Option1");
     calculate->setGeometry(16, 304, 193, 17);
+}
+
+void Form1::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return; // minimised: the window system keeps the window
+    // Not from inside the hide: Qt is still working on the window.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden() && testAttribute(Qt::WA_WState_Created))
+            destroy();
+    });
 }
 
 void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible) {

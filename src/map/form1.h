@@ -15,6 +15,11 @@ class Form1 : public QWidget {
   public:
     explicit Form1(QWidget* parent = nullptr);
     std::array<QLineEdit*, 3> coord{};
+
+  protected:
+    // Hidden most of the time, beside the spawn panel only: while hidden it gives back its
+    // window and the picture behind it, and makes them anew when shown.
+    void hideEvent(QHideEvent* event) override;
 };
 
 // One tick of the docking timer: beside the main window while the spawn panel shows,

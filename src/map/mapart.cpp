@@ -315,7 +315,9 @@ QPixmap Draw(int size) {
     painter.resetTransform();
     DrawGrid(painter, size);
     painter.end();
-    return QPixmap::fromImage(image);
+    // Kept in 16 bits: half the memory, and the flat colours lose nothing a viewer sees.
+    // Drawn in 32 bits first so antialiased edges blend at full precision.
+    return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB16), Qt::NoFormatConversion);
 }
 
 } // namespace

@@ -598,10 +598,18 @@ class TestClassPanels : public QObject {
         QVERIFY(!form1.isVisible());
         w.FreeStuffTick();
         QVERIFY(!form1.isVisible());
+        // Hidden, it gives its window back once the hide is over.
+        QVERIFY(form1.windowHandle());
+        QTRY_VERIFY(!form1.windowHandle());
 
+        // Made anew where it belongs, showing the class's position.
         w.ShowNodePanel("stat_position1a");
         w.FreeStuffTick();
+        QVERIFY(form1.windowHandle());
         QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form1.coord[static_cast<std::size_t>(i)]->text(),
+                     L(Tokens(l.line(0, 1))[static_cast<std::size_t>(2 + i)]));
         w.ShowNodePanel("general");
         w.FreeStuffTick();
         QVERIFY(!form1.isVisible());

@@ -66,6 +66,7 @@ class TestMapArt : public QObject {
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), QSize(size, size));
         QVERIFY(!picture.hasAlphaChannel());
+        QCOMPARE(picture.depth(), 16); // kept at half the memory of 32 bits
         const QImage image = picture.toImage();
         const int last = size - 1;
         for (const QPoint corner :
