@@ -7,19 +7,30 @@
 #include "map/boundseditor.h"
 #include "tree/treebuild.h"
 
+#include <array>
 #include <cstdio>
 
 namespace brindle {
 
+namespace {
+// Bytes a JSON string holds as they are.
+constexpr std::array<bool, 256> kJsonPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+} // namespace
+
 void AppendJsonString(std::string& out, std::string_view latin1) {
-    out.push_back('"');
+    out.reserve(out.size() + latin1.size() + 2);
+    out += '"';
     std::size_t plain = 0; // start of the run copied unchanged
-    auto flush = [&](std::size_t end) { out.append(latin1.substr(plain, end - plain)); };
     for (std::size_t i = 0; i < latin1.size(); ++i) {
         const auto c = static_cast<unsigned char>(latin1[i]);
-        if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\')
+        if (kJsonPlain[c])
             continue;
-        flush(i);
+        out.append(latin1, plain, i - plain);
         plain = i + 1;
         switch (c) {
         case '"':
@@ -48,8 +59,8 @@ void AppendJsonString(std::string& out, std::string_view latin1) {
             }
         }
     }
-    flush(latin1.size());
-    out.push_back('"');
+    out.append(latin1, plain);
+    out += '"';
 }
 
 std::string JsonString(const std::string& latin1) {

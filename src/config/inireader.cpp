@@ -4,6 +4,7 @@
 #include "config/textutil.h"
 #include "tree/treebuild.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace brindle {
@@ -22,9 +23,12 @@ std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& hos
     host.debugLog("Comment removal process beginning..");
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
-        std::size_t cut = line.find_first_of(";[");
-        if (cut == std::string::npos)
+        // A plain scan: find_first_of calls memchr once per character of the line.
+        const auto found =
+            std::find_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '['; });
+        if (found == line.end())
             continue;
+        const std::size_t cut = static_cast<std::size_t>(found - line.begin());
         if (line[cut] == ';')
             host.debugLog("Removed comment at location '" + std::to_string(cut + 1) +
                           "' of line '" + std::to_string(i) + "'");

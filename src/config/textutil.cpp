@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -222,17 +223,29 @@ std::vector<std::string> Split(std::string_view text, std::string_view delimiter
     }
 }
 
+namespace {
+// True when every CR is followed by LF and every LF follows a CR. Walks each character with
+// memchr: find_first_of would call memchr once per byte of the text.
+bool AllLineEndsCrLf(std::string_view text) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* cr = begin;
+         (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(end - cr))));
+         ++cr)
+        if (cr + 1 == end || cr[1] != '\n')
+            return false;
+    for (const char* lf = begin;
+         (lf = static_cast<const char*>(std::memchr(lf, '\n', static_cast<std::size_t>(end - lf))));
+         ++lf)
+        if (lf == begin || lf[-1] != '\r')
+            return false;
+    return true;
+}
+} // namespace
+
 std::string NormaliseLineEnds(std::string_view text) {
     // Most files already end their lines with CR LF: copy those whole.
-    bool alreadyCrLf = true;
-    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
-         at = text.find_first_of("\r\n", at + 2)) {
-        if (text[at] != '\r' || at + 1 >= text.size() || text[at + 1] != '\n') {
-            alreadyCrLf = false;
-            break;
-        }
-    }
-    if (alreadyCrLf)
+    if (AllLineEndsCrLf(text))
         return std::string(text);
 
     std::string out;
@@ -253,23 +266,25 @@ std::string NormaliseLineEnds(std::string_view text) {
 }
 
 std::string FixSpaces(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() + 1);
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t at = text.find(' ', start);
-        std::size_t end = at == std::string_view::npos ? text.size() : at;
-        if (end > start) {
-            out.append(text.substr(start, end - start));
-            out.push_back(' ');
+    // Pieces between blanks, the empty ones dropped, each followed by one blank; tabs are no
+    // separators and turn into blanks afterwards. One pass over a buffer of the final size
+    // at most.
+    std::string out(text.size() + 1, '\0');
+    char* to = out.data();
+    bool afterBlank = true; // nothing kept yet: leading blanks go
+    for (const char c : text) {
+        if (c == ' ') {
+            if (!afterBlank)
+                *to++ = ' ';
+            afterBlank = true;
+        } else {
+            *to++ = c == '\t' ? ' ' : c;
+            afterBlank = false;
         }
-        if (at == std::string_view::npos)
-            break;
-        start = at + 1;
     }
-    for (char& c : out)
-        if (c == '\t')
-            c = ' ';
+    if (!afterBlank)
+        *to++ = ' ';
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

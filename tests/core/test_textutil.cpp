@@ -209,6 +209,12 @@ TEST(NormaliseLineEnds, TurnsEveryLineEndIntoCrLf) {
         {"a\r\rb", "a\r\n\r\nb"},
         {"a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
         {"a\r\n\r\nb", "a\r\n\r\nb"},
+        // Mostly CR LF, with one odd end at the edges or in between.
+        {"\r\n", "\r\n"},
+        {"\na\r\n", "\r\na\r\n"},
+        {"a\r\n\r", "a\r\n\r\n"},
+        {"a\r\r\nb", "a\r\n\r\nb"},
+        {"a\n\r\nb", "a\r\n\r\nb"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
