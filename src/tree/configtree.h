@@ -4,6 +4,7 @@
 // its tree view; the reader, the dump and the tests work on this alone.
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,7 +52,7 @@ class ConfigTree {
     int positionOf(const std::string& key) const;
     // Positions of the children of `position` in order of adding; 0 gives the roots.
     const std::vector<int>& children(int position) const;
-    const std::vector<TreeNode>& nodes() const { return m_nodes; }
+    const std::deque<TreeNode>& nodes() const { return m_nodes; }
 
     // Removes every node after the first `keep` ones.
     void truncate(int keep);
@@ -59,7 +60,7 @@ class ConfigTree {
     void setObserver(TreeObserver* observer) { m_observer = observer; }
 
   private:
-    std::vector<TreeNode> m_nodes;
+    std::deque<TreeNode> m_nodes;                // grows without moving what it holds
     std::vector<std::vector<int>> m_children{1}; // by position; [0] holds the roots
     std::unordered_map<std::string, int> m_positions;
     TreeObserver* m_observer = nullptr;

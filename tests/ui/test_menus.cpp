@@ -40,7 +40,7 @@ QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
 }
 
 std::vector<TreeNode> Nodes(const ConfigTree& tree) {
-    return tree.nodes();
+    return {tree.nodes().begin(), tree.nodes().end()};
 }
 
 bool SameNodes(const std::vector<TreeNode>& a, const std::vector<TreeNode>& b) {
