@@ -60,8 +60,9 @@ class ConfigTree {
     void setObserver(TreeObserver* observer) { m_observer = observer; }
 
   private:
-    std::deque<TreeNode> m_nodes;                // grows without moving what it holds
-    std::vector<std::vector<int>> m_children{1}; // by position; [0] holds the roots
+    std::deque<TreeNode> m_nodes; // grows without moving what it holds
+    // By position; [0] holds the roots.
+    std::vector<std::vector<int>> m_children = std::vector<std::vector<int>>(1);
     std::unordered_map<std::string, int> m_positions;
     TreeObserver* m_observer = nullptr;
 };
