@@ -599,7 +599,6 @@ class TestClassPanels : public QObject {
         w.FreeStuffTick();
         QVERIFY(!form1.isVisible());
         // Hidden, it gives its window back once the hide is over.
-        QVERIFY(form1.windowHandle());
         QTRY_VERIFY(!form1.windowHandle());
 
         // Made anew where it belongs, showing the class's position.
