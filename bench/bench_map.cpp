@@ -103,12 +103,5 @@ BENCHMARK(BM_MapDragMoveFullRepaint)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    brindle::bench::PrepareQtBenchmark();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QApplication app(argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brindle::bench::RunQtBenchmarks(argc, argv);
 }

@@ -4,12 +4,9 @@
 // Prints VmRSS in KiB once the window has settled. With --stages last, it also reports the
 // figure after each step and the largest mappings on stderr, to show where the memory goes.
 
-#include "app/clock.h"
+#include "qtbench.h"
+
 #include "app/heap.h"
-#include "app/mainwindow.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
-#include "platform/dialogs.h"
 #include "tree/treebuild.h"
 
 #include <QApplication>
@@ -107,22 +104,15 @@ long MeasureBare() {
 }
 
 long MeasureLoaded(const std::string& file) {
-    brindle::ServerModel model;
-    brindle::ConfigTree tree;
-    brindle::ScriptedDialogs dialogs;
-    brindle::FixedClock clock;
-    brindle::MapWindow map;
-    brindle::Form1 form1;
+    brindle::bench::WindowParts parts;
     Stage("map and form1 built");
-    brindle::MainWindow window(brindle::MainWindowContext{
-        model, tree, dialogs, clock, QCoreApplication::applicationDirPath().toStdString(), map,
-        form1, std::string(".")});
+    brindle::MainWindow& window = parts.makeWindow();
     Stage("main window built");
     window.startUp();
     Stage("started up");
     window.ParseINI(file);
     Stage("file read");
-    if (tree.count() <= brindle::FixedNodeCount) {
+    if (parts.tree.count() <= brindle::FixedNodeCount) {
         std::fprintf(stderr, "bench_memory: %s left the tree empty\n", file.c_str());
         return -1;
     }
@@ -139,8 +129,7 @@ long MeasureLoaded(const std::string& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    brindle::bench::PrepareQtBenchmark();
     g_stages = argc > 2 && std::strcmp(argv[argc - 1], "--stages") == 0;
     const int args = g_stages ? argc - 1 : argc;
     const bool bare = args == 2 && std::strcmp(argv[1], "bare") == 0;

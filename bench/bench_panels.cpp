@@ -2,20 +2,14 @@
 // every token written back, pending events let through), and loading a large catalogue.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/clock.h"
 #include "app/mainwindow.h"
 #include "catalogue/catalogue.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
-#include "platform/dialogs.h"
 #include "qtbench.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,22 +29,11 @@ bool WriteText(const QString& path, const std::string& text) {
 const std::string kFirst = "0 12 -378.5 -537.2 17.2 0 22 100 26 30 12 4";
 const std::string kSecond = "0 7 100.5 -200.25 10 0 24 50 25 20 27 8";
 
-struct LoadedWindow {
-    brindle::ServerModel model;
-    brindle::ConfigTree tree;
-    brindle::ScriptedDialogs dialogs;
-    brindle::FixedClock clock;
-    brindle::MapWindow map;
-    brindle::Form1 form1;
-    std::unique_ptr<brindle::MainWindow> window;
+struct LoadedWindow : brindle::bench::WindowParts {
     bool ok = false;
 
     LoadedWindow() {
-        // The build puts peds.txt and weapons.txt beside the executables.
-        const std::string folder = QCoreApplication::applicationDirPath().toStdString();
-        window = std::make_unique<brindle::MainWindow>(brindle::MainWindowContext{
-            model, tree, dialogs, clock, folder, map, form1, std::string(".")});
-        window->startUp();
+        makeWindow().startUp();
         const QString ini = g_dir->filePath("panels.ini");
         ok = WriteText(ini, "[general]\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n"
                             "[classes]\r\nclass = " +
@@ -131,16 +114,7 @@ BENCHMARK(BM_LoadCatalogue1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    brindle::bench::PrepareQtBenchmark();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!dir.isValid())
-        return 1;
     g_dir = &dir;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return brindle::bench::RunQtBenchmarks(argc, argv, [&dir] { return dir.isValid(); });
 }

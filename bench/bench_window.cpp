@@ -4,21 +4,15 @@
 #include "largest_ini.h"
 #include "qtbench.h"
 
-#include "app/clock.h"
 #include "app/debuglog.h"
 #include "app/mainwindow.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
-#include "platform/dialogs.h"
 #include "platform/twips.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,25 +24,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string ProgramFolder() {
-    // The build puts peds.txt and weapons.txt beside the executables.
-    return QCoreApplication::applicationDirPath().toStdString();
-}
-
-// Everything the window is given, in an order that lets the window go first.
-struct WindowFixture {
-    brindle::ServerModel model;
-    brindle::ConfigTree tree;
-    brindle::ScriptedDialogs dialogs;
-    brindle::FixedClock clock;
-    brindle::MapWindow map;
-    brindle::Form1 form1;
-    std::unique_ptr<brindle::MainWindow> window;
-
+// A main window after start-up.
+struct WindowFixture : brindle::bench::WindowParts {
     WindowFixture() {
-        window = std::make_unique<brindle::MainWindow>(brindle::MainWindowContext{
-            model, tree, dialogs, clock, ProgramFolder(), map, form1, std::string(".")});
-        window->startUp();
+        makeWindow().startUp();
         QCoreApplication::processEvents();
     }
 };
@@ -115,7 +94,6 @@ BENCHMARK(BM_DebugLogAppend10k)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    brindle::bench::PrepareQtBenchmark();
     // --ini PATH: read that file instead of a freshly generated copy of the largest INI.
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
@@ -124,20 +102,13 @@ int main(int argc, char** argv) {
         else
             args.push_back(argv[i]);
     }
-    int count = static_cast<int>(args.size());
+    const int count = static_cast<int>(args.size());
     args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
-        return 1;
-
-    QApplication app(count, args.data());
     QTemporaryDir dir;
-    if (g_iniPath.empty()) {
+    return brindle::bench::RunQtBenchmarks(count, args.data(), [&dir] {
+        if (!g_iniPath.empty())
+            return true;
         g_iniPath = (dir.path() + "/largest.ini").toStdString();
-        if (!brindle::bench::WriteLargestIni(g_iniPath))
-            return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return brindle::bench::WriteLargestIni(g_iniPath);
+    });
 }

@@ -2,12 +2,25 @@
 
 // Shared by the benchmarks that need a Qt application: offscreen unless told otherwise, and
 // without the offscreen platform's notes on what it cannot do (raise, size hints), which are
-// expected here and would bury the results.
+// expected here and would bury the results; the parts of a main window; Google Benchmark's
+// main around a QApplication.
 
+#include "app/clock.h"
+#include "app/mainwindow.h"
+#include "config/servermodel.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "platform/dialogs.h"
+#include "tree/configtree.h"
+
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace brindle::bench {
 
@@ -23,6 +36,45 @@ inline void PrepareQtBenchmark() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(QuietOffscreen);
+}
+
+// Everything the main window is given, declared so that the window goes first.
+struct WindowParts {
+    ServerModel model;
+    ConfigTree tree;
+    ScriptedDialogs dialogs;
+    FixedClock clock;
+    MapWindow map;
+    Form1 form1;
+    std::unique_ptr<MainWindow> window;
+
+    // The window over the program folder: the build puts peds.txt and weapons.txt beside
+    // the executables.
+    MainWindow& makeWindow() {
+        window = std::make_unique<MainWindow>(MainWindowContext{
+            model, tree, dialogs, clock, QCoreApplication::applicationDirPath().toStdString(), map,
+            form1, std::string(".")});
+        return *window;
+    }
+};
+
+// Google Benchmark's main with a QApplication around the run. `prepare` runs once the
+// application exists; false stops before any benchmark.
+template <typename Prepare> int RunQtBenchmarks(int argc, char** argv, Prepare prepare) {
+    PrepareQtBenchmark();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QApplication app(argc, argv);
+    if (!prepare())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+inline int RunQtBenchmarks(int argc, char** argv) {
+    return RunQtBenchmarks(argc, argv, [] { return true; });
 }
 
 } // namespace brindle::bench
