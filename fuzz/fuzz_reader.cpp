@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (tree.count() < FixedNodeCount ||
         model.VehicleCount != static_cast<int>(model.Vehicles.size()))
         std::abort();
+    // Every parent stands before its child.
     for (const TreeNode& node : tree.nodes())
-        if (!node.parentKey.empty() && tree.positionOf(node.parentKey) == 0)
+        if (node.parent < 0 || node.parent >= tree.positionOf(node.key))
             std::abort();
     return 0;
 }

@@ -234,10 +234,10 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         w.key("key");
         w.value(node.key);
         w.key("parent");
-        if (node.parentKey.empty())
+        if (node.parent == 0)
             w.null();
         else
-            w.value(node.parentKey);
+            w.value(tree.parentKey(node));
         w.key("text");
         w.value(node.text);
         w.key("image");

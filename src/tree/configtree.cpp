@@ -14,7 +14,7 @@ AddResult ConfigTree::addNode(const std::string& parentKey, const std::string& k
     const int row = static_cast<int>(m_children[static_cast<std::size_t>(parent)].size());
     if (m_observer)
         m_observer->nodeAboutToBeAdded(parent, row);
-    m_nodes.push_back(TreeNode{key, parentKey, text, 0, parent, row});
+    m_nodes.push_back(TreeNode{key, text, 0, parent, row});
     m_children.emplace_back();
     m_positions.emplace(key, count());
     m_children[static_cast<std::size_t>(parent)].push_back(count());
@@ -37,6 +37,11 @@ void ConfigTree::setText(int position, const std::string& text) {
     m_nodes[static_cast<std::size_t>(position - 1)].text = text;
     if (m_observer)
         m_observer->nodeChanged(position);
+}
+
+const std::string& ConfigTree::parentKey(const TreeNode& node) const {
+    static const std::string none;
+    return node.parent >= 1 && node.parent <= count() ? this->node(node.parent).key : none;
 }
 
 const std::vector<int>& ConfigTree::children(int position) const {

@@ -13,7 +13,6 @@ namespace brindle {
 
 struct TreeNode {
     std::string key;
-    std::string parentKey; // empty for the root
     std::string text;
     int image = 0;  // 1-based index into the image list, 0 for none
     int parent = 0; // the parent's position, 0 for a root
@@ -50,6 +49,8 @@ class ConfigTree {
     }
     // 0 when no node has the key.
     int positionOf(const std::string& key) const;
+    // The key of the node's parent, empty for a root.
+    const std::string& parentKey(const TreeNode& node) const;
     // Positions of the children of `position` in order of adding; 0 gives the roots.
     const std::vector<int>& children(int position) const;
     const std::deque<TreeNode>& nodes() const { return m_nodes; }

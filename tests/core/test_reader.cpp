@@ -60,7 +60,7 @@ std::string Describe(const ServerModel& model, const ConfigTree& tree, const Rec
     for (std::size_t t = 0; t < model.TeamBuffers.size(); ++t)
         s += "buffer " + std::to_string(t) + " [" + model.TeamBuffers[t] + "]\n";
     for (const TreeNode& n : tree.nodes())
-        s += "node " + n.key + " <" + n.parentKey + "> [" + n.text + "] " +
+        s += "node " + n.key + " <" + tree.parentKey(n) + "> [" + n.text + "] " +
              std::to_string(n.image) + "\n";
     if (host) {
         for (std::size_t i = 0; i < PanelControlCount; ++i) {
@@ -110,7 +110,7 @@ struct Reading {
     std::vector<std::string> ChildrenOf(std::string_view parent) const {
         std::vector<std::string> keys;
         for (const TreeNode& node : tree.nodes())
-            if (node.parentKey == parent)
+            if (tree.parentKey(node) == parent)
                 keys.push_back(node.key);
         return keys;
     }
@@ -487,7 +487,7 @@ TEST_F(ReaderTest, VehiclesAreNumberedAndNamedInFileOrder) {
         SCOPED_TRACE(e.key);
         const TreeNode* node = Node(e.key);
         ASSERT_NE(node, nullptr);
-        EXPECT_EQ(node->parentKey, "cars");
+        EXPECT_EQ(tree.parentKey(*node), "cars");
         EXPECT_EQ(node->text, e.text);
         EXPECT_EQ(node->image, 39);
     }
@@ -601,7 +601,7 @@ TEST_F(ReaderTest, ClassRunsFillSlotsTeamNodesAndClassNodes) {
         ASSERT_NE(node, nullptr);
         EXPECT_EQ(node->text, texts[i]);
         EXPECT_EQ(node->image, images[i]);
-        EXPECT_EQ(node->parentKey, parents[i]);
+        EXPECT_EQ(tree.parentKey(*node), parents[i]);
         const std::string suffix = classKeys[i].substr(5);
         EXPECT_NE(Node("stat_modelid" + suffix), nullptr);
         EXPECT_NE(Node("stat_position" + suffix), nullptr);
@@ -786,7 +786,7 @@ TEST_F(ReaderTest, ArbitraryTextAlwaysReadsToTheEnd) {
         for (const TreeNode& node : t.nodes()) {
             ASSERT_TRUE(seen.insert(node.key).second) << "key twice: " << node.key;
             if (node.key != "main") {
-                ASSERT_TRUE(seen.count(node.parentKey)) << node.key << " before its parent";
+                ASSERT_TRUE(seen.count(t.parentKey(node))) << node.key << " before its parent";
             }
             ASSERT_GE(node.image, 0);
             ASSERT_LE(node.image, 40);

@@ -27,7 +27,7 @@ void ExpectNodeAt(const ConfigTree& tree, int position, const ExpectedNode& e) {
     ASSERT_LE(position, tree.count());
     const TreeNode& node = tree.node(position);
     EXPECT_EQ(node.key, e.key);
-    EXPECT_EQ(node.parentKey, e.parent);
+    EXPECT_EQ(tree.parentKey(node), e.parent);
     EXPECT_EQ(node.text, e.text);
     EXPECT_EQ(node.image, e.image);
     EXPECT_EQ(tree.positionOf(e.key), position);
@@ -140,7 +140,7 @@ void ExpectLinksAgree(const ConfigTree& tree) {
             ASSERT_LE(child, tree.count());
             EXPECT_EQ(tree.node(child).parent, parent);
             EXPECT_EQ(tree.node(child).row, static_cast<int>(row));
-            EXPECT_EQ(tree.node(child).parentKey, parent ? tree.node(parent).key : "");
+            EXPECT_EQ(tree.parentKey(tree.node(child)), parent ? tree.node(parent).key : "");
             ++seen[static_cast<std::size_t>(child)];
         }
     }
@@ -269,7 +269,7 @@ TEST_F(TreeBuildTest, ClassPictureFollowsTheTeamIndex) {
     ASSERT_EQ(AddClassNode(tree, logFn, "Class #32", 15, "32p"), AddResult::Added);
     EXPECT_EQ(tree.node(tree.positionOf("class12f")).image, 9);
     EXPECT_EQ(tree.node(tree.positionOf("class32p")).image, 19);
-    EXPECT_EQ(tree.node(tree.positionOf("stat_weapon32p")).parentKey, "class32p");
+    EXPECT_EQ(tree.parentKey(tree.node(tree.positionOf("stat_weapon32p"))), "class32p");
     const std::vector<std::string> expected = {"Adding class12f to team5",
                                                "Adding class32p to team15"};
     EXPECT_EQ(log, expected);

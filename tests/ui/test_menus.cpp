@@ -47,7 +47,7 @@ bool SameNodes(const std::vector<TreeNode>& a, const std::vector<TreeNode>& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].key != b[i].key || a[i].parentKey != b[i].parentKey || a[i].text != b[i].text ||
+        if (a[i].key != b[i].key || a[i].parent != b[i].parent || a[i].text != b[i].text ||
             a[i].image != b[i].image)
             return false;
     return true;

@@ -69,7 +69,7 @@ struct Expected {
 void VerifyNodes(const ConfigTree& tree, const std::vector<Expected>& expected) {
     QStringList actual, wanted;
     for (const TreeNode& n : tree.nodes())
-        actual << QString::fromStdString(n.key + "<" + n.parentKey + "|" + n.text + "|" +
+        actual << QString::fromStdString(n.key + "<" + tree.parentKey(n) + "|" + n.text + "|" +
                                          std::to_string(n.image));
     for (const Expected& e : expected)
         wanted << QString::fromStdString(e.key + "<" + e.parent + "|" + e.text + "|" +
@@ -94,7 +94,7 @@ void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
             previous = position;
             const TreeNode& node = tree.node(position);
             QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
-            QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(node.parentKey));
+            QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
             QCOMPARE(index.data(Qt::DecorationRole).isNull(), node.image == 0);
             QCOMPARE(tv.indexOf(position), index);
             ++shown;

@@ -353,7 +353,7 @@ class TestStartup : public QObject {
             const Fixed& e = fixed[i];
             const TreeNode& node = h.tree.node(i + 1);
             QCOMPARE(node.key, std::string(e.key));
-            QCOMPARE(node.parentKey, std::string(e.parent));
+            QCOMPARE(h.tree.parentKey(node), std::string(e.parent));
             QCOMPARE(node.text, std::string(e.text));
             QCOMPARE(node.image, e.image);
 
