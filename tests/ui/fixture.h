@@ -13,14 +13,17 @@
 #include "tree/configtree.h"
 #include "tree/treeview.h"
 
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brindle::testing {
 
@@ -39,6 +42,64 @@ inline QRect ShowInTree(TreeView& tv, const std::string& key) {
         tv.expand(p);
     tv.scrollTo(index);
     return tv.visualRect(index);
+}
+
+struct ExpectedNode {
+    std::string key;
+    std::string parent;
+    std::string text;
+    int image;
+};
+
+// The tree holds exactly these nodes, in order.
+inline void VerifyNodes(const ConfigTree& tree, const std::vector<ExpectedNode>& expected) {
+    QStringList actual, wanted;
+    for (const TreeNode& n : tree.nodes())
+        actual << QString::fromStdString(n.key + "<" + tree.parentKey(n) + "|" + n.text + "|" +
+                                         std::to_string(n.image));
+    for (const ExpectedNode& e : expected)
+        wanted << QString::fromStdString(e.key + "<" + e.parent + "|" + e.text + "|" +
+                                         std::to_string(e.image));
+    QCOMPARE(actual.join("\n"), wanted.join("\n"));
+}
+
+// The view shows exactly the data's nodes, under the same parents, in order of adding
+// among siblings, with a picture where the node has one.
+inline void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
+    const QAbstractItemModel& model = *tv.model();
+    int shown = 0;
+    QList<QModelIndex> pending = {QModelIndex()};
+    while (!pending.isEmpty()) {
+        const QModelIndex parent = pending.takeFirst();
+        int previous = 0;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            const QModelIndex index = model.index(row, 0, parent);
+            const int position = ConfigTreeModel::positionOf(index);
+            QVERIFY(position >= 1 && position <= tree.count());
+            QVERIFY2(position > previous, "siblings out of order");
+            previous = position;
+            const TreeNode& node = tree.node(position);
+            QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
+            QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
+            QCOMPARE(index.data(Qt::DecorationRole).isNull(), node.image == 0);
+            QCOMPARE(tv.indexOf(position), index);
+            ++shown;
+            pending.append(index);
+        }
+    }
+    QCOMPARE(shown, tree.count());
+}
+
+// The six nodes every tree starts with, the root named after the file.
+inline std::vector<ExpectedNode> FixedNodes(const std::string& fileName) {
+    return {
+        {"main", "", fileName, 1},
+        {"general", "main", "General Config", 2},
+        {"general2", "general", "Other options", 2},
+        {"worldbounds", "main", "World Boundaries", 40},
+        {"teams", "main", "Teams", 3},
+        {"cars", "main", "Vehicles", 0},
+    };
 }
 
 inline QString AssetPath(const QString& name) {

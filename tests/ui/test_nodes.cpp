@@ -59,60 +59,6 @@ bool WriteModelPicture(const Harness& h, int model) {
     return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
 }
 
-struct Expected {
-    std::string key;
-    std::string parent;
-    std::string text;
-    int image;
-};
-
-void VerifyNodes(const ConfigTree& tree, const std::vector<Expected>& expected) {
-    QStringList actual, wanted;
-    for (const TreeNode& n : tree.nodes())
-        actual << QString::fromStdString(n.key + "<" + tree.parentKey(n) + "|" + n.text + "|" +
-                                         std::to_string(n.image));
-    for (const Expected& e : expected)
-        wanted << QString::fromStdString(e.key + "<" + e.parent + "|" + e.text + "|" +
-                                         std::to_string(e.image));
-    QCOMPARE(actual.join("\n"), wanted.join("\n"));
-}
-
-// The view shows exactly the data's nodes, under the same parents, in order of adding
-// among siblings, with a picture where the node has one.
-void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
-    const QAbstractItemModel& model = *tv.model();
-    int shown = 0;
-    QList<QModelIndex> pending = {QModelIndex()};
-    while (!pending.isEmpty()) {
-        const QModelIndex parent = pending.takeFirst();
-        int previous = 0;
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            const QModelIndex index = model.index(row, 0, parent);
-            const int position = ConfigTreeModel::positionOf(index);
-            QVERIFY(position >= 1 && position <= tree.count());
-            QVERIFY2(position > previous, "siblings out of order");
-            previous = position;
-            const TreeNode& node = tree.node(position);
-            QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
-            QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
-            QCOMPARE(index.data(Qt::DecorationRole).isNull(), node.image == 0);
-            QCOMPARE(tv.indexOf(position), index);
-            ++shown;
-            pending.append(index);
-        }
-    }
-    QCOMPARE(shown, tree.count());
-}
-
-const std::vector<Expected> kFixed = {
-    {"main", "", "server.ini", 1},
-    {"general", "main", "General Config", 2},
-    {"general2", "general", "Other options", 2},
-    {"worldbounds", "main", "World Boundaries", 40},
-    {"teams", "main", "Teams", 3},
-    {"cars", "main", "Vehicles", 0},
-};
-
 } // namespace
 
 class TestNodes : public QObject {
@@ -127,7 +73,7 @@ class TestNodes : public QObject {
         TreeView& tv = w.treeView();
 
         // Vehicle captions are the model names; their rules are checked with the core.
-        std::vector<Expected> nodes = kFixed;
+        std::vector<ExpectedNode> nodes = FixedNodes("server.ini");
         nodes.push_back({"vehicle01", "cars", VehicleModelName(130), 39});
         nodes.push_back({"vehicle02", "cars", VehicleModelName(145), 39});
         nodes.push_back({"team0", "teams", "Team 0", 20});
@@ -424,8 +370,7 @@ class TestNodes : public QObject {
         h.dialogs.openFileAnswers.push_back(second);
         h.w().action("mnuLoad").trigger();
 
-        std::vector<Expected> nodes = kFixed;
-        nodes[0].text = "second.ini";
+        std::vector<ExpectedNode> nodes = FixedNodes("second.ini");
         nodes.push_back({"vehicle01", "cars", VehicleModelName(191), 39});
         nodes.push_back({"team0", "teams", "Team 0", 20});
         nodes.push_back({"class0a", "team0", "Class #0", 4});

@@ -332,38 +332,10 @@ class TestStartup : public QObject {
         Harness h;
         h.startQuietly();
 
-        struct Fixed {
-            const char* key;
-            const char* parent;
-            const char* text;
-            int image;
-        };
-        const Fixed fixed[] = {
-            {"main", "", "Vanilla.ini", 1},
-            {"general", "main", "General Config", 2},
-            {"general2", "general", "Other options", 2},
-            {"worldbounds", "main", "World Boundaries", 40},
-            {"teams", "main", "Teams", 3},
-            {"cars", "main", "Vehicles", 0},
-        };
-        QCOMPARE(h.tree.count(), 6);
-        TreeView& tv = h.w().treeView();
-        QCOMPARE(tv.model()->rowCount(), 1);
-        for (int i = 0; i < 6; ++i) {
-            const Fixed& e = fixed[i];
-            const TreeNode& node = h.tree.node(i + 1);
-            QCOMPARE(node.key, std::string(e.key));
-            QCOMPARE(h.tree.parentKey(node), std::string(e.parent));
-            QCOMPARE(node.text, std::string(e.text));
-            QCOMPARE(node.image, e.image);
-
-            // The view mirrors the data: same caption, same parent, a picture unless 0.
-            const QModelIndex index = tv.indexOf(i + 1);
-            QVERIFY2(index.isValid(), e.key);
-            QCOMPARE(index.data().toString(), QString(e.text));
-            QCOMPARE(index.parent(), *e.parent ? tv.indexForKey(e.parent) : QModelIndex());
-            QCOMPARE(index.data(Qt::DecorationRole).isNull(), e.image == 0);
-        }
+        VerifyNodes(h.tree, FixedNodes("Vanilla.ini"));
+        // The view mirrors the data: one root, same captions and parents, pictures where set.
+        QCOMPARE(h.w().treeView().model()->rowCount(), 1);
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
     }
 
     void mapWindowShownAfterStartUp() {
