@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +101,24 @@ inline std::vector<ExpectedNode> FixedNodes(const std::string& fileName) {
         {"teams", "main", "Teams", 3},
         {"cars", "main", "Vehicles", 0},
     };
+}
+
+// Every message box and prompt so far, "title: text", for failure messages.
+inline QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
+    QStringList out;
+    for (const auto& call : calls)
+        out << QString::fromStdString(call.title + ": " + call.text);
+    return out.join(" | ");
+}
+
+// Replaces a box's text key by key, as the user does after selecting what is there.
+inline void TypeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(box, text);
 }
 
 inline QString AssetPath(const QString& name) {

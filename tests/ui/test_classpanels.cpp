@@ -90,16 +90,6 @@ QPixmap PictureFile(const Harness& h, const QString& relative) {
     return QPixmap(h.programFile(relative));
 }
 
-// Replaces a box's text key by key, as the user does after selecting what is there.
-void TypeInto(QLineEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(box, text);
-}
-
 void PasteInto(QLineEdit* box, const QString& text) {
     QApplication::clipboard()->setText(text);
     box->setFocus();

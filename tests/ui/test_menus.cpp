@@ -32,13 +32,6 @@ QStringList Captions(const QMenu& menu) {
     return out;
 }
 
-QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
-    QStringList out;
-    for (const auto& call : calls)
-        out << QString::fromStdString(call.title + ": " + call.text);
-    return out.join(" | ");
-}
-
 std::vector<TreeNode> Nodes(const ConfigTree& tree) {
     return {tree.nodes().begin(), tree.nodes().end()};
 }

@@ -30,12 +30,7 @@ void Enter(QLineEdit* box, const QString& text, bool typed) {
         box->setText(text);
         return;
     }
-    box->setFocus();
-    box->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(box, text);
+    TypeInto(box, text);
 }
 
 bool SamePicture(const QPixmap& a, const QPixmap& b) {

@@ -34,13 +34,6 @@ int CountCalls(const ScriptedDialogs& dialogs, ScriptedDialogs::Kind kind) {
     return n;
 }
 
-QString Describe(const std::vector<ScriptedDialogs::Call>& calls) {
-    QStringList out;
-    for (const auto& call : calls)
-        out << QString::fromStdString(call.title + ": " + call.text);
-    return out.join(" | ");
-}
-
 // Catalogue lines as the program should keep them: headings and blank lines gone.
 std::vector<std::string> KeptLines(const QString& path) {
     QFile file(path);
