@@ -32,9 +32,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <cstdlib>
 
 namespace brindle {
@@ -307,11 +304,6 @@ void MainWindow::loadIni() {
 void MainWindow::ParseINI(const std::string& fileName) {
     brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this);
     m_txtDebug->flush();
-#if defined(__GLIBC__)
-    // The read's working copies are freed by now; give their pages back rather than keep
-    // them as the window's high-water mark.
-    malloc_trim(0);
-#endif
 }
 
 void MainWindow::showDebugOutput() {
