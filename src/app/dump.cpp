@@ -65,8 +65,8 @@ void AppendJsonString(std::string& out, std::string_view latin1) {
 
 std::string JsonString(const std::string& latin1) {
     std::string out;
-    out.reserve(latin1.size() + 2);
-    AppendJsonString(out, latin1);
+    AppendJsonString(out, latin1); // reserves what it needs
+
     return out;
 }
 
