@@ -66,7 +66,6 @@ void AppendJsonString(std::string& out, std::string_view latin1) {
 std::string JsonString(const std::string& latin1) {
     std::string out;
     AppendJsonString(out, latin1); // reserves what it needs
-
     return out;
 }
 
