@@ -1,5 +1,7 @@
 #include "platform/linux/linuxgameos.h"
 
+#include "platform/commandline.h"
+
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -162,23 +164,6 @@ std::string findOnPath(const std::string& name) {
             return {};
         rest.remove_prefix(colon + 1);
     }
-}
-
-std::vector<std::string> splitAtBlanks(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t') {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    if (!word.empty())
-        words.push_back(std::move(word));
-    return words;
 }
 
 // The environment of the game: ours, with d3d8 loaded from the game folder (the hook's copy)
@@ -500,7 +485,7 @@ bool LinuxGameOs::startProgram(const std::string& folder, const std::string& pro
     }
 
     std::vector<std::string> args = {wine, game.string()};
-    for (std::string& word : splitAtBlanks(parameters))
+    for (std::string& word : SplitWindowsCommandLine(parameters))
         args.push_back(std::move(word));
     std::vector<std::string> env = gameEnvironment();
     std::vector<char*> argv = pointers(args);
