@@ -1,7 +1,8 @@
 #pragma once
 
 // The game link's services on Windows: the Win32 calls the game link was designed around.
-// Texts are in the system's ANSI code page, as the "A" calls take them.
+// Paths are UTF-8 and go to the wide calls, so any folder name works; window titles are in
+// the system's ANSI code page, as the game's own title is.
 
 #include "gamelink/gameos.h"
 
@@ -11,6 +12,11 @@ namespace brindle {
 
 class Win32GameOs final : public GameOs {
   public:
+    Win32GameOs() = default;
+    ~Win32GameOs() override;
+    Win32GameOs(const Win32GameOs&) = delete;
+    Win32GameOs& operator=(const Win32GameOs&) = delete;
+
     WindowId findWindow(const std::string& title) override;
     ProcessId windowProcessId(WindowId window) override;
     ProcessHandle openProcess(ProcessId process) override;
@@ -20,19 +26,28 @@ class Win32GameOs final : public GameOs {
 
     bool startProgram(const std::string& folder, const std::string& program,
                       const std::string& parameters, std::string& error) override;
+    bool startedProgramRunning() override;
+    void endStartedProgram() override;
     void sendClose(WindowId window) override;
     bool keyHeld(int virtualKey) override;
 
     std::int64_t fileLength(const std::string& path) override;
     bool readFile(const std::string& path, std::string& content) override;
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
     bool copyFile(const std::string& from, const std::string& to, std::string& error) override;
     bool moveFile(const std::string& from, const std::string& to, std::string& error) override;
-    bool deleteFile(const std::string& path) override;
+    bool writeFile(const std::string& path, const std::string& content,
+                   std::string& error) override;
+    DeleteOutcome deleteFileIf(const std::string& path, const FileIdentity& identity) override;
+    bool deleteOwnFile(const std::string& path) override;
 
     std::string unavailableReason() override { return m_reason; }
 
   private:
+    void forgetStartedProgram();
+
     std::string m_reason;
+    void* m_started = nullptr; // the process handle of the last program started
 };
 
 } // namespace brindle
