@@ -43,10 +43,13 @@ std::vector<std::string> PlaceClasses(ServerModel& model, ParseHost& host) {
             continue;
         }
         const std::string teamField = item.substr(0, item.find(' '));
-        std::optional<std::int32_t> team =
-            IsNumeric(teamField) ? RoundToInt32(Val(teamField)) : std::nullopt;
-        if (!team) {
+        if (!IsNumeric(teamField)) {
             host.debugLog(where() + "its team field is not a number.");
+            continue;
+        }
+        const std::optional<std::int32_t> team = RoundToInt32(Val(teamField));
+        if (!team) {
+            host.debugLog(where() + "its team field is a number out of range.");
             continue;
         }
         if (*team < 0 || *team >= TeamCount) {

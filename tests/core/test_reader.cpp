@@ -743,6 +743,42 @@ TEST_F(ReaderTest, ClassLinesThatCannotBePlacedAreSkippedWithALogLine) {
     }
 }
 
+// The log says why a team field could not be used: text that is no number, a number too large
+// for a team number at all, or a team number outside the table.
+TEST_F(ReaderTest, ASkippedTeamFieldIsLoggedWithItsReason) {
+    constexpr const char* notANumber = "its team field is not a number.";
+    constexpr const char* outOfRange = "its team field is a number out of range.";
+    const struct {
+        const char* field;
+        std::string reason;
+    } cases[] = {
+        {"abc", notANumber},
+        {"0abc", notANumber},
+        {"99999999999", outOfRange},
+        {"-99999999999", outOfRange},
+        {"1e30", outOfRange},
+        {"1e999", outOfRange}, // read as infinity
+        {"&HFFFFFFFFF", outOfRange},
+        {"2147483648", outOfRange},
+        {"-2147483649", outOfRange},
+        {"2147483647", "team 2147483647 is outside 0 to 15."},
+        {"-2147483648", "team -2147483648 is outside 0 to 15."},
+        {"15.5", "team 16 is outside 0 to 15."},
+        {"-1", "team -1 is outside 0 to 15."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string line = std::string(c.field) + " 1";
+        Reading r;
+        r.Read(ClassLines({"0 x", line, "1 y"}));
+        const std::vector<std::string>& log = r.host.log;
+        auto from = std::find(log.begin(), log.end(), kOrganizing);
+        ASSERT_NE(from, log.end());
+        EXPECT_EQ(*std::next(from), "Skipped class line 1 '" + line + "': " + c.reason);
+        EXPECT_EQ(*std::next(from, 2), "Set GeneralConfig.NumberOfTeams to = 1");
+    }
+}
+
 TEST_F(ReaderTest, ManySpellingsOfOneTeamStayInsideTheTable) {
     // Seventeen spellings of team 0 count as seventeen teams, one more than the table holds.
     std::string text;
