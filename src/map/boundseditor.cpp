@@ -3,6 +3,7 @@
 #include "config/textutil.h"
 #include "map/maptransform.h"
 
+#include <optional>
 #include <vector>
 
 namespace brindle {
@@ -123,28 +124,29 @@ bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why
                   "' is not a number; the box is kept.";
             return false;
         }
-    const float upperX = static_cast<float>(Val(pieces[0]));
-    const float lowerX = static_cast<float>(Val(pieces[1]));
-    const float upperY = static_cast<float>(Val(pieces[2]));
-    const float lowerY = static_cast<float>(Val(pieces[3]));
-
-    std::array<std::int32_t, 8> px{};
-    for (int i = 0; i < 4; ++i) {
-        px[static_cast<std::size_t>(2 * i)] = Whole(test[static_cast<std::size_t>(i)].x);
-        px[static_cast<std::size_t>(2 * i + 1)] = Whole(test[static_cast<std::size_t>(i)].y);
+    // Upper x, lower x, upper y, lower y: two columns, then two rows.
+    std::array<std::optional<std::int32_t>, 4> pixels{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto value = static_cast<float>(Val(pieces[i]));
+        pixels[i] = i < 2 ? PixelColumn(value, false) : PixelRow(value, false);
+        // Without its pixel the box would be placed from the markers of the last one.
+        if (!pixels[i]) {
+            why = "worldbounds '" + worldBounds + "': '" + pieces[i] +
+                  "' lies too far off the map: its pixel does not fit a 32-bit integer; the "
+                  "box is kept.";
+            return false;
+        }
     }
-    CoordToPixel(upperX, upperY, false, px[0], px[1]);
-    CoordToPixel(lowerX, upperY, false, px[2], px[3]);
-    CoordToPixel(upperX, lowerY, false, px[4], px[5]);
-    CoordToPixel(lowerX, lowerY, false, px[6], px[7]);
-    for (int i = 0; i < 4; ++i)
-        test[static_cast<std::size_t>(i)] = {
-            static_cast<double>(px[static_cast<std::size_t>(2 * i)]),
-            static_cast<double>(px[static_cast<std::size_t>(2 * i + 1)])};
+    const std::int32_t upperX = *pixels[0], lowerX = *pixels[1], upperY = *pixels[2],
+                       lowerY = *pixels[3];
+    test[0] = {static_cast<double>(upperX), static_cast<double>(upperY)};
+    test[1] = {static_cast<double>(lowerX), static_cast<double>(upperY)};
+    test[2] = {static_cast<double>(upperX), static_cast<double>(lowerY)};
+    test[3] = {static_cast<double>(lowerX), static_cast<double>(lowerY)};
 
-    StartX = px[2];
-    StartY = px[3];
-    DrawSquare(px[4], px[5]);
+    StartX = lowerX;
+    StartY = upperY;
+    DrawSquare(upperX, lowerY);
 
     WorldBounds = "WorldBounds = " + worldBounds;
     lblStatus = DragHint;

@@ -10,14 +10,22 @@ double PictureSize(bool small) {
 }
 } // namespace
 
+std::optional<std::int32_t> PixelColumn(float coordX, bool small) {
+    const double u = (static_cast<double>(coordX) - MapRegion::Left) / MapRegion::Size;
+    return RoundToInt32(u * PictureSize(small));
+}
+
+std::optional<std::int32_t> PixelRow(float coordY, bool small) {
+    const double s = PictureSize(small);
+    const double v = (static_cast<double>(coordY) + MapRegion::Top) / MapRegion::Size;
+    return RoundToInt32(s - v * s);
+}
+
 void CoordToPixel(float coordX, float coordY, bool small, std::int32_t& pixelX,
                   std::int32_t& pixelY) {
-    const double s = PictureSize(small);
-    const double u = (static_cast<double>(coordX) - MapRegion::Left) / MapRegion::Size;
-    const double v = (static_cast<double>(coordY) + MapRegion::Top) / MapRegion::Size;
-    if (auto x = RoundToInt32(u * s))
+    if (auto x = PixelColumn(coordX, small))
         pixelX = *x;
-    if (auto y = RoundToInt32(s - v * s))
+    if (auto y = PixelRow(coordY, small))
         pixelY = *y;
 }
 

@@ -4,6 +4,7 @@
 // region x -2350..1550, y -1950..1950, north up.
 
 #include <cstdint>
+#include <optional>
 
 namespace brindle {
 
@@ -14,6 +15,11 @@ inline constexpr double Size = 3900;
 inline constexpr int LargePicture = 560;
 inline constexpr int SmallPicture = 400;
 } // namespace MapRegion
+
+// The pixel column of a world x and the pixel row of a world y; empty when the pixel does not
+// fit a 32-bit integer or the value is not a number.
+std::optional<std::int32_t> PixelColumn(float coordX, bool small);
+std::optional<std::int32_t> PixelRow(float coordY, bool small);
 
 // `small` chooses the 400-pixel picture. Each output is computed on its own; one that does
 // not fit a 32-bit integer (or comes from a value that is not a number) keeps what it held.

@@ -486,6 +486,79 @@ TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndChangesNothing)
     }
 }
 
+struct PixelRangeCase {
+    const char* value;
+    // Refused: the piece the reason names and what it says. Placed: nullptr, and the box.
+    const char* piece;
+    const char* reason;
+    std::int32_t startX, startY, endX, endY;
+};
+
+// A box is placed only from pixels that fit a 32-bit integer after rounding; otherwise the
+// box of the last value would be taken for the new one and sent to the game as valid.
+TEST_F(BoundsEditorTest, ArrangeTestsPlacesOnlyBoundsWhosePixelsFit) {
+    constexpr const char* off = "does not fit a 32-bit integer";
+    constexpr const char* text = "is not a number";
+    const PixelRangeCase cases[] = {
+        {"1e300 -1e300 1e300 -1e300", "1e300", off, 0, 0, 0, 0},
+        {"99999999999 -1000 500 -500", "99999999999", off, 0, 0, 0, 0},
+        {"1000 -99999999999 500 -500", "-99999999999", off, 0, 0, 0, 0},
+        {"1000 -1000 99999999999 -500", "99999999999", off, 0, 0, 0, 0},
+        {"1000 -1000 500 -99999999999", "-99999999999", off, 0, 0, 0, 0},
+        // Each the next 32-bit float past the last one that fits (the placed case below).
+        {"14955687936 -1000 500 -500", "14955687936", off, 0, 0, 0, 0},
+        {"1000 -14955693056 500 -500", "-14955693056", off, 0, 0, 0, 0},
+        {"1000 -1000 14955692032 -500", "14955692032", off, 0, 0, 0, 0},
+        {"1000 -1000 500 -14955687936", "-14955687936", off, 0, 0, 0, 0},
+        // Finite as a double but not as a 32-bit float; beyond a double (read as infinity).
+        {"1000 -1000 1e39 -500", "1e39", off, 0, 0, 0, 0},
+        {"1e999 -1000 500 -500", "1e999", off, 0, 0, 0, 0},
+        {"&HFFFFFFFFFFFF -1000 500 -500", "&HFFFFFFFFFFFF", off, 0, 0, 0, 0},
+        // No reading of a number gives a NaN; these texts are no numbers at all.
+        {"inf -1000 500 -500", "inf", text, 0, 0, 0, 0},
+        {"1000 -1000 nan -500", "nan", text, 0, 0, 0, 0},
+        // The largest box whose pixels fit, and one partly off the picture.
+        {"14955686912 -14955692032 14955691008 -14955686912", nullptr, nullptr, -2147483647,
+         -2147483557, 2147483586, 2147483529},
+        {"3000 -3000 2500 -2500", nullptr, nullptr, -93, -79, 768, 639},
+    };
+    for (const PixelRangeCase& c : cases) {
+        // Before: no box yet (its markers all at 0), and a box read from the INI.
+        for (const bool placedBefore : {false, true}) {
+            SCOPED_TRACE(std::string("'") + c.value +
+                         "', box before: " + (placedBefore ? "yes" : "no"));
+            RecordingGame watching;
+            BoundsEditor fresh(watching);
+            watching.editor = &fresh;
+            fresh.renderIngame = true;
+            std::string why;
+            if (placedBefore) {
+                ASSERT_TRUE(fresh.ArrangeTests("1000 -1000 500 -500", why)) << why;
+                watching.shown.clear();
+            }
+            const std::string before = Describe(fresh);
+            why.clear();
+            const bool placed = fresh.ArrangeTests(c.value, why);
+            if (c.piece != nullptr) {
+                EXPECT_FALSE(placed);
+                EXPECT_NE(why.find(std::string("'") + c.piece + "'"), std::string::npos) << why;
+                EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+                EXPECT_EQ(Describe(fresh), before);
+                EXPECT_TRUE(watching.shown.empty()) << "nothing may reach the game";
+            } else {
+                EXPECT_TRUE(placed) << why;
+                EXPECT_EQ(fresh.StartX, c.startX);
+                EXPECT_EQ(fresh.StartY, c.startY);
+                EXPECT_EQ(fresh.EndX, c.endX);
+                EXPECT_EQ(fresh.EndY, c.endY);
+                EXPECT_TRUE(fresh.BoundsValid);
+                EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value);
+                EXPECT_EQ(watching.shown.size(), 1u);
+            }
+        }
+    }
+}
+
 // ---- ShowMe Ingame ----
 
 TEST_F(BoundsEditorTest, IngameEveryMoveWritesTheScrollPositionAndEvery16thFollows) {
