@@ -5,10 +5,20 @@
 // signal is seen too.
 //
 // Log (one line each, in this order): "start", "args <command line after the program>",
-// "cwd <folder>", "memory <first> <end>", "player <value>", then one "signal <address>
-// <value> slots <27 x HEX/decimal>" per signal, "close" on WM_CLOSE and "exit closed" or
-// "exit timeout" last. A memory placement that misses a contract address logs
-// "memory-error ..." and exits with code 3 before the window exists.
+// "cwd <folder, UTF-8>", "pid <process id>", "d3d8 held" or "d3d8 none <why>", "memory <first>
+// <end>", "player <value>", then one "signal <address> <value> slots <27 x HEX/decimal>" per
+// signal, "close" on WM_CLOSE and "exit closed" or "exit timeout" last. A memory placement
+// that misses a contract address logs "memory-error ..." and exits with code 3 before the
+// window exists.
+//
+// Like the game, it holds d3d8.dll of its folder open from its start to its end, sharing it
+// for reading only, so the file cannot be deleted under it on Windows. (The hook file of the
+// tests is no real library, so it is opened rather than loaded.)
+//
+// Words on its command line change what it does, for the launcher's failure paths:
+//   -standin-noplayer    the player pointer is never set
+//   -standin-nowindow    no window: it runs until it is ended, or logs "exit timeout" at 60 s
+//   -standin-exit-early  logs "exit early" and ends (code 6) before making its window
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -18,7 +28,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <initializer_list>
+#include <string>
 
 // The game's memory from its lowest to its highest contract address. The program is linked
 // at image base 0x400000 without a dynamic base, and its own code and data before .bss are
@@ -44,6 +56,11 @@ constexpr std::uintptr_t EndAddress = HookSlots + 4 * SlotCount;
 constexpr DWORD PlayerAfterMs = 1000;
 constexpr DWORD GiveUpAfterMs = 60000;
 constexpr DWORD PollMs = 2;
+
+// Modes, from the command line.
+bool g_noPlayer = false;
+bool g_noWindow = false;
+bool g_exitEarly = false;
 
 const char* const WindowTitle = "GTA: Vice City";
 const char* const WindowClass = "BrindleStandInGame";
@@ -113,25 +130,43 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+// `name` beside the program, in `path`; false when the program's folder is unknown. Wide, so
+// a folder with any letters works.
+bool BesideProgram(const wchar_t* name, wchar_t (&path)[MAX_PATH + 32]) {
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* slash = length > 0 && length < MAX_PATH ? std::wcsrchr(path, L'\\') : nullptr;
+    if (slash == nullptr)
+        return false;
+    std::wcscpy(slash + 1, name);
+    return true;
+}
+
+std::string Utf8(const wchar_t* text) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1)
+        return {};
+    std::string out(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), length, nullptr, nullptr);
+    out.pop_back();
+    return out;
+}
+
 bool OpenLog() {
     // "-log <file>" last on the command line, else standin.log beside the program.
-    char path[MAX_PATH * 2] = {};
     const char* line = GetCommandLineA();
     const char* flag = std::strstr(line, " -log ");
     if (flag != nullptr) {
+        char path[MAX_PATH * 2] = {};
         std::snprintf(path, sizeof path, "%s", flag + 6);
         for (char* end = path + std::strlen(path); end > path && end[-1] == ' ';)
             *--end = '\0';
+        g_log = std::fopen(path, "w");
     } else {
-        const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH)
+        wchar_t path[MAX_PATH + 32] = {};
+        if (!BesideProgram(L"standin.log", path))
             return false;
-        char* slash = std::strrchr(path, '\\');
-        std::snprintf(slash != nullptr ? slash + 1 : path,
-                      sizeof path - static_cast<std::size_t>((slash ? slash + 1 : path) - path),
-                      "standin.log");
+        g_log = _wfopen(path, L"w");
     }
-    g_log = std::fopen(path, "w");
     return g_log != nullptr;
 }
 
@@ -148,6 +183,35 @@ const char* Arguments() {
     while (*line == ' ')
         ++line;
     return line;
+}
+
+// Whether `word` stands on its own among the blank-separated words of `text`.
+bool HasWord(const char* text, const char* word) {
+    const std::size_t length = std::strlen(word);
+    for (const char* at = std::strstr(text, word); at != nullptr; at = std::strstr(at + 1, word))
+        if ((at == text || at[-1] == ' ') && (at[length] == '\0' || at[length] == ' '))
+            return true;
+    return false;
+}
+
+// d3d8.dll beside the program, held as the game holds the library it loaded: others may read
+// it, nobody may delete or change it. The handle stays open until the process ends.
+void HoldLibrary() {
+    wchar_t path[MAX_PATH + 32] = {};
+    if (!BesideProgram(L"d3d8.dll", path)) {
+        Log("d3d8 none the program's folder is unknown");
+        return;
+    }
+    const HANDLE library = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (library == INVALID_HANDLE_VALUE) {
+        char line[64];
+        std::snprintf(line, sizeof line, "d3d8 none error %lu",
+                      static_cast<unsigned long>(GetLastError()));
+        Log(line);
+        return;
+    }
+    Log("d3d8 held");
 }
 
 bool MemoryInPlace() {
@@ -191,12 +255,29 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     char line[4096];
     std::snprintf(line, sizeof line, "args %s", Arguments());
     Log(line);
-    char folder[MAX_PATH] = {};
-    GetCurrentDirectoryA(MAX_PATH, folder);
-    std::snprintf(line, sizeof line, "cwd %s", folder);
+    wchar_t folder[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, folder);
+    Log(("cwd " + Utf8(folder)).c_str());
+    std::snprintf(line, sizeof line, "pid %lu", static_cast<unsigned long>(GetCurrentProcessId()));
     Log(line);
+    g_noPlayer = HasWord(Arguments(), "-standin-noplayer");
+    g_noWindow = HasWord(Arguments(), "-standin-nowindow");
+    g_exitEarly = HasWord(Arguments(), "-standin-exit-early");
+    HoldLibrary();
     if (!MemoryInPlace())
         return 3;
+    if (g_exitEarly) {
+        Log("exit early");
+        std::fclose(g_log);
+        return 6;
+    }
+    if (g_noWindow) {
+        // Not polled faster than needed: nothing happens here but the wait.
+        Sleep(GiveUpAfterMs);
+        Log("exit timeout");
+        std::fclose(g_log);
+        return 5;
+    }
 
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = WindowProc;
@@ -234,7 +315,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
         if (closed)
             break;
         const DWORD elapsed = GetTickCount() - g_started;
-        if (!g_playerSet && elapsed >= PlayerAfterMs) {
+        if (!g_playerSet && !g_noPlayer && elapsed >= PlayerAfterMs) {
             const auto pointer = static_cast<std::uint32_t>(
                 reinterpret_cast<std::uintptr_t>(const_cast<std::uint32_t*>(&g_player)));
             // Logged first: whoever reads the pointer finds the line already there.

@@ -4,13 +4,18 @@
 // placement, and closes the game. The stand-in logs every signal word it sees with the slots
 // at that moment; that log must hold exactly these words, bit for bit.
 //
+// Then the scenarios: the launcher, "ShowMe Ingame" and the map window's closing through the
+// link's own procedures, each in a game folder that holds a d3d8.dll of the user's, with a
+// stand-in that holds d3d8.dll open as the game does. After each, the user's bytes are back in
+// d3d8.dll, nothing of the program's is left, and the started game has ended.
+//
 // One source for both systems: built with MinGW it drives the Win32 services (run under
 // Wine), built on Linux it drives the Linux services against the stand-in under Wine.
 //
-//   brindle_wine_e2e --standin <stand-in exe> --work <empty or scratch folder>
+//   brindle_wine_e2e --standin <stand-in exe> --work <scratch folder> [--only <scenario>]
 //
-// Exit code 0 when every step passed; otherwise 1, with the failing step named
-// (start, find, attach, read, write, close).
+// Exit code 0 when every step and scenario passed; otherwise 1, with each failing step
+// (start, find, attach, read, write, close) or scenario named.
 
 #include "gamelink/gamelink.h"
 #include "gamelink/gamememory.h"
@@ -19,6 +24,13 @@
 
 #ifdef _WIN32
 #include "platform/win32/win32gameos.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #else
 #include "platform/linux/linuxgameos.h"
 #include <unistd.h>
@@ -31,10 +43,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -112,6 +127,8 @@ class ObservedOs final : public GameOs {
                       const std::string& parameters, std::string& error) override {
         return m_os.startProgram(folder, program, parameters, error);
     }
+    bool startedProgramRunning() override { return m_os.startedProgramRunning(); }
+    void endStartedProgram() override { m_os.endStartedProgram(); }
     void sendClose(WindowId window) override { m_os.sendClose(window); }
     bool keyHeld(int virtualKey) override { return m_os.keyHeld(virtualKey); }
     std::int64_t fileLength(const std::string& path) override { return m_os.fileLength(path); }
@@ -124,7 +141,17 @@ class ObservedOs final : public GameOs {
     bool moveFile(const std::string& from, const std::string& to, std::string& error) override {
         return m_os.moveFile(from, to, error);
     }
-    bool deleteFile(const std::string& path) override { return m_os.deleteFile(path); }
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override {
+        return m_os.fileIdentity(path);
+    }
+    bool writeFile(const std::string& path, const std::string& content,
+                   std::string& error) override {
+        return m_os.writeFile(path, content, error);
+    }
+    DeleteOutcome deleteFileIf(const std::string& path, const FileIdentity& identity) override {
+        return m_os.deleteFileIf(path, identity);
+    }
+    bool deleteOwnFile(const std::string& path) override { return m_os.deleteOwnFile(path); }
     std::string unavailableReason() override { return m_os.unavailableReason(); }
 
     std::vector<GameAddress> failedReads, failedWrites;
@@ -558,23 +585,561 @@ class EndToEnd {
     fs::path m_logPath;
 };
 
-bool ParseArguments(int argc, char** argv, fs::path& standIn, fs::path& work) {
+// --- the product's own procedures, with a user's d3d8.dll in the game folder -------------
+
+// Every byte value follows the text, so a copy that changed any (a text mode, a cut at a NUL)
+// is told from the file.
+std::string WithEveryByte(std::string head) {
+    for (int value = 0; value < 256; ++value)
+        head += static_cast<char>(value);
+    return head;
+}
+
+const std::string& UserLibrary() {
+    static const std::string bytes = WithEveryByte("MZ user's own d3d8 wrapper\n");
+    return bytes;
+}
+const std::string& HookLibrary() {
+    static const std::string bytes = WithEveryByte("MZ the hook library of these tests\n");
+    return bytes;
+}
+
+// Paths are UTF-8 in the product; std::filesystem takes the system's own encoding otherwise.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+bool ReadBytes(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The windows around the link as the program has them: the questions answered as scripted,
+// and the main window's 100 ms attach timer running during every wait, as it does in the
+// local event loop of the program's waits.
+class ScriptedHost final : public GameLinkHost {
+  public:
+    void DEBG(const std::string& what) override {
+        std::printf("  [link] %s\n", what.c_str());
+        lines.push_back(what);
+    }
+    MessageAnswer messageBox(const std::string& text, const std::string& title, MessageIcon,
+                             MessageButtons buttons) override {
+        MessageAnswer answer = MessageAnswer::Ok;
+        if (buttons == MessageButtons::YesNo) {
+            if (answers.empty()) {
+                unscripted.push_back(text);
+                answer = MessageAnswer::No;
+            } else {
+                answer = answers.front();
+                answers.pop_front();
+            }
+        } else {
+            notices.push_back(text);
+        }
+        std::printf("  [message] %s: %s%s\n", title.c_str(), text.c_str(),
+                    buttons == MessageButtons::Ok  ? ""
+                    : answer == MessageAnswer::Yes ? " -> Yes"
+                                                   : " -> No");
+        return answer;
+    }
+    void letEventsRun() override { tickIfDue(); }
+    void waitForEvents(int milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        tickIfDue();
+    }
+    double seconds() override {
+        return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+    }
+
+    void tickIfDue() {
+        const auto now = Clock::now();
+        if (link == nullptr || now - m_lastTick < std::chrono::milliseconds(100))
+            return;
+        m_lastTick = now;
+        link->FindGTATick();
+    }
+    // Whether a debug line or a message says `words`, in any case.
+    bool said(const std::string& words) const {
+        const std::string wanted = Lower(words);
+        for (const auto* list : {&lines, &notices})
+            for (const std::string& line : *list)
+                if (Lower(line).find(wanted) != std::string::npos)
+                    return true;
+        return false;
+    }
+
+    GameLink* link = nullptr;
+    std::deque<MessageAnswer> answers;
+    std::vector<std::string> lines, notices, unscripted;
+
+  private:
+    Clock::time_point m_lastTick{};
+};
+
+// One run of the program: the link and the windows around it, over the system's services.
+struct Session {
+    Session(GameOs& system, const fs::path& program, const fs::path& game,
+            const GameLinkLimits& limits)
+        : os(system), link(os, host, Utf8Of(program)), editor(link) {
+        host.link = &link;
+        link.setGamePath(Utf8Of(game));
+        link.setLimits(limits);
+        link.setEditor(editor);
+        // The box as the map window's drag leaves it.
+        editor.mousePress(MouseButton::Left, 100, 100);
+        editor.DrawSquare(300, 250);
+    }
+    ScriptedHost host;
+    ObservedOs os;
+    GameLink link;
+    BoundsEditor editor;
+};
+
+// Shortened so that a failing wait fails soon; each still far above what the stand-in needs.
+GameLinkLimits ScenarioLimits() {
+    GameLinkLimits limits;
+    limits.windowAppears = 30;
+    limits.playerInGame = 20;
+    limits.gameCloses = 20;
+    limits.deleteAfterGameGone = 3;
+    return limits;
+}
+
+class Scenarios;
+
+struct ScenarioCase {
+    const char* name;
+    const char* proves;
+    std::string gameFolder;
+    bool userHasHook; // the user's d3d8.dll is byte-identical to the hook library
+    bool quiet;       // no message box but the questions
+    std::function<void(Scenarios&)> run;
+};
+
+// How a launched game ends, and what the program does around it.
+enum class Ending {
+    MapClosedWhileRunning, // the map window closes while the game runs; then the game closes
+    MapClosedAfterGame,    // the game is closed outside the program; then the map window closes
+    ProgramKilled,         // the program ends without cleaning up; then the game closes
+};
+
+// The launcher, the in-game box and the map window through the product's own procedures, in
+// a game folder that holds a d3d8.dll of the user's. After each: the user's bytes are in
+// d3d8.dll, nothing of the program's is left beside it, and the started game has ended.
+class Scenarios {
+  public:
+    // `startedGone` tells whether the game started last has ended, given its log.
+    Scenarios(GameOs& system, std::function<bool(const StandInLog&)> startedGone, fs::path standIn,
+              fs::path work)
+        : m_system(system), m_startedGone(std::move(startedGone)), m_standIn(std::move(standIn)),
+          m_work(std::move(work) / "scenarios") {}
+
+    // Runs those whose name is `only` (all when empty); returns how many failed.
+    int run(const std::vector<ScenarioCase>& cases, const std::string& only) {
+        int failed = 0;
+        for (const ScenarioCase& c : cases) {
+            if (!only.empty() && only != c.name)
+                continue;
+            m_case = &c;
+            std::printf("scenario %s: %s\n", c.name, c.proves);
+            try {
+                prepare();
+                c.run(*this);
+                checkMessages();
+                std::printf("  scenario %s: passed\n", c.name);
+            } catch (const StepFailure& failure) {
+                ++failed;
+                std::printf("FAILED at step %s: %s\n", failure.step.c_str(), failure.why.c_str());
+                cleanUp();
+            }
+            m_sessions.clear();
+        }
+        return failed;
+    }
+
+    // --- the scenarios -------------------------------------------------------------------
+
+    // Ticking "ShowMe Ingame" launches the game and sends the box; unticking with No keeps
+    // it; unticking with Yes closes it and leaves the user's file in place.
+    void tickAndUntick() {
+        Session& s = start(ScenarioLimits());
+        s.host.answers = {MessageAnswer::Yes};
+        if (!s.link.RenderIngameClicked(true))
+            fail("ticking ShowMe Ingame and answering Yes left it unticked");
+        waitFor("the box sent", [&] {
+            for (const Signal& signal : ReadStandInLog(m_log).signals)
+                if (signal.address == GameMemory::BoundsSignalAddress)
+                    return true;
+            return false;
+        });
+        expectHookInPlace("while the game runs");
+        s.host.answers = {MessageAnswer::No};
+        if (!s.link.RenderIngameClicked(false))
+            fail("unticking and answering No unticked the box");
+        if (s.link.gameWindow() == 0 || ReadStandInLog(m_log).has("close"))
+            fail("unticking and answering No closed the game");
+        expectHookInPlace("after unticking and answering No");
+        s.host.answers = {MessageAnswer::Yes};
+        if (s.link.RenderIngameClicked(false))
+            fail("unticking and answering Yes left the box ticked");
+        expectRestored("right after unticking and answering Yes");
+        waitGameGone("after unticking and answering Yes");
+        expectRestored("once the game ended");
+        expectArguments(DefaultLaunchParameters);
+    }
+
+    void launchedThen(Ending ending) {
+        GameLinkLimits limits = ScenarioLimits();
+        limits.deleteAfterGameGone = 2; // a delete the running game refuses is retried this long
+        Session& first = start(limits);
+        launch(first, DefaultLaunchParameters);
+        if (ending == Ending::MapClosedWhileRunning)
+            first.link.CloseMapWindow();
+        // Closed as its own close box would: outside the program.
+        m_system.sendClose(first.link.gameWindow());
+        waitGameGone("after the game was closed");
+        if (ending == Ending::MapClosedAfterGame) {
+            waitFor("the program to see the game gone", [&] {
+                first.host.tickIfDue();
+                return first.link.gameWindow() == 0;
+            });
+            first.link.CloseMapWindow();
+            expectRestored("after the map window closed");
+        }
+        // The next start of the program: what is left is given back, and the debug box says so.
+        Session& next = start(limits);
+        const bool leftBehind = fs::exists(m_game / "d3d8.dll.brindle-kept");
+        next.link.RecoverKeptLibrary();
+        if (leftBehind && !next.host.said("d3d8.dll"))
+            fail("the next start gave back the kept d3d8.dll without a word in the debug box");
+        expectRestored("after the next start");
+    }
+
+    // The player never comes: the launch gives up, closes the game and restores the folder.
+    void playerNeverComes() {
+        GameLinkLimits limits = ScenarioLimits();
+        limits.playerInGame = 5;
+        Session& s = start(limits);
+        if (s.link.LaunchGame(std::string(DefaultLaunchParameters) + " -standin-noplayer"))
+            fail("LaunchGame succeeded although the player never came");
+        expectLogged("d3d8 held", "the stand-in did not hold d3d8.dll");
+        if (ReadStandInLog(m_log).has("player 0x") || !s.host.said("player"))
+            fail("the launch did not fail for the player, or the stand-in set one");
+        expectRestored("right after the launch gave up");
+        waitGameGone("after the launch gave up");
+        expectRestored("once the game ended");
+    }
+
+    // The game ends before its window: the launch notices at once and says so.
+    void gameEndsBeforeWindow() {
+        const GameLinkLimits limits = ScenarioLimits();
+        Session& s = start(limits);
+        const auto began = Clock::now();
+        if (s.link.LaunchGame(std::string(DefaultLaunchParameters) + " -standin-exit-early"))
+            fail("LaunchGame succeeded although the game ended before its window");
+        const double took = std::chrono::duration<double>(Clock::now() - began).count();
+        expectLogged("exit early", "the stand-in did not end early");
+        if (took >= limits.windowAppears)
+            fail("LaunchGame waited the window's whole limit (" +
+                 std::to_string(static_cast<int>(took)) + " s) for a game that had ended");
+        if (!s.host.said("ended"))
+            fail("no message said that the game ended");
+        expectRestored("right after the launch gave up");
+        waitGameGone("after the game ended");
+    }
+
+    // The window never comes: the launch gives up, ends the game it started and restores the
+    // folder.
+    void windowNeverComes() {
+        GameLinkLimits limits = ScenarioLimits();
+        limits.windowAppears = 8;
+        Session& s = start(limits);
+        if (s.link.LaunchGame(std::string(DefaultLaunchParameters) + " -standin-nowindow"))
+            fail("LaunchGame succeeded although the game never showed a window");
+        expectLogged("d3d8 held", "the stand-in did not hold d3d8.dll");
+        waitGameGone("after the launch gave up on the window");
+        if (ReadStandInLog(m_log).has("exit timeout"))
+            fail("the stand-in ended by its own time limit, not by the program");
+        expectRestored("after the launch gave up on the window");
+    }
+
+    // Typed parameters reach the game as typed.
+    void parametersAsTyped() {
+        const std::string parameters = "-skipmenu -custom \"two words\"";
+        Session& s = start(ScenarioLimits());
+        launch(s, parameters);
+        expectArguments(parameters);
+        s.host.answers = {MessageAnswer::Yes};
+        if (s.link.RenderIngameClicked(false))
+            fail("unticking and answering Yes left the box ticked");
+        expectRestored("right after unticking and answering Yes");
+        waitGameGone("after unticking and answering Yes");
+    }
+
+    // The user put the hook library in by hand: it is theirs, whatever its bytes.
+    void hookByHandNoLaunch() {
+        Session& s = start(ScenarioLimits());
+        s.link.RecoverKeptLibrary();
+        s.link.CloseMapWindow();
+        expectRestored("after the map window closed");
+        Session& next = start(ScenarioLimits());
+        next.link.RecoverKeptLibrary();
+        next.link.CloseMapWindow();
+        expectRestored("after the next start and close");
+    }
+
+  private:
+    [[noreturn]] void fail(const std::string& why) {
+        Fail("scenario " + std::string(m_case->name), why);
+    }
+
+    void prepare() {
+        const fs::path program = m_work / m_case->name;
+        m_game = program / PathOf(m_case->gameFolder);
+        m_log = m_game / "standin.log";
+        std::error_code ec;
+        fs::remove_all(program, ec);
+        fs::create_directories(m_game, ec);
+        if (ec)
+            fail("cannot make the game folder " + Utf8Of(m_game) + ": " + ec.message());
+        fs::copy_file(m_standIn, m_game / "gta-vc.exe", ec);
+        if (ec)
+            fail("cannot copy the stand-in: " + ec.message());
+        m_user = m_case->userHasHook ? HookLibrary() : UserLibrary();
+        if (!WriteBytes(program / "DXHook.dll", HookLibrary()) ||
+            !WriteBytes(m_game / "d3d8.dll", m_user))
+            fail("cannot write the libraries into " + Utf8Of(program));
+        m_program = program;
+    }
+
+    Session& start(const GameLinkLimits& limits) {
+        // An earlier session stays as it was: a program that was killed did nothing more.
+        m_sessions.push_back(std::make_unique<Session>(m_system, m_program, m_game, limits));
+        return *m_sessions.back();
+    }
+
+    Session& current() { return *m_sessions.back(); }
+
+    void launch(Session& s, const std::string& parameters) {
+        if (!s.link.LaunchGame(parameters) || !s.link.GameReady)
+            fail("LaunchGame did not bring the player into the game");
+        expectLogged("d3d8 held", "the stand-in did not hold d3d8.dll");
+        expectHookInPlace("while the game runs");
+    }
+
+    // Bounded, with the program's attach timer running meanwhile.
+    void waitFor(const std::string& what, const std::function<bool()>& done,
+                 double limit = CloseLimit) {
+        const auto start = Clock::now();
+        while (!done()) {
+            if (std::chrono::duration<double>(Clock::now() - start).count() >= limit)
+                fail("waited " + std::to_string(static_cast<int>(limit)) + " s for " + what);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!m_sessions.empty())
+                current().host.tickIfDue();
+        }
+    }
+
+    void waitGameGone(const std::string& when) {
+        waitFor("the started game to end " + when,
+                [&] { return m_startedGone(ReadStandInLog(m_log)); });
+    }
+
+    void expectLogged(const std::string& line, const std::string& otherwise) {
+        if (!ReadStandInLog(m_log).has(line))
+            fail(otherwise + " (no \"" + line + "\" in its log)");
+    }
+
+    void expectArguments(const std::string& parameters) {
+        std::string args;
+        ReadStandInLog(m_log).find("args", args);
+        if (args != parameters)
+            fail("the game got the parameters \"" + args + "\", not \"" + parameters + "\"");
+    }
+
+    std::string describe(const std::string& bytes) const {
+        if (bytes == m_user)
+            return "the user's file";
+        if (bytes == HookLibrary())
+            return "the hook library's bytes";
+        return std::to_string(bytes.size()) + " other bytes";
+    }
+
+    // While the game runs it loads the hook; the user's file waits aside.
+    void expectHookInPlace(const std::string& when) {
+        std::string there, kept;
+        if (!ReadBytes(m_game / "d3d8.dll", there) || there != HookLibrary())
+            fail(when + ": d3d8.dll is not the hook library but " + describe(there));
+        if (!m_case->userHasHook &&
+            (!ReadBytes(m_game / "d3d8.dll.brindle-kept", kept) || kept != m_user))
+            fail(when + ": the user's d3d8.dll is not kept aside in d3d8.dll.brindle-kept");
+    }
+
+    void expectRestored(const std::string& when) {
+        std::string strays;
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_game, ec)) {
+            const std::string name = Utf8Of(entry.path().filename());
+            if (name != "gta-vc.exe" && name != "standin.log" && name != "d3d8.dll")
+                strays += " '" + name + "'";
+        }
+        if (ec)
+            fail(when + ": cannot list the game folder: " + ec.message());
+        if (!strays.empty())
+            fail(when + ": the game folder still holds" + strays);
+        std::string bytes;
+        if (!ReadBytes(m_game / "d3d8.dll", bytes))
+            fail(when + ": d3d8.dll is gone: the user's file was lost");
+        if (bytes != m_user)
+            fail(when + ": d3d8.dll holds " + describe(bytes) + ", not the user's file");
+        std::string hook;
+        if (!ReadBytes(m_program / "DXHook.dll", hook) || hook != HookLibrary())
+            fail(when + ": DXHook.dll beside the program changed");
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_program, ec)) {
+            const fs::path name = entry.path().filename();
+            if (name != "DXHook.dll" && name != m_game.filename())
+                fail(when + ": the program's folder holds '" + Utf8Of(name) + "'");
+        }
+    }
+
+    void checkMessages() {
+        for (const auto& session : m_sessions) {
+            if (!session->host.unscripted.empty())
+                fail("an unexpected question: " + session->host.unscripted.front());
+            if (m_case->quiet && !session->host.notices.empty())
+                fail("an unexpected message: " + session->host.notices.front());
+        }
+    }
+
+    // After a failure: the game is asked to go, then ended, so it does not outlive the test
+    // or stand in the way of the next.
+    void cleanUp() {
+        for (const auto& session : m_sessions)
+            if (session->link.gameWindow() != 0)
+                m_system.sendClose(session->link.gameWindow());
+        const auto start = Clock::now();
+        while (!m_startedGone(ReadStandInLog(m_log)) &&
+               std::chrono::duration<double>(Clock::now() - start).count() < 5)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        m_system.endStartedProgram();
+        const StandInLog log = ReadStandInLog(m_log);
+        std::printf("  stand-in log (%s):\n", Utf8Of(m_log).c_str());
+        for (const std::string& line : log.lines)
+            std::printf("    | %s\n", line.c_str());
+    }
+
+    GameOs& m_system;
+    std::function<bool(const StandInLog&)> m_startedGone;
+    fs::path m_standIn, m_work, m_program, m_game, m_log;
+    const ScenarioCase* m_case = nullptr;
+    std::string m_user;
+    std::vector<std::unique_ptr<Session>> m_sessions;
+};
+
+std::vector<ScenarioCase> AllScenarios() {
+    const std::string folder = GameFolderName;
+    // Letters of no code page: only the wide calls (Windows) or the bytes kept as they are
+    // (Linux) reach such a folder.
+    const std::string unicodeFolder = folder + " \xE2\x98\x82 caf\xC3\xA9";
+    return {
+        {"tick-untick",
+         "tick + Yes launches and sends the box; untick + No keeps the game; "
+         "untick + Yes closes it",
+         folder, false, true, [](Scenarios& s) { s.tickAndUntick(); }},
+        {"map-closed-while-running",
+         "the map window closes during the game, the game closes, "
+         "the next start gives back what is left",
+         folder, false, false, [](Scenarios& s) { s.launchedThen(Ending::MapClosedWhileRunning); }},
+        {"game-closed-outside", "the game is closed outside the program, then the map window",
+         folder, false, true, [](Scenarios& s) { s.launchedThen(Ending::MapClosedAfterGame); }},
+        {"killed-during-game",
+         "the program ends uncleanly during the game; the next start "
+         "gives the user's file back",
+         folder, false, true, [](Scenarios& s) { s.launchedThen(Ending::ProgramKilled); }},
+        {"player-timeout", "the player wait runs out: the game is closed, the folder restored",
+         folder, false, false, [](Scenarios& s) { s.playerNeverComes(); }},
+        {"exit-before-window", "a game that ends before its window ends the launch at once", folder,
+         false, false, [](Scenarios& s) { s.gameEndsBeforeWindow(); }},
+        {"window-never",
+         "a window that never comes: the started game is ended, the folder "
+         "restored",
+         folder, false, false, [](Scenarios& s) { s.windowNeverComes(); }},
+        {"parameters",
+         "typed parameters reach the game unchanged, in a folder named in letters "
+         "of no code page",
+         unicodeFolder, false, true, [](Scenarios& s) { s.parametersAsTyped(); }},
+        {"hook-by-hand",
+         "a user's d3d8.dll equal to the hook library is never deleted without a "
+         "launch",
+         folder, true, true, [](Scenarios& s) { s.hookByHandNoLaunch(); }},
+        {"hook-by-hand-launched",
+         "a user's d3d8.dll equal to the hook library survives a "
+         "launch and close",
+         folder, true, true, [](Scenarios& s) { s.tickAndUntick(); }},
+    };
+}
+
+bool ParseArguments(int argc, char** argv, fs::path& standIn, fs::path& work, std::string& only) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--standin")
             standIn = argv[i + 1];
         else if (flag == "--work")
             work = argv[i + 1];
+        else if (flag == "--only")
+            only = argv[i + 1];
         else
             return false;
     }
     return !standIn.empty() && !work.empty() && argc % 2 == 1;
 }
 
+#ifdef _WIN32
+// Whether the stand-in that wrote the log has ended: found by the process id it logged, since
+// one the program ended writes no last line.
+bool StandInProcessGone(const StandInLog& log) {
+    std::string id;
+    if (!log.find("pid", id))
+        return true; // it never ran this far
+    HANDLE process =
+        OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::strtoul(id.c_str(), nullptr, 10)));
+    if (process == nullptr)
+        return GetLastError() == ERROR_INVALID_PARAMETER; // no such process any more
+    const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    CloseHandle(process);
+    return ended;
+}
+#endif
+
 int Run(int argc, char** argv) {
     fs::path standIn, work;
-    if (!ParseArguments(argc, argv, standIn, work)) {
-        std::fprintf(stderr, "usage: %s --standin <stand-in exe> --work <folder>\n", argv[0]);
+    std::string only;
+    if (!ParseArguments(argc, argv, standIn, work, only)) {
+        std::fprintf(stderr,
+                     "usage: %s --standin <stand-in exe> --work <folder> [--only <scenario>]\n",
+                     argv[0]);
         return 2;
     }
     std::error_code ec;
@@ -584,17 +1149,30 @@ int Run(int argc, char** argv) {
 #ifdef _WIN32
     Win32GameOs system;
     std::function<bool()> startedEnded;
+    std::function<bool(const StandInLog&)> startedGone = StandInProcessGone;
 #else
     LinuxGameOs system([](int) { return false; });
     std::function<bool()> startedEnded = [&system] { return system.reapStartedPrograms() == 0; };
+    std::function<bool(const StandInLog&)> startedGone = [&system](const StandInLog&) {
+        return system.reapStartedPrograms() == 0;
+    };
 #endif
-    EndToEnd test(system, startedEnded, standIn, work);
-    try {
-        test.run();
-    } catch (const StepFailure& failure) {
-        std::printf("FAILED at step %s: %s\n", failure.step.c_str(), failure.why.c_str());
-        test.cleanUp();
-        std::printf("game link end to end (%s): FAILED (%s)\n", Side, failure.step.c_str());
+    bool stepsPassed = true;
+    if (only.empty()) {
+        EndToEnd test(system, startedEnded, standIn, work);
+        try {
+            test.run();
+        } catch (const StepFailure& failure) {
+            std::printf("FAILED at step %s: %s\n", failure.step.c_str(), failure.why.c_str());
+            test.cleanUp();
+            stepsPassed = false;
+        }
+    }
+    Scenarios scenarios(system, startedGone, standIn, work);
+    const int failed = scenarios.run(AllScenarios(), only);
+    if (!stepsPassed || failed > 0) {
+        std::printf("game link end to end (%s): FAILED (%s%d scenario(s))\n", Side,
+                    stepsPassed ? "" : "the steps, ", failed);
         return 1;
     }
     std::printf("game link end to end (%s): passed\n", Side);
