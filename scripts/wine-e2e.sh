@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The game link against a real process: the stand-in game (tests/standin) runs under Wine and
 # is started, found, attached, written and closed by the product's own code, once from the
-# Win32 build (itself run by Wine) and once from the Linux build. Installs what is missing,
-# makes a fresh Wine prefix, starts its own X server, builds both sides, runs both tests and
-# stops what it started. Exits non-zero naming the step that failed.
+# Win32 build (itself run by Wine) and once from the Linux build. Each side then runs the
+# launcher's scenarios (ShowMe Ingame, the map window's closing, a restart, the launch's
+# failures) with a user's own d3d8.dll in the game folder, which must be back byte for byte
+# after each, with nothing of the program's left and no started game running.
+#
+# Installs what is missing, makes a fresh Wine prefix, starts its own X server, builds both
+# sides, runs both tests and stops what it started. Exits non-zero naming the step that
+# failed.
 #
 # Everything goes under build/: wine-win (MinGW build), wine-linux (native build),
 # wine-prefix (the Wine prefix) and wine-e2e-logs.
