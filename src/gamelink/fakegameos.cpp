@@ -51,8 +51,16 @@ bool FakeGameOs::hasWindow(WindowId id) const {
 }
 
 std::string FakeGameOs::fileContent(const std::string& path) const {
+    if (m_real) {
+        std::string content;
+        return m_real->readFile(path, content) ? content : std::string();
+    }
     auto at = files.find(path);
     return at == files.end() ? std::string() : at->second;
+}
+
+bool FakeGameOs::hasFile(const std::string& path) const {
+    return m_real ? m_real->fileLength(path) >= 0 : files.count(path) != 0;
 }
 
 FakeGameOs::Process* FakeGameOs::processOf(ProcessHandle handle) {
@@ -124,6 +132,7 @@ bool FakeGameOs::startProgram(const std::string& folder, const std::string& prog
         error = *startFailure;
         return false;
     }
+    startedRunning = true;
     if (onStart)
         onStart(starts.back());
     return true;
@@ -136,11 +145,15 @@ void FakeGameOs::sendClose(WindowId window) {
 }
 
 std::int64_t FakeGameOs::fileLength(const std::string& path) {
+    if (m_real)
+        return m_real->fileLength(path);
     auto at = files.find(path);
     return at == files.end() ? -1 : static_cast<std::int64_t>(at->second.size());
 }
 
 bool FakeGameOs::readFile(const std::string& path, std::string& content) {
+    if (m_real)
+        return m_real->readFile(path, content);
     auto at = files.find(path);
     if (at == files.end())
         return false;
@@ -149,6 +162,8 @@ bool FakeGameOs::readFile(const std::string& path, std::string& content) {
 }
 
 bool FakeGameOs::copyFile(const std::string& from, const std::string& to, std::string& error) {
+    if (m_real)
+        return m_real->copyFile(from, to, error);
     auto source = files.find(from);
     if (source == files.end()) {
         error = "the file does not exist";
@@ -158,16 +173,19 @@ bool FakeGameOs::copyFile(const std::string& from, const std::string& to, std::s
         error = failure->second;
         return false;
     }
-    if (heldPaths.count(to) != 0) {
-        error = "the file is in use by another process";
+    if (files.count(to) != 0) {
+        error = "the file exists";
         return false;
     }
     files[to] = source->second;
+    fileIds[to] = newFileId();
     fileLog.push_back("copy " + from + " -> " + to);
     return true;
 }
 
 bool FakeGameOs::moveFile(const std::string& from, const std::string& to, std::string& error) {
+    if (m_real)
+        return m_real->moveFile(from, to, error);
     auto source = files.find(from);
     if (source == files.end()) {
         error = "the file does not exist";
@@ -182,19 +200,82 @@ bool FakeGameOs::moveFile(const std::string& from, const std::string& to, std::s
         error = "the file exists";
         return false;
     }
+    const std::optional<FileIdentity> id = fileIdentity(from);
     std::string content = std::move(source->second);
     files.erase(source);
+    fileIds.erase(from);
     files[to] = std::move(content);
+    fileIds[to] = id->file;
     fileLog.push_back("move " + from + " -> " + to);
     return true;
 }
 
-bool FakeGameOs::deleteFile(const std::string& path) {
+void FakeGameOs::putFile(const std::string& path, const std::string& content) {
+    if (m_real)
+        return void(m_real->writeFile(path, content, m_lastError));
+    files[path] = content;
+    fileIds[path] = newFileId();
+}
+
+std::optional<FileIdentity> FakeGameOs::fileIdentity(const std::string& path) {
+    if (m_real)
+        return m_real->fileIdentity(path);
+    auto at = files.find(path);
+    if (at == files.end())
+        return std::nullopt;
+    auto id = fileIds.find(path);
+    if (id == fileIds.end())
+        id = fileIds.emplace(path, newFileId()).first;
+    return FileIdentity{1, id->second, static_cast<std::int64_t>(at->second.size()), 0};
+}
+
+bool FakeGameOs::writeFile(const std::string& path, const std::string& content,
+                           std::string& error) {
+    if (m_real)
+        return m_real->writeFile(path, content, error);
+    if (auto failure = copyFailures.find(path); failure != copyFailures.end()) {
+        error = failure->second;
+        return false;
+    }
+    putFile(path, content);
+    fileLog.push_back("write " + path);
+    return true;
+}
+
+DeleteOutcome FakeGameOs::deleteFileIf(const std::string& path, const FileIdentity& identity) {
+    if (m_real)
+        return m_real->deleteFileIf(path, identity);
+    const std::optional<FileIdentity> there = fileIdentity(path);
+    if (!there)
+        return DeleteOutcome::Absent;
+    if (*there != identity)
+        return DeleteOutcome::Different;
+    if (heldPaths.count(path) != 0)
+        return DeleteOutcome::Failed;
+    files.erase(path);
+    fileIds.erase(path);
+    fileLog.push_back("delete " + path);
+    return DeleteOutcome::Deleted;
+}
+
+bool FakeGameOs::deleteOwnFile(const std::string& path) {
+    if (m_real)
+        return m_real->deleteOwnFile(path);
     if (files.count(path) == 0 || heldPaths.count(path) != 0)
         return false;
     files.erase(path);
+    fileIds.erase(path);
     fileLog.push_back("delete " + path);
     return true;
+}
+
+void FakeGameOs::endStartedProgram() {
+    ++endStartedCalls;
+    if (!startedRunning)
+        return;
+    startedRunning = false;
+    if (onEndStarted)
+        onEndStarted();
 }
 
 } // namespace brindle

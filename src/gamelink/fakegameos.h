@@ -61,8 +61,12 @@ class FakeGameOs : public GameOs {
     bool hasWindow(WindowId id) const;
 
     // --- files -------------------------------------------------------------------------------
-    void putFile(const std::string& path, const std::string& content) { files[path] = content; }
-    bool hasFile(const std::string& path) const { return files.count(path) != 0; }
+    // From now on every file service, and the helpers below, act on `real` (a real file system)
+    // instead of the files in memory; holding a file then does nothing.
+    void useRealFiles(GameOs& real) { m_real = &real; }
+    // A new file under the name: it has an identity of its own.
+    void putFile(const std::string& path, const std::string& content);
+    bool hasFile(const std::string& path) const;
     // The content, or empty when there is no such file.
     std::string fileContent(const std::string& path) const;
     void hold(const std::string& path) { heldPaths.insert(path); }
@@ -79,11 +83,17 @@ class FakeGameOs : public GameOs {
                       const std::string& parameters, std::string& error) override;
     void sendClose(WindowId window) override;
     bool keyHeld(int virtualKey) override { return heldKeys.count(virtualKey) != 0; }
+    bool startedProgramRunning() override { return startedRunning; }
+    void endStartedProgram() override;
     std::int64_t fileLength(const std::string& path) override;
     bool readFile(const std::string& path, std::string& content) override;
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
     bool copyFile(const std::string& from, const std::string& to, std::string& error) override;
     bool moveFile(const std::string& from, const std::string& to, std::string& error) override;
-    bool deleteFile(const std::string& path) override;
+    bool writeFile(const std::string& path, const std::string& content,
+                   std::string& error) override;
+    DeleteOutcome deleteFileIf(const std::string& path, const FileIdentity& identity) override;
+    bool deleteOwnFile(const std::string& path) override;
     std::string unavailableReason() override { return unavailable; }
 
     // --- what the test sets ----------------------------------------------------------------
@@ -92,8 +102,16 @@ class FakeGameOs : public GameOs {
     std::optional<std::string> startFailure; // startProgram fails with this reason
     std::function<void(const Start&)> onStart;
     std::function<void(WindowId)> onClose;
+    // Whether the program startProgram started still runs; the test ends it when its game
+    // ends. endStartedProgram clears it and calls onEndStarted.
+    bool startedRunning = false;
+    std::function<void()> onEndStarted;
+    int endStartedCalls = 0;
     std::set<int> heldKeys;
     std::map<std::string, std::string> files;
+    // The identity of each file in `files` (a file put there by assigning `files` directly
+    // gets one when first asked for).
+    std::map<std::string, std::uint64_t> fileIds;
     // Paths a running program holds open: neither deleted, moved nor written over.
     std::set<std::string> heldPaths;
     // Copies to this destination fail with the given reason.
@@ -117,10 +135,14 @@ class FakeGameOs : public GameOs {
 
   private:
     Process* processOf(ProcessHandle handle);
+    std::uint64_t newFileId() { return ++m_lastFileId; }
 
     std::map<ProcessId, Process> m_processes;
     std::vector<Window> m_windows; // in creation order: findWindow answers the first match
     std::map<ProcessHandle, ProcessId> m_handles;
+    std::uint64_t m_lastFileId = 0;
+    GameOs* m_real = nullptr;
+    std::string m_lastError;
 };
 
 } // namespace brindle

@@ -4,6 +4,11 @@
 #include "map/maptransform.h"
 #include "platform/paths.h"
 
+#include <locale>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
 namespace brindle {
 
 GameLink::GameLink(GameOs& os, GameLinkHost& host, std::string programFolder)
@@ -68,11 +73,44 @@ void GameLink::WriteGameValue(GameAddress address, std::int32_t value) {
 }
 
 // --- the hook's copy ----------------------------------------------------------------------
+//
+// Which d3d8.dll is ours is known by what was recorded when it was placed (the identity of the
+// file, in a record beside it), never by its content: a user may have put the very same
+// library there by hand. The steps of placing it leave the folder recoverable after a crash at
+// any point: the user's file is moved aside first, our copy is made under a name of our own,
+// its identity is recorded, and only then does it take the library's name.
 
-bool GameLink::isOurCopy() {
-    // Ours is recognised by its content, never by its name alone.
-    std::string ours, there;
-    return m_os.readFile(hookPath(), ours) && m_os.readFile(copyPath(), there) && ours == there;
+namespace {
+
+constexpr const char* PlacementHeading = "Brindle placed d3d8.dll here and deletes it only while "
+                                         "it is still this file (volume, file, size, modified):";
+
+std::string DescribePlacement(const FileIdentity& id) {
+    return std::string(PlacementHeading) + "\n" + std::to_string(id.volume) + " " +
+           std::to_string(id.file) + " " + std::to_string(id.size) + " " +
+           std::to_string(id.modified) + "\n";
+}
+
+std::optional<FileIdentity> ParsePlacement(const std::string& text) {
+    const std::size_t heading = std::string_view(PlacementHeading).size();
+    if (text.compare(0, heading, PlacementHeading) != 0 || text.size() <= heading ||
+        text[heading] != '\n')
+        return std::nullopt;
+    std::istringstream numbers(text.substr(heading + 1));
+    numbers.imbue(std::locale::classic());
+    FileIdentity id;
+    if (!(numbers >> id.volume >> id.file >> id.size >> id.modified))
+        return std::nullopt;
+    return id;
+}
+
+} // namespace
+
+std::string GameLink::placedPath() const {
+    return copyPath() + ".brindle-placed";
+}
+std::string GameLink::newCopyPath() const {
+    return copyPath() + ".brindle-new";
 }
 
 void GameLink::failure(const std::string& text) {
@@ -80,12 +118,69 @@ void GameLink::failure(const std::string& text) {
     m_host.messageBox(text, "Error", MessageIcon::Critical, MessageButtons::Ok);
 }
 
+bool GameLink::takeBack(bool tell) {
+    if (m_gamePath.empty())
+        return true;
+    std::string record;
+    const bool recorded = m_os.fileIdentity(placedPath()).has_value();
+    std::optional<FileIdentity> ours;
+    if (recorded && m_os.readFile(placedPath(), record))
+        ours = ParsePlacement(record);
+    bool removed = false;
+    if (ours) {
+        switch (m_os.deleteFileIf(copyPath(), *ours)) {
+        case DeleteOutcome::Failed:
+            return false; // still loaded by a running game: tried again later
+        case DeleteOutcome::Deleted:
+            removed = true;
+            break;
+        case DeleteOutcome::Different:
+            m_host.DEBG("'" + copyPath() +
+                        "' is no longer the copy of the hook Brindle placed; it is left as it is.");
+            break;
+        case DeleteOutcome::Absent:
+            break;
+        }
+        m_os.deleteFileIf(newCopyPath(), *ours); // a copy that never got the library's name
+    } else if (recorded) {
+        m_host.DEBG("The record '" + placedPath() +
+                    "' cannot be read; no d3d8.dll is deleted on its word.");
+    }
+
+    bool gaveBack = false;
+    if (m_os.fileIdentity(keptPath())) {
+        std::string error;
+        if (m_os.fileIdentity(copyPath())) {
+            m_host.DEBG("Your own d3d8.dll is kept as '" + keptPath() + "' because '" + copyPath() +
+                        "' is not a copy Brindle placed. Put back the one you want by hand.");
+        } else if (m_os.moveFile(keptPath(), copyPath(), error)) {
+            gaveBack = true;
+        } else {
+            m_host.DEBG("Could not give back '" + keptPath() + "' as '" + copyPath() +
+                        "': " + error + ". Rename it by hand.");
+        }
+    }
+    if (recorded)
+        m_os.deleteOwnFile(placedPath());
+    if (tell && gaveBack)
+        m_host.DEBG("Gave back the game's own d3d8.dll kept by an earlier run.");
+    else if (tell && removed)
+        m_host.DEBG("Removed the hook's copy left in the game folder by an earlier run.");
+    return true;
+}
+
 bool GameLink::installHook() {
+    // Whatever an earlier launch left is taken back first, so what is kept aside now is the
+    // user's file and nothing of ours.
+    if (!takeBack(false)) {
+        failure("The hook's copy '" + copyPath() +
+                "' of an earlier launch is still in use. Close the game first.");
+        return false;
+    }
     std::string error;
-    bool movedAside = false;
-    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy()) {
-        // A d3d8.dll of the game's own: kept aside, given back when our copy goes.
-        if (m_os.fileLength(keptPath()) >= 0) {
+    if (m_os.fileIdentity(copyPath())) {
+        // A d3d8.dll of the user's own: kept aside, given back when our copy goes.
+        if (m_os.fileIdentity(keptPath())) {
             failure("The game folder holds both '" + copyPath() + "' and '" + keptPath() +
                     "'; neither is the hook. Cannot continue.");
             return false;
@@ -94,31 +189,23 @@ bool GameLink::installHook() {
             failure("Could not keep '" + copyPath() + "' aside: " + error + ".");
             return false;
         }
-        movedAside = true;
     }
-    if (!m_os.copyFile(hookPath(), copyPath(), error)) {
-        if (movedAside) {
-            std::string ignored;
-            m_os.moveFile(keptPath(), copyPath(), ignored);
-        }
+    m_os.deleteOwnFile(newCopyPath()); // one left by a launch that was cut short
+    std::optional<FileIdentity> placed;
+    bool ok = m_os.copyFile(hookPath(), newCopyPath(), error);
+    if (ok) {
+        placed = m_os.fileIdentity(newCopyPath());
+        if (!placed)
+            error = "the copy cannot be examined";
+        ok = placed && m_os.writeFile(placedPath(), DescribePlacement(*placed), error) &&
+             m_os.moveFile(newCopyPath(), copyPath(), error);
+    }
+    if (!ok) {
+        if (!placed || !m_os.fileIdentity(placedPath()))
+            m_os.deleteOwnFile(newCopyPath());
+        takeBack(false); // gives a file kept aside back
         failure("Could not copy '" + hookPath() + "' to '" + copyPath() + "': " + error + ".");
         return false;
-    }
-    return true;
-}
-
-bool GameLink::removeHookCopy() {
-    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy())
-        return true; // not ours: never deleted
-    return deleteCopyAndRestore();
-}
-
-bool GameLink::deleteCopyAndRestore() {
-    if (m_os.fileLength(copyPath()) >= 0 && !m_os.deleteFile(copyPath()))
-        return false;
-    if (m_os.fileLength(keptPath()) >= 0) {
-        std::string ignored;
-        m_os.moveFile(keptPath(), copyPath(), ignored);
     }
     return true;
 }
@@ -133,48 +220,72 @@ bool GameLink::waitUntil(double limit, const auto& done, int pollMilliseconds) {
     return true;
 }
 
-void GameLink::removeHookCopyWaiting(bool gameClosing) {
-    if (m_gamePath.empty())
+bool GameLink::takeBackWaiting(double limit) {
+    if (waitUntil(
+            limit, [this] { return takeBack(false); }, 10))
+        return true;
+    failure("Could not remove the hook's copy '" + copyPath() +
+            "': it is still in use. Your own d3d8.dll, if you had one, is kept as '" + keptPath() +
+            "' and given back when the game has ended and Brindle starts again.");
+    return false;
+}
+
+void GameLink::closeGameTakingBack() {
+    // Done when our copy is gone and so is the game: where a running game holds its library
+    // (Windows) the one waits for the other; where it does not (Linux) the game is still
+    // waited for, so the box and the game agree when the click returns.
+    double windowGoneAt = -1;
+    const double start = m_host.seconds();
+    bool tookBack = false;
+    const auto gameGone = [this] { return m_window == 0 && !m_os.startedProgramRunning(); };
+    const bool done = waitUntil(
+        m_limits.gameCloses + m_limits.deleteAfterGameGone,
+        [&] {
+            tookBack = tookBack || takeBack(false);
+            if (tookBack && gameGone())
+                return true;
+            const double now = m_host.seconds();
+            if (gameGone() && windowGoneAt < 0)
+                windowGoneAt = now;
+            // The game still open past its time, or gone and the file still held: give up.
+            return windowGoneAt < 0 ? now - start >= m_limits.gameCloses
+                                    : now - windowGoneAt >= m_limits.deleteAfterGameGone;
+        },
+        10);
+    if (done && tookBack && gameGone())
         return;
-    // Whose copy it is does not change while the delete is retried: both files are read
-    // once here, not every 10 ms.
-    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy())
-        return;
-    // While the game runs it holds the file: wait for it to go, then give the delete a
-    // little longer before saying so.
-    if (gameClosing &&
-        !waitUntil(
-            m_limits.gameCloses, [this] { return deleteCopyAndRestore() || m_window == 0; }, 10)) {
-        failure("The game did not close within " +
-                FormatFloat(static_cast<float>(m_limits.gameCloses)) +
-                " seconds; the hook's copy stays until it ends.");
-        return;
-    }
-    if (!waitUntil(
-            m_limits.deleteAfterGameGone, [this] { return deleteCopyAndRestore(); }, 10))
-        failure("Could not remove the hook's copy '" + copyPath() + "'.");
+    failure("The game did not close within " +
+            FormatFloat(static_cast<float>(m_limits.gameCloses)) + " seconds" +
+            (tookBack ? std::string(".")
+                      : "; the hook's copy stays until it ends. Your own d3d8.dll, if you had "
+                        "one, is given back when Brindle next starts."));
 }
 
 void GameLink::abandonLaunch() {
-    // A launch that gave up leaves the game folder as it found it: a game still running
-    // holds the hook's copy, so it is asked to close first.
+    // A launch that gave up leaves the game folder as it found it and no game of ours
+    // running: a game with a window is asked to close; the program we started, which is ours,
+    // is ended if it is still there after that.
     if (m_window != 0) {
         m_os.sendClose(m_window);
-        removeHookCopyWaiting(true);
-    } else {
-        // No window to close: a game still starting may hold the copy; then it goes on a
-        // closing path or at the next start, and the failure already said is enough.
-        removeHookCopy();
+        waitUntil(
+            m_limits.gameCloses, [this] { return m_window == 0 && !m_os.startedProgramRunning(); },
+            50);
     }
+    if (m_os.startedProgramRunning()) {
+        m_host.DEBG("Ending the game Brindle started.");
+        m_os.endStartedProgram();
+    }
+    takeBackWaiting(m_limits.deleteAfterGameGone);
 }
 
 void GameLink::RecoverKeptLibrary() {
-    if (m_gamePath.empty() || m_os.fileLength(keptPath()) < 0)
+    if (m_gamePath.empty())
         return;
-    if (m_os.fileLength(copyPath()) >= 0 && !isOurCopy())
-        return; // both are the game's own: leave them for the user
-    if (removeHookCopy())
-        m_host.DEBG("Gave back the game's own d3d8.dll kept by an earlier run.");
+    if (!takeBack(true)) {
+        m_host.DEBG("The hook's copy '" + copyPath() +
+                    "' of an earlier run is still in use by a game; it is removed when the game "
+                    "is closed from Brindle.");
+    }
 }
 
 // --- the launcher --------------------------------------------------------------------------
@@ -203,6 +314,7 @@ bool GameLink::LaunchGame(const std::string& parameters) {
     if (!waitUntil(
             m_limits.deleteAfterGameGone, [this] { return m_os.fileLength(copyPath()) > 0; }, 10)) {
         failure("The hook's copy '" + copyPath() + "' did not appear.");
+        takeBack(false);
         return false;
     }
 
@@ -210,13 +322,27 @@ bool GameLink::LaunchGame(const std::string& parameters) {
     std::string error;
     if (!m_os.startProgram(m_gamePath, "gta-vc.exe", parameters, error)) {
         failure("Could not start '" + JoinPath(m_gamePath, "gta-vc.exe") + "': " + error + ".");
-        removeHookCopy();
+        takeBack(false);
         return false;
     }
+    // The program started is watched too: a game that ends before its window is not waited
+    // for.
+    bool endedEarly = false;
     if (!waitUntil(
-            m_limits.windowAppears, [this] { return m_handle != 0; }, 100)) {
+            m_limits.windowAppears,
+            [this, &endedEarly] {
+                endedEarly = m_handle == 0 && !m_os.startedProgramRunning();
+                return m_handle != 0 || endedEarly;
+            },
+            100)) {
         failure("The game's window did not appear within " +
-                FormatFloat(static_cast<float>(m_limits.windowAppears)) + " seconds.");
+                FormatFloat(static_cast<float>(m_limits.windowAppears)) +
+                " seconds; the game is ended.");
+        abandonLaunch();
+        return false;
+    }
+    if (endedEarly) {
+        failure("The game ended before its window appeared.");
         abandonLaunch();
         return false;
     }
@@ -351,13 +477,13 @@ bool GameLink::RenderIngameClicked(bool ticked) {
                           MessageButtons::YesNo) != MessageAnswer::Yes)
         return true;
     m_os.sendClose(m_window);
-    removeHookCopyWaiting(true);
+    closeGameTakingBack();
     return false;
 }
 
 // The map window's closing does not close the game; it gives the delete a few seconds.
 void GameLink::CloseMapWindow() {
-    removeHookCopyWaiting(false);
+    takeBackWaiting(m_limits.deleteAfterGameGone);
 }
 
 } // namespace brindle

@@ -88,16 +88,20 @@ class GameLink : public MapGameLink {
 
     std::string hookPath() const; // DXHook.dll beside the program
     std::string copyPath() const; // d3d8.dll in the game folder
-    std::string keptPath() const; // a d3d8.dll of the game's own, kept aside
+    std::string keptPath() const; // the user's own d3d8.dll, kept aside while ours is there
 
   private:
-    bool isOurCopy();
+    std::string placedPath() const;  // the record of the copy we placed
+    std::string newCopyPath() const; // our copy before it takes the library's name
     bool installHook();
-    // Removes our copy and gives a kept file back; false when our copy is still there.
-    bool removeHookCopy();
-    // The same once the copy is known to be ours.
-    bool deleteCopyAndRestore();
-    void removeHookCopyWaiting(bool gameClosing);
+    // Takes back what a launch placed: our copy goes (only while it is still the file we
+    // recorded), a kept file comes back, the record goes. Says so when `tell`. False only
+    // while our copy cannot be deleted yet; then nothing else has changed.
+    bool takeBack(bool tell);
+    // takeBack, retried for up to `limit` seconds; says so when it gives up.
+    bool takeBackWaiting(double limit);
+    // After the close request: takeBack until the game has gone, within the limits.
+    void closeGameTakingBack();
     void abandonLaunch();
     bool waitUntil(double limit, const auto& done, int pollMilliseconds);
     void sayUnavailableOnce();

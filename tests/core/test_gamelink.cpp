@@ -8,9 +8,14 @@
 #include "gamelink/gamelink.h"
 #include "gamelink/gamememory.h"
 #include "map/boundseditor.h"
+#include "platform/linux/linuxgameos.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 
 #include <algorithm>
 #include <array>
@@ -115,6 +120,7 @@ struct GameScript {
     double playerAfter = 3;    // from the window
     double exitAfterClose = 1; // from the close message; the window goes at once
     double endsAfter = -1;     // from the window: the game goes on its own
+    double exitsAfter = -1;    // from the start, whether or not it has a window
 };
 
 // A game that loads the d3d8.dll of its folder and holds it while it runs.
@@ -153,6 +159,8 @@ class ScriptedGame {
             end();
         if (m_windowShown && m_script.endsAfter >= 0 && now - m_windowAt >= m_script.endsAfter)
             end();
+        if (m_script.exitsAfter >= 0 && now - m_startedAt >= m_script.exitsAfter)
+            end();
     }
 
     void close(WindowId window) {
@@ -168,6 +176,7 @@ class ScriptedGame {
         m_os.removeWindow(GameWin);
         m_os.endProcess(GamePid);
         m_os.release(m_library);
+        m_os.startedRunning = false;
         ended = true;
     }
 
@@ -186,14 +195,59 @@ class ScriptedGame {
 
 // --- the fixture ----------------------------------------------------------------------------
 
+// Where the fixture's files are: names in the fake's memory, or a fresh temporary folder on
+// the real file system, where a file in use can be deleted as on Linux.
+struct Folders {
+    explicit Folders(bool real) {
+        if (!real)
+            return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "brindle-link-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("no temporary folder");
+        root = pattern;
+        program = (root / ProgramFolder).string();
+        game = (root / "Vice City").string();
+        std::filesystem::create_directories(program);
+        std::filesystem::create_directories(game);
+    }
+    ~Folders() {
+        std::error_code ignored;
+        if (!root.empty())
+            std::filesystem::remove_all(root, ignored);
+    }
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+
+    // Every name in the game folder.
+    std::set<std::string> gameFolderNames(const FakeGameOs& os) const {
+        std::set<std::string> names;
+        if (root.empty()) {
+            for (const auto& [path, content] : os.files)
+                if (path.rfind(game + PathSeparator, 0) == 0)
+                    names.insert(path.substr(game.size() + 1));
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(game))
+                names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    std::filesystem::path root; // empty: the fake's files
+    std::string program = ProgramFolder;
+    std::string game = GameFolder;
+};
+
 struct GameLinkFixture : ::testing::Test {
-    GameLinkFixture() {
+    explicit GameLinkFixture(bool realFiles = false) : folders(realFiles) {
+        if (realFiles)
+            os.useRealFiles(realOs);
         os.nextHandle = FirstHandle;
         os.putFile(hook, HookBytes);
-        link.setGamePath(GameFolder);
+        link.setGamePath(folders.game);
         link.setEditor(editor);
         os.onStart = [this](const FakeGameOs::Start&) { game.start(script); };
         os.onClose = [this](WindowId w) { game.close(w); };
+        os.onEndStarted = [this] { game.end(); };
         host.pending = [this] {
             game.progress();
             link.FindGTATick();
@@ -232,11 +286,13 @@ struct GameLinkFixture : ::testing::Test {
         return launched;
     }
 
-    const std::string hook = JoinPath(ProgramFolder, "DXHook.dll");
-    const std::string copy = JoinPath(GameFolder, "d3d8.dll");
+    Folders folders;
+    LinuxGameOs realOs{[](int) { return false; }};
+    const std::string hook = JoinPath(folders.program, "DXHook.dll");
+    const std::string copy = JoinPath(folders.game, "d3d8.dll");
     FakeGameOs os;
     FakeGameLinkHost host;
-    GameLink link{os, host, ProgramFolder};
+    GameLink link{os, host, folders.program};
     BoundsEditor editor{link};
     GameScript script;
     ScriptedGame game{os, host, copy};
@@ -585,10 +641,9 @@ INSTANTIATE_TEST_SUITE_P(Hook, MissingHookTest, ::testing::Bool(),
 
 struct CopyFailureCase {
     const char* name;
-    std::string before; // the d3d8.dll already in the game folder; empty: none
-    bool heldByGame;
-    std::string injected; // a copy failure; empty: none
-    std::string reason;   // what the message must say
+    std::string before;      // the d3d8.dll already in the game folder; empty: none
+    const char* failingFile; // the name in the game folder whose making fails
+    std::string reason;      // what the message must say
 };
 
 void PrintTo(const CopyFailureCase& c, std::ostream* out) {
@@ -602,10 +657,7 @@ TEST_P(CopyFailureTest, NamesTheFileAndTheReasonAndLaunchesNothing) {
     const CopyFailureCase& c = GetParam();
     if (!c.before.empty())
         os.putFile(copy, c.before);
-    if (c.heldByGame)
-        os.hold(copy);
-    if (!c.injected.empty())
-        os.copyFailures[copy] = c.injected;
+    os.copyFailures[JoinPath(GameFolder, c.failingFile)] = c.reason;
     EXPECT_FALSE(launch());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find(copy), std::string::npos) << host.messages[0].text;
@@ -615,18 +667,35 @@ TEST_P(CopyFailureTest, NamesTheFileAndTheReasonAndLaunchesNothing) {
     EXPECT_TRUE(os.starts.empty());
     EXPECT_FALSE(link.GameReady);
     EXPECT_EQ(os.fileContent(copy), c.before) << "what was there is there still";
-    EXPECT_FALSE(os.hasFile(link.keptPath()));
+    const std::set<std::string> left =
+        c.before.empty() ? std::set<std::string>{} : std::set<std::string>{"d3d8.dll"};
+    EXPECT_EQ(folders.gameFolderNames(os), left) << "nothing of ours is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Copy, CopyFailureTest,
-    ::testing::Values(CopyFailureCase{"FolderNotWritable", "", false, "access is denied",
-                                      "access is denied"},
-                      CopyFailureCase{"FolderNotWritableWithTheGamesOwn", ForeignBytes, false,
-                                      "access is denied", "access is denied"},
-                      CopyFailureCase{"OurCopyHeldByARunningGame", HookBytes, true, "",
-                                      "the file is in use by another process"}),
+    ::testing::Values(
+        CopyFailureCase{"FolderNotWritable", "", "d3d8.dll.brindle-new", "access is denied"},
+        CopyFailureCase{"FolderNotWritableWithTheUsersOwn", ForeignBytes, "d3d8.dll.brindle-new",
+                        "access is denied"},
+        CopyFailureCase{"RecordNotWritable", ForeignBytes, "d3d8.dll.brindle-placed", "disk full"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameLinkTest, ASecondLaunchWhileOurCopyIsStillInUseIsRefused) {
+    os.putFile(copy, ForeignBytes);
+    ASSERT_TRUE(launch());
+    // The game's window went, but its process still holds our copy.
+    os.removeWindow(GameWin);
+    link.FindGTATick();
+    host.messages.clear();
+    EXPECT_FALSE(launch());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("still in use"), std::string::npos)
+        << host.messages[0].text;
+    EXPECT_EQ(os.starts.size(), 1u);
+    EXPECT_EQ(os.fileContent(copy), HookBytes);
+    EXPECT_EQ(os.fileContent(link.keptPath()), ForeignBytes) << "the user's file stays kept";
+}
 
 TEST_F(GameLinkTest, ASecondLaunchDuringALaunchIsRefusedWithAMessage) {
     bool tried = false, second = true;
@@ -653,9 +722,11 @@ struct LimitCase {
     const char* name;
     double windowAfter;
     double playerAfter;
+    double exitsAfter;
     bool launched;
     const char* waitingLine; // the last debug line while the failing wait runs
     double limit;            // seconds that wait may take
+    const char* message;     // the start of what the user is told
 };
 
 void PrintTo(const LimitCase& c, std::ostream* out) {
@@ -668,6 +739,7 @@ TEST_P(LaunchLimitTest, EveryWaitEndsWithALineAndAMessage) {
     const LimitCase& c = GetParam();
     script.windowAfter = c.windowAfter;
     script.playerAfter = c.playerAfter;
+    script.exitsAfter = c.exitsAfter;
     std::map<std::string, double> lastLineSince;
     host.pending = [&] {
         if (!host.lines.empty())
@@ -683,123 +755,212 @@ TEST_P(LaunchLimitTest, EveryWaitEndsWithALineAndAMessage) {
         return;
     }
     ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind(c.message, 0), 0u) << host.messages[0].text;
     EXPECT_EQ(host.messages[0].title, "Error");
     EXPECT_EQ(host.messages[0].icon, MessageIcon::Critical);
-    EXPECT_EQ(host.lines.back(), host.messages[0].text) << "the reason also in the debug box";
+    EXPECT_NE(std::find(host.lines.begin(), host.lines.end(), host.messages[0].text),
+              host.lines.end())
+        << "the reason also in the debug box";
     ASSERT_EQ(lastLineSince.count(c.waitingLine), 1u);
     const double waited = host.messages[0].at - lastLineSince[c.waitingLine];
     EXPECT_GE(waited, c.limit - 0.2);
     EXPECT_LE(waited, c.limit + 1);
+    EXPECT_TRUE(game.ended) << "no game of ours outlives a launch that gave up";
+    EXPECT_FALSE(os.startedRunning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, LaunchLimitTest,
-    ::testing::Values(LimitCase{"WindowJustInTime", 58, 1, true, "", 0},
-                      LimitCase{"WindowNever", -1, 1, false, "Launching the game..", 60},
-                      LimitCase{"PlayerJustInTime", 1, 298, true, "", 0},
-                      LimitCase{"PlayerNever", 1, -1, false, "Bypassing menus..", 300}),
+    ::testing::Values(LimitCase{"WindowJustInTime", 58, 1, -1, true, "", 0, ""},
+                      LimitCase{"WindowNever", -1, 1, -1, false, "Launching the game..", 60,
+                                "The game's window did not appear within 60 seconds"},
+                      LimitCase{"GameEndsBeforeItsWindow", -1, 1, 3, false, "Launching the game..",
+                                3, "The game ended before its window appeared."},
+                      LimitCase{"PlayerJustInTime", 1, 298, -1, true, "", 0, ""},
+                      LimitCase{"PlayerNever", 1, -1, -1, false, "Bypassing menus..", 300,
+                                "The player was not in the game within 300 seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// --- the game's own d3d8.dll is never lost ---------------------------------------------------
+TEST_F(GameLinkTest, AGameThatIgnoresTheCloseRequestIsEndedWhenTheLaunchGivesUp) {
+    script.playerAfter = -1;
+    script.exitAfterClose = -1; // hangs: its window goes, the process stays
+    EXPECT_FALSE(launch());
+    EXPECT_EQ(os.endStartedCalls, 1);
+    EXPECT_TRUE(game.ended);
+    EXPECT_FALSE(os.hasFile(copy));
+}
+
+// --- the user's d3d8.dll is never lost ------------------------------------------------------
+
+// What was in the game folder before: nothing, a library of the user's own, or the very hook
+// library put there by hand.
+enum class UserFile { None, Own, SameAsTheHook };
 
 struct ClosingPath {
     const char* name;
     std::function<void(GameLinkFixture&)> run;
 };
 
-void PrintTo(const ClosingPath& c, std::ostream* out) {
-    *out << c.name;
+struct KeptCase {
+    bool realFiles;
+    UserFile user;
+    ClosingPath path;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) {
+    *out << c.path.name;
 }
 
-class KeptLibraryTest : public GameLinkFixture,
-                        public ::testing::WithParamInterface<ClosingPath> {};
+std::string UserBytes(UserFile user) {
+    switch (user) {
+    case UserFile::Own:
+        return ForeignBytes + std::string("\0\xff\r\n", 4);
+    case UserFile::SameAsTheHook:
+        return HookBytes;
+    case UserFile::None:
+        break;
+    }
+    return {};
+}
 
-TEST_P(KeptLibraryTest, TheGamesOwnD3d8IsBackAfterwards) {
-    os.putFile(copy, ForeignBytes);
-    ASSERT_TRUE(finishes([&] { GetParam().run(*this); }));
-    EXPECT_EQ(os.fileContent(copy), ForeignBytes);
-    EXPECT_FALSE(os.hasFile(link.keptPath())) << "nothing left aside";
+class KeptLibraryTest : public GameLinkFixture, public ::testing::WithParamInterface<KeptCase> {
+  public:
+    KeptLibraryTest() : GameLinkFixture(GetParam().realFiles) {}
+};
+
+TEST_P(KeptLibraryTest, TheUsersD3d8IsBackAndNothingOfOursIsLeft) {
+    const std::string bytes = UserBytes(GetParam().user);
+    if (GetParam().user != UserFile::None)
+        os.putFile(copy, bytes);
+    ASSERT_TRUE(finishes([&] { GetParam().path.run(*this); }));
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(os.startedRunning) << "the game is not running now";
+    const std::set<std::string> expected = GetParam().user == UserFile::None
+                                               ? std::set<std::string>{}
+                                               : std::set<std::string>{"d3d8.dll"};
+    EXPECT_EQ(folders.gameFolderNames(os), expected);
+    EXPECT_EQ(os.fileContent(copy), bytes);
 }
 
 // A new run of the program on the same files, after the last one ended without cleaning up.
-void NextStart(GameLinkFixture& f) {
+std::vector<std::string> NextStart(GameLinkFixture& f) {
     FakeGameLinkHost host;
-    GameLink fresh(f.os, host, ProgramFolder);
-    fresh.setGamePath(GameFolder);
+    GameLink fresh(f.os, host, f.folders.program);
+    fresh.setGamePath(f.folders.game);
     fresh.RecoverKeptLibrary();
-    EXPECT_EQ(host.lines.size(), 1u) << "says what it gave back";
     EXPECT_TRUE(host.messages.empty());
+    return host.lines;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, KeptLibraryTest,
-    ::testing::Values(
-        ClosingPath{"UntickedWithYes",
-                    [](GameLinkFixture& f) {
-                        ASSERT_TRUE(f.link.RenderIngameClicked(true));
-                        ASSERT_EQ(f.game.libraryAtStart, HookBytes);
-                        EXPECT_FALSE(f.link.RenderIngameClicked(false));
-                        EXPECT_EQ(f.os.closeRequests, std::vector<WindowId>{GameWin});
-                        EXPECT_TRUE(f.game.ended);
-                    }},
-        ClosingPath{"MapWindowClosedAfterTheGameEnded",
-                    [](GameLinkFixture& f) {
-                        ASSERT_TRUE(f.launch());
-                        f.game.end();
-                        f.link.FindGTATick();
-                        f.link.CloseMapWindow();
-                        EXPECT_TRUE(f.host.messages.empty());
-                    }},
-        ClosingPath{"MapWindowClosedWhileTheGameRunsThenNextStart",
-                    [](GameLinkFixture& f) {
-                        ASSERT_TRUE(f.launch());
-                        f.link.CloseMapWindow(); // the game holds the copy: it cannot go yet
-                        EXPECT_EQ(f.os.fileContent(f.link.keptPath()), ForeignBytes);
-                        f.game.end();
-                        NextStart(f);
-                    }},
-        ClosingPath{"StartFails",
-                    [](GameLinkFixture& f) {
-                        f.os.startFailure = "the file is not a program";
-                        EXPECT_FALSE(f.launch());
-                    }},
-        ClosingPath{"WindowNeverAppears",
-                    [](GameLinkFixture& f) {
-                        f.os.onStart = nullptr; // started, yet nothing runs
-                        EXPECT_FALSE(f.launch());
-                    }},
-        ClosingPath{"PlayerNeverInTheGame",
-                    [](GameLinkFixture& f) {
-                        f.script.playerAfter = -1;
-                        EXPECT_FALSE(f.launch());
-                    }},
-        ClosingPath{"GameEndsBeforeThePlayerIsIn",
-                    [](GameLinkFixture& f) {
-                        f.script.playerAfter = -1;
-                        f.script.endsAfter = 5;
-                        EXPECT_FALSE(f.launch());
-                    }},
-        ClosingPath{"CrashThenNextStart",
-                    [](GameLinkFixture& f) {
-                        ASSERT_TRUE(f.launch());
-                        f.game.end(); // the program went without a word; then the game
-                        NextStart(f);
-                    }},
-        ClosingPath{"CrashBeforeTheCopyThenNextStart",
-                    [](GameLinkFixture& f) {
-                        std::string ignored;
-                        ASSERT_TRUE(f.os.moveFile(f.copy, f.link.keptPath(), ignored));
-                        NextStart(f);
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Every way a game started by the program can end, and the program with it.
+const ClosingPath ClosingPaths[] = {
+    {"UntickedWithYes",
+     [](GameLinkFixture& f) {
+         ASSERT_TRUE(f.link.RenderIngameClicked(true));
+         ASSERT_EQ(f.game.libraryAtStart, HookBytes);
+         EXPECT_FALSE(f.link.RenderIngameClicked(false));
+         EXPECT_EQ(f.os.closeRequests, std::vector<WindowId>{GameWin});
+         EXPECT_TRUE(f.game.ended);
+         // The box ticked and unticked once more: nothing of the user's is touched again.
+         f.host.answers = {MessageAnswer::No};
+         EXPECT_FALSE(f.link.RenderIngameClicked(true));
+         f.link.CloseMapWindow();
+     }},
+    {"UntickedWithNoThenClosedOutsideThenMapWindowClosed",
+     [](GameLinkFixture& f) {
+         ASSERT_TRUE(f.link.RenderIngameClicked(true));
+         f.host.answers = {MessageAnswer::No};
+         EXPECT_TRUE(f.link.RenderIngameClicked(false));
+         EXPECT_EQ(f.os.fileContent(f.copy), HookBytes) << "the running game keeps the hook";
+         f.game.end();
+         f.link.FindGTATick();
+         EXPECT_FALSE(f.link.RenderIngameClicked(false)) << "no game: unticking does nothing";
+         f.link.CloseMapWindow();
+         EXPECT_TRUE(f.host.messages.size() == 2u) << "the two questions, nothing else";
+     }},
+    {"PlayerWaitTimesOut",
+     [](GameLinkFixture& f) {
+         f.script.playerAfter = -1;
+         EXPECT_FALSE(f.launch());
+         EXPECT_TRUE(f.game.ended);
+     }},
+    {"MapWindowClosedAfterTheGameEnded",
+     [](GameLinkFixture& f) {
+         ASSERT_TRUE(f.launch());
+         f.game.end();
+         f.link.FindGTATick();
+         f.link.CloseMapWindow();
+         EXPECT_TRUE(f.host.messages.empty());
+     }},
+    {"MapWindowClosedWhileTheGameRunsThenNextStart",
+     [](GameLinkFixture& f) {
+         ASSERT_TRUE(f.launch());
+         f.link.CloseMapWindow(); // where the game holds its library, it cannot go yet
+         f.game.end();
+         NextStart(f);
+     }},
+    {"GameEndsBeforeItsWindow",
+     [](GameLinkFixture& f) {
+         f.script.windowAfter = -1;
+         f.script.exitsAfter = 2;
+         EXPECT_FALSE(f.launch());
+     }},
+    {"WindowNeverAppears",
+     [](GameLinkFixture& f) {
+         f.script.windowAfter = -1;
+         EXPECT_FALSE(f.launch());
+         EXPECT_EQ(f.os.endStartedCalls, 1) << "the program we started is ended";
+     }},
+    {"StartFails",
+     [](GameLinkFixture& f) {
+         f.os.startFailure = "the file is not a program";
+         EXPECT_FALSE(f.launch());
+     }},
+    {"KilledDuringTheGameThenNextStart",
+     [](GameLinkFixture& f) {
+         ASSERT_TRUE(f.launch());
+         f.game.end(); // the program went without a word; then the game
+         EXPECT_FALSE(NextStart(f).empty()) << "the debug box says what was done";
+         EXPECT_TRUE(NextStart(f).empty()) << "and a second start finds nothing to do";
+     }},
+    {"KilledBetweenKeepingAsideAndCopyingThenNextStart",
+     [](GameLinkFixture& f) {
+         std::string ignored;
+         f.os.moveFile(f.copy, f.link.keptPath(), ignored);
+         NextStart(f);
+     }},
+    {"MapWindowClosedWithoutALaunch", [](GameLinkFixture& f) { f.link.CloseMapWindow(); }},
+};
 
+std::vector<KeptCase> KeptCases() {
+    std::vector<KeptCase> cases;
+    for (bool real : {false, true})
+        for (UserFile user : {UserFile::None, UserFile::Own, UserFile::SameAsTheHook})
+            for (const ClosingPath& path : ClosingPaths)
+                cases.push_back({real, user, path});
+    return cases;
+}
+
+std::string KeptCaseName(const ::testing::TestParamInfo<KeptCase>& info) {
+    static const std::map<UserFile, std::string> users = {
+        {UserFile::None, "NoFile"},
+        {UserFile::Own, "OwnFile"},
+        {UserFile::SameAsTheHook, "FileSameAsTheHook"}};
+    const KeptCase& c = info.param;
+    return std::string(c.realFiles ? "Real" : "Fake") + "_" + users.at(c.user) + "_" + c.path.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, KeptLibraryTest, ::testing::ValuesIn(KeptCases()), KeptCaseName);
+
+// Files left in the game folder by hand or by other programs, and by no launch of this run.
 struct OwnershipCase {
     const char* name;
     std::string copyBefore; // empty: none
     std::string keptBefore; // empty: none
+    std::string record;     // the record beside them; empty: none
     std::string copyAfter;  // empty: none
     std::string keptAfter;  // empty: none
-    bool atNextStart;       // also checked at the next start, which acts on a kept file
 };
 
 void PrintTo(const OwnershipCase& c, std::ostream* out) {
@@ -807,50 +968,75 @@ void PrintTo(const OwnershipCase& c, std::ostream* out) {
 }
 
 class OwnershipTest : public GameLinkFixture,
-                      public ::testing::WithParamInterface<OwnershipCase> {};
+                      public ::testing::WithParamInterface<std::tuple<OwnershipCase, bool>> {
+  public:
+    OwnershipTest() : GameLinkFixture(std::get<1>(GetParam())) {}
+};
 
-// Closing the map window and the next start delete only a file whose content is the hook's.
-TEST_P(OwnershipTest, OnlyOurCopyIsEverDeleted) {
-    const OwnershipCase& c = GetParam();
+// Closing the map window and the next start never delete a file they did not record placing.
+TEST_P(OwnershipTest, OnlyARecordedCopyIsEverDeleted) {
+    const OwnershipCase& c = std::get<0>(GetParam());
     const std::string kept = link.keptPath();
-    for (int when = 0; when < (c.atNextStart ? 2 : 1); ++when) {
+    const std::string record = copy + ".brindle-placed";
+    for (int when = 0; when < 2; ++when) {
         SCOPED_TRACE(when == 0 ? "closing the map window" : "the next start");
-        os.files.erase(copy);
-        os.files.erase(kept);
+        for (const std::string& path : {copy, kept, record})
+            if (os.hasFile(path))
+                os.deleteOwnFile(path);
         if (!c.copyBefore.empty())
             os.putFile(copy, c.copyBefore);
         if (!c.keptBefore.empty())
             os.putFile(kept, c.keptBefore);
+        if (!c.record.empty())
+            os.putFile(record, c.record);
         if (when == 0)
             ASSERT_TRUE(finishes([&] { link.CloseMapWindow(); }));
         else
-            link.RecoverKeptLibrary();
+            NextStart(*this);
         EXPECT_EQ(os.hasFile(copy), !c.copyAfter.empty());
         EXPECT_EQ(os.fileContent(copy), c.copyAfter);
         EXPECT_EQ(os.hasFile(kept), !c.keptAfter.empty());
         EXPECT_EQ(os.fileContent(kept), c.keptAfter);
+        EXPECT_FALSE(os.hasFile(record));
     }
 }
 
+const std::string NotOurRecord =
+    "Brindle placed d3d8.dll here and deletes it only while it is still this file (volume, "
+    "file, size, modified):\n1 999999 24 0\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Files, OwnershipTest,
-    ::testing::Values(
-        OwnershipCase{"OursGoes", HookBytes, "", "", "", false},
-        OwnershipCase{"ForeignStays", ForeignBytes, "", ForeignBytes, "", true},
-        OwnershipCase{"OursGoesAndKeptComesBack", HookBytes, ForeignBytes, ForeignBytes, "", true},
-        OwnershipCase{"KeptComesBackWhereNothingIs", "", ForeignBytes, ForeignBytes, "", true},
-        OwnershipCase{"TwoForeignBothStay", OtherForeignBytes, ForeignBytes, OtherForeignBytes,
-                      ForeignBytes, true},
-        OwnershipCase{"NothingThere", "", "", "", "", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(
+        ::testing::Values(OwnershipCase{"SameAsTheHookStays", HookBytes, "", "", HookBytes, ""},
+                          OwnershipCase{"OwnStays", ForeignBytes, "", "", ForeignBytes, ""},
+                          OwnershipCase{"KeptComesBackWhereNothingIs", "", ForeignBytes, "",
+                                        ForeignBytes, ""},
+                          OwnershipCase{"KeptAndAnUnrecordedHookBothStay", HookBytes, ForeignBytes,
+                                        "", HookBytes, ForeignBytes},
+                          OwnershipCase{"TwoOfTheUsersBothStay", OtherForeignBytes, ForeignBytes,
+                                        "", OtherForeignBytes, ForeignBytes},
+                          OwnershipCase{"ARecordOfAnotherFileDeletesNothing", HookBytes,
+                                        ForeignBytes, NotOurRecord, HookBytes, ForeignBytes},
+                          OwnershipCase{"AnUnreadableRecordDeletesNothing", HookBytes, "",
+                                        "garbage", HookBytes, ""},
+                          OwnershipCase{"NothingThere", "", "", "", "", ""}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) ? "_Real" : "_Fake");
+    });
 
-TEST_F(GameLinkTest, AStaleCopyOfOursIsNotKeptAsIfItWereTheGames) {
-    os.putFile(copy, HookBytes);
-    ASSERT_TRUE(link.RenderIngameClicked(true));
-    EXPECT_FALSE(os.hasFile(link.keptPath()));
-    EXPECT_FALSE(link.RenderIngameClicked(false));
-    EXPECT_FALSE(os.hasFile(copy)) << "our copy is gone";
-    EXPECT_FALSE(os.hasFile(link.keptPath()));
+// The very file placed is recorded: replaced by another under the same name, with the same
+// bytes, it is no longer ours.
+TEST_F(GameLinkTest, OurCopyReplacedByTheSameBytesIsNotDeleted) {
+    ASSERT_TRUE(launch());
+    game.end();
+    link.FindGTATick();
+    os.putFile(copy, HookBytes); // the user installs the hook by hand over ours
+    link.CloseMapWindow();
+    EXPECT_EQ(os.fileContent(copy), HookBytes);
+    EXPECT_FALSE(os.hasFile(copy + ".brindle-placed"));
 }
 
 // --- the "ShowMe Ingame" box ------------------------------------------------------------

@@ -370,29 +370,78 @@ TEST_F(LinuxGameOsFiles, LengthAndContent) {
     EXPECT_EQ(content, binary);
 }
 
-// The copy replaces the target without writing into it, so a game that has the old file
-// mapped keeps it whole.
-TEST_F(LinuxGameOsFiles, CopyReplacesAndLeavesAMappedOldFileWhole) {
+// The copy makes a new file and never writes into an existing one: a game that has that one
+// mapped keeps it whole, and a user's file under the name is never overwritten.
+TEST_F(LinuxGameOsFiles, CopyMakesANewFileOnly) {
     writeFile(at("hook"), "new!");
     writeFile(at("d3d8.dll"), "old!");
-    const int fd = ::open(at("d3d8.dll").c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    void* mapped = ::mmap(nullptr, 4, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    ASSERT_NE(mapped, MAP_FAILED);
-
     std::string error;
-    ASSERT_TRUE(os.copyFile(at("hook"), at("d3d8.dll"), error)) << error;
-    EXPECT_EQ(contentOf(at("d3d8.dll")), "new!");
-    EXPECT_EQ(std::string(static_cast<const char*>(mapped), 4), "old!");
-    ::munmap(mapped, 4);
-    EXPECT_EQ(contentOf(at("hook")), "new!");
-    // Nothing else is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 2);
-
-    EXPECT_FALSE(os.copyFile(at("missing"), at("d3d8.dll"), error));
+    EXPECT_FALSE(os.copyFile(at("hook"), at("d3d8.dll"), error));
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(contentOf(at("d3d8.dll")), "new!");
+    EXPECT_EQ(contentOf(at("d3d8.dll")), "old!");
+
+    error.clear();
+    ASSERT_TRUE(os.copyFile(at("hook"), at("copy"), error)) << error;
+    EXPECT_EQ(contentOf(at("copy")), "new!");
+    EXPECT_EQ(contentOf(at("hook")), "new!");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 3)
+        << "nothing else is left in the folder";
+
+    EXPECT_FALSE(os.copyFile(at("missing"), at("other"), error));
+    EXPECT_FALSE(fs::exists(at("other")));
+    ::mkfifo(at("fifo").c_str(), 0600);
+    EXPECT_FALSE(os.copyFile(at("fifo"), at("other"), error)) << "only regular files, no wait";
+    EXPECT_FALSE(fs::exists(at("other")));
+}
+
+// The identity follows the file, not its name or its bytes.
+TEST_F(LinuxGameOsFiles, IdentityFollowsTheFileAcrossAMoveAndNotItsBytes) {
+    writeFile(at("a"), "same bytes");
+    writeFile(at("b"), "same bytes");
+    const auto a = os.fileIdentity(at("a"));
+    ASSERT_TRUE(a);
+    EXPECT_NE(a, os.fileIdentity(at("b")));
+    std::string error;
+    ASSERT_TRUE(os.moveFile(at("a"), at("moved"), error)) << error;
+    EXPECT_EQ(os.fileIdentity(at("moved")), a);
+    EXPECT_FALSE(os.fileIdentity(at("a")));
+    fs::create_directory(at("folder"));
+    fs::create_symlink(at("moved"), at("link"));
+    EXPECT_FALSE(os.fileIdentity(at("folder")));
+    EXPECT_FALSE(os.fileIdentity(at("link"))) << "a link is not the file it points to";
+}
+
+TEST_F(LinuxGameOsFiles, DeleteIfRemovesOnlyTheFileOfThatIdentity) {
+    writeFile(at("d3d8.dll"), "hook");
+    const auto ours = os.fileIdentity(at("d3d8.dll"));
+    ASSERT_TRUE(ours);
+    // Another file under the name, with the very same bytes: not ours.
+    fs::rename(at("d3d8.dll"), at("aside"));
+    writeFile(at("d3d8.dll"), "hook");
+    EXPECT_EQ(os.deleteFileIf(at("d3d8.dll"), *ours), DeleteOutcome::Different);
+    EXPECT_EQ(contentOf(at("d3d8.dll")), "hook");
+    // The file itself rewritten in place: not the file we placed any more.
+    const auto user = os.fileIdentity(at("d3d8.dll"));
+    writeFile(at("d3d8.dll"), "hook, patched");
+    EXPECT_EQ(os.deleteFileIf(at("d3d8.dll"), *user), DeleteOutcome::Different);
+    EXPECT_TRUE(fs::exists(at("d3d8.dll")));
+
+    EXPECT_EQ(os.deleteFileIf(at("aside"), *ours), DeleteOutcome::Deleted);
+    EXPECT_FALSE(fs::exists(at("aside")));
+    EXPECT_EQ(os.deleteFileIf(at("aside"), *ours), DeleteOutcome::Absent);
+    fs::create_directory(at("folder"));
+    EXPECT_EQ(os.deleteFileIf(at("folder"), *ours), DeleteOutcome::Different);
+    EXPECT_TRUE(fs::is_directory(at("folder")));
+}
+
+TEST_F(LinuxGameOsFiles, WriteFileReplacesWholeAndLeavesNoTemporary) {
+    std::string error;
+    ASSERT_TRUE(os.writeFile(at("record"), "first", error)) << error;
+    ASSERT_TRUE(os.writeFile(at("record"), "second, longer", error)) << error;
+    EXPECT_EQ(contentOf(at("record")), "second, longer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.path()), fs::directory_iterator()), 1);
+    EXPECT_FALSE(os.writeFile(at("no-such-folder/record"), "x", error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(LinuxGameOsFiles, MoveNeverReplaces) {
@@ -413,13 +462,13 @@ TEST_F(LinuxGameOsFiles, MoveNeverReplaces) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST_F(LinuxGameOsFiles, DeleteRemovesFilesOnly) {
-    writeFile(at("d3d8.dll"), "hook");
+TEST_F(LinuxGameOsFiles, DeleteOwnFileRemovesFilesOnly) {
+    writeFile(at("record"), "ours");
     fs::create_directory(at("folder"));
-    EXPECT_TRUE(os.deleteFile(at("d3d8.dll")));
-    EXPECT_FALSE(fs::exists(at("d3d8.dll")));
-    EXPECT_FALSE(os.deleteFile(at("d3d8.dll")));
-    EXPECT_FALSE(os.deleteFile(at("folder")));
+    EXPECT_TRUE(os.deleteOwnFile(at("record")));
+    EXPECT_FALSE(fs::exists(at("record")));
+    EXPECT_FALSE(os.deleteOwnFile(at("record")));
+    EXPECT_FALSE(os.deleteOwnFile(at("folder")));
     EXPECT_TRUE(fs::is_directory(at("folder")));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/commandline.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -38,6 +39,12 @@ namespace {
 
 std::string errnoText(int error) {
     return std::generic_category().message(error);
+}
+
+FileIdentity identityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 // Called directly: the wrappers of glibc 2.36 are declared without C linkage.
@@ -291,6 +298,8 @@ LinuxGameOs::LinuxGameOs(std::function<bool(int)> keyHeld) : m_keyHeld(std::move
 
 LinuxGameOs::~LinuxGameOs() {
     reapStartedPrograms(); // a game still running is left to run
+    if (m_lastStartedPidfd >= 0)
+        ::close(m_lastStartedPidfd);
     for (const auto& [handle, pidfd] : m_pidfds)
         if (pidfd >= 0)
             ::close(pidfd);
@@ -518,7 +527,32 @@ bool LinuxGameOs::startProgram(const std::string& folder, const std::string& pro
     // Not double-forked: the game stays our descendant, which is what a Yama ptrace scope
     // of 1 allows to be read. It is reaped by a later call instead.
     m_started.push_back(child);
+    if (m_lastStartedPidfd >= 0)
+        ::close(m_lastStartedPidfd);
+    m_lastStarted = child;
+    // Unreaped, the child's pid cannot be taken by another process yet, so this is the one.
+    m_lastStartedPidfd = openPidfd(child);
     return true;
+}
+
+bool LinuxGameOs::startedProgramRunning() {
+    reapStartedPrograms();
+    return m_lastStarted != 0 &&
+           std::find(m_started.begin(), m_started.end(), m_lastStarted) != m_started.end();
+}
+
+void LinuxGameOs::endStartedProgram() {
+    if (!startedProgramRunning())
+        return;
+    // Through the pidfd where there is one: it cannot reach another process that got the
+    // same number.
+    if (m_lastStartedPidfd >= 0)
+        ::syscall(SYS_pidfd_send_signal, m_lastStartedPidfd, SIGKILL, nullptr, 0u);
+    else
+        ::kill(m_lastStarted, SIGKILL);
+    // Reaped within a moment; later calls reap it if it takes longer.
+    for (int i = 0; i < 100 && startedProgramRunning(); ++i)
+        ::usleep(10000);
 }
 
 std::size_t LinuxGameOs::reapStartedPrograms() {
@@ -528,6 +562,9 @@ std::size_t LinuxGameOs::reapStartedPrograms() {
         // ECHILD: someone else reaped it, or SIGCHLD is ignored and the system did.
         return done == pid || (done < 0 && errno == ECHILD);
     });
+    if (m_lastStarted != 0 &&
+        std::find(m_started.begin(), m_started.end(), m_lastStarted) == m_started.end())
+        m_lastStarted = 0;
     return m_started.size();
 }
 
@@ -576,20 +613,66 @@ bool LinuxGameOs::readFile(const std::string& path, std::string& content) {
     return true;
 }
 
+std::optional<FileIdentity> LinuxGameOs::fileIdentity(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return identityOf(st);
+}
+
 bool LinuxGameOs::copyFile(const std::string& from, const std::string& to, std::string& error) {
-    // Written beside the target and renamed over it: a running game that has the old file
-    // mapped keeps it whole, where writing into it in place could crash the game.
-    const std::string temporary = to + ".brindle-new";
-    std::error_code ec, ignored;
-    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temporary, to, ec);
-    if (ec) {
-        error = ec.message();
-        fs::remove(temporary, ignored);
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0) {
+        error = errnoText(errno);
         return false;
     }
-    return true;
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = "it is not a regular file";
+        ::close(in);
+        return false;
+    }
+    // A new file only: whatever is under the target's name stays as it is.
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = errnoText(errno);
+        ::close(in);
+        return false;
+    }
+    bool ok = true;
+    std::array<char, 65536> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok)
+        error = errnoText(errno);
+    if (::fsync(out) != 0 && ok) {
+        error = errnoText(errno);
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        error = errnoText(errno);
+        ok = false;
+    }
+    ::close(in);
+    if (!ok)
+        ::unlink(to.c_str()); // made by this call, above
+    return ok;
 }
 
 bool LinuxGameOs::moveFile(const std::string& from, const std::string& to, std::string& error) {
@@ -598,21 +681,63 @@ bool LinuxGameOs::moveFile(const std::string& from, const std::string& to, std::
         return true;
     int code = errno;
     if (code == EINVAL || code == ENOSYS) {
-        // A file system without the no-replace rename.
-        std::error_code ec;
-        if (fs::exists(fs::symlink_status(to, ec))) {
-            code = EEXIST;
-        } else if (::rename(from.c_str(), to.c_str()) == 0) {
+        // A file system without the no-replace rename: a second name, then the first goes.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
             return true;
-        } else {
-            code = errno;
         }
+        code = errno;
     }
     error = errnoText(code);
     return false;
 }
 
-bool LinuxGameOs::deleteFile(const std::string& path) {
+bool LinuxGameOs::writeFile(const std::string& path, const std::string& content,
+                            std::string& error) {
+    const std::string temporary = path + ".brindle-write";
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) {
+        error = errnoText(errno);
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < content.size();) {
+        const ssize_t put = ::write(out, content.data() + done, content.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        done += put > 0 ? static_cast<std::size_t>(put) : 0;
+    }
+    ok = ok && ::fsync(out) == 0;
+    if (!ok)
+        error = errnoText(errno);
+    if (::close(out) != 0 && ok) {
+        error = errnoText(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errnoText(errno);
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+DeleteOutcome LinuxGameOs::deleteFileIf(const std::string& path, const FileIdentity& identity) {
+    // POSIX has no delete of an open file: the identity is checked under the name right
+    // before the unlink.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? DeleteOutcome::Absent : DeleteOutcome::Failed;
+    if (!S_ISREG(st.st_mode) || identityOf(st) != identity)
+        return DeleteOutcome::Different;
+    if (::unlink(path.c_str()) == 0)
+        return DeleteOutcome::Deleted;
+    return errno == ENOENT ? DeleteOutcome::Absent : DeleteOutcome::Failed;
+}
+
+bool LinuxGameOs::deleteOwnFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 

@@ -36,11 +36,18 @@ class LinuxGameOs final : public GameOs {
     void sendClose(WindowId window) override;
     bool keyHeld(int virtualKey) override;
 
+    bool startedProgramRunning() override;
+    void endStartedProgram() override;
+
     std::int64_t fileLength(const std::string& path) override;
     bool readFile(const std::string& path, std::string& content) override;
+    std::optional<FileIdentity> fileIdentity(const std::string& path) override;
     bool copyFile(const std::string& from, const std::string& to, std::string& error) override;
     bool moveFile(const std::string& from, const std::string& to, std::string& error) override;
-    bool deleteFile(const std::string& path) override;
+    bool writeFile(const std::string& path, const std::string& content,
+                   std::string& error) override;
+    DeleteOutcome deleteFileIf(const std::string& path, const FileIdentity& identity) override;
+    bool deleteOwnFile(const std::string& path) override;
 
     std::string unavailableReason() override { return m_reason; }
 
@@ -58,6 +65,8 @@ class LinuxGameOs final : public GameOs {
     std::string m_reason;
     std::map<ProcessHandle, int> m_pidfds; // opened processes; -1 when pidfds are missing
     std::vector<pid_t> m_started;
+    pid_t m_lastStarted = 0; // 0 once it has been reaped
+    int m_lastStartedPidfd = -1;
 };
 
 } // namespace brindle
