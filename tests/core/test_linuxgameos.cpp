@@ -548,6 +548,38 @@ TEST_F(LinuxGameOsStart, StartsWineWithTheGameByFullPathInItsFolder) {
     EXPECT_EQ(errno, ECHILD);
 }
 
+// The started program is watched: one that ends is seen to have ended, one that runs is ended
+// by the program on request, and only that one.
+TEST_F(LinuxGameOsStart, TheStartedProgramIsWatchedAndEndedOnRequest) {
+    const char* oldPath = std::getenv("PATH");
+    ScopedEnv path("PATH", m_bin.string() + ":" + (oldPath ? oldPath : ""));
+    EXPECT_FALSE(os.startedProgramRunning()) << "nothing started yet";
+
+    writeScript(m_bin / "wine", "exit 0\n");
+    std::string error;
+    ASSERT_TRUE(os.startProgram(m_game.string(), "gta-vc.exe", "", error)) << error;
+    EXPECT_TRUE(pollUntil([&] { return !os.startedProgramRunning(); }))
+        << "a game that ended is not taken for running";
+
+    // A bystander of ours that must survive the end of the game.
+    writeScript(m_bin / "wine", "exec sleep 60\n");
+    ASSERT_TRUE(os.startProgram(m_game.string(), "gta-vc.exe", "", error)) << error;
+    const pid_t bystander = ::fork();
+    if (bystander == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    ASSERT_GT(bystander, 0);
+    ASSERT_TRUE(os.startedProgramRunning());
+    os.endStartedProgram();
+    EXPECT_FALSE(os.startedProgramRunning());
+    EXPECT_EQ(os.reapStartedPrograms(), 0u);
+    EXPECT_EQ(::kill(bystander, 0), 0) << "another process is left alone";
+    ::kill(bystander, SIGKILL);
+    ::waitpid(bystander, nullptr, 0);
+    os.endStartedProgram(); // nothing to end: no effect
+}
+
 TEST_F(LinuxGameOsStart, RefusesWhatCannotStartTheGame) {
     struct Case {
         const char* what;
