@@ -1101,6 +1101,166 @@ std::vector<ScenarioCase> AllScenarios() {
     };
 }
 
+// --- the file services on a real file system -------------------------------------------
+
+// The promises the link's file handling rests on, each on fresh files in a folder named in
+// letters of no code page. A case returns why it failed, or nothing.
+struct FileCase {
+    const char* name;
+    std::function<std::string(GameOs&, const fs::path&)> run;
+};
+
+std::string Bytes(const fs::path& path) {
+    std::string bytes;
+    return ReadBytes(path, bytes) ? bytes : "<missing>";
+}
+
+std::vector<FileCase> FileCases() {
+    const auto make = [](const fs::path& path, const std::string& bytes) {
+        return WriteBytes(path, bytes) ? std::string() : "cannot write " + Utf8Of(path);
+    };
+    const std::string one = WithEveryByte("first\n"), two = WithEveryByte("second, longer\n");
+    return {
+        {"identity tells files apart, not names",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path a = dir / "a.dll", b = dir / "b.dll";
+             if (auto why = make(a, one) + make(b, one); !why.empty())
+                 return why;
+             const auto first = os.fileIdentity(Utf8Of(a));
+             if (!first || first != os.fileIdentity(Utf8Of(a)))
+                 return "a file's identity is missing or changes between two looks";
+             if (first->size != static_cast<std::int64_t>(one.size()))
+                 return "the identity's size is " + std::to_string(first->size);
+             if (os.fileIdentity(Utf8Of(b)) == first)
+                 return "two files with the same bytes have one identity";
+             if (os.fileIdentity(Utf8Of(dir)) || os.fileIdentity(Utf8Of(dir / "none.dll")))
+                 return "a folder or a missing name has an identity";
+             std::string error;
+             if (!os.moveFile(Utf8Of(a), Utf8Of(dir / "moved.dll"), error) ||
+                 os.fileIdentity(Utf8Of(dir / "moved.dll")) != first)
+                 return "a file moved under another name is not the same file any more";
+             return {};
+         }},
+        {"copy makes a new file and never replaces one",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path from = dir / "from.dll", to = dir / "to.dll";
+             if (auto why = make(from, one); !why.empty())
+                 return why;
+             std::string error;
+             if (!os.copyFile(Utf8Of(from), Utf8Of(to), error) || Bytes(to) != one)
+                 return "copying to a free name failed: " + error;
+             if (auto why = make(to, two); !why.empty())
+                 return why;
+             if (os.copyFile(Utf8Of(from), Utf8Of(to), error) || Bytes(to) != two)
+                 return "copying onto an existing file replaced it";
+             return {};
+         }},
+        {"move never replaces",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path from = dir / "from.dll", to = dir / "to.dll";
+             if (auto why = make(from, one) + make(to, two); !why.empty())
+                 return why;
+             std::string error;
+             if (os.moveFile(Utf8Of(from), Utf8Of(to), error) || Bytes(to) != two ||
+                 Bytes(from) != one)
+                 return "moving onto an existing file replaced it or lost the source";
+             return {};
+         }},
+        {"write replaces whole and leaves nothing beside",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path path = dir / "marker";
+             std::string error;
+             if (!os.writeFile(Utf8Of(path), two, error) || Bytes(path) != two)
+                 return "writing a new file failed: " + error;
+             if (!os.writeFile(Utf8Of(path), one, error) || Bytes(path) != one)
+                 return "writing over the file failed or left it partly old: " + error;
+             for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+                 if (entry.path().filename() != "marker")
+                     return "writing left '" + Utf8Of(entry.path().filename()) + "' behind";
+             return {};
+         }},
+        {"delete-if deletes only the file it was given",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path ours = dir / "d3d8.dll", other = dir / "other.dll";
+             if (auto why = make(ours, one) + make(other, one); !why.empty())
+                 return why;
+             const auto ourIdentity = os.fileIdentity(Utf8Of(ours));
+             const auto otherIdentity = os.fileIdentity(Utf8Of(other));
+             if (!ourIdentity || !otherIdentity)
+                 return "no identity for a regular file";
+             if (os.deleteFileIf(Utf8Of(ours), *otherIdentity) != DeleteOutcome::Different ||
+                 Bytes(ours) != one)
+                 return "another file with the same bytes under the name was not left alone";
+             if (os.deleteFileIf(Utf8Of(dir), *ourIdentity) != DeleteOutcome::Different)
+                 return "a folder under the name was not told Different";
+             if (os.deleteFileIf(Utf8Of(ours), *ourIdentity) != DeleteOutcome::Deleted ||
+                 fs::exists(ours))
+                 return "the file of the identity was not deleted";
+             if (os.deleteFileIf(Utf8Of(ours), *ourIdentity) != DeleteOutcome::Absent)
+                 return "a missing name was not told Absent";
+             // The same bytes put back under the name are another file: the user's.
+             if (auto why = make(ours, one); !why.empty())
+                 return why;
+             if (os.deleteFileIf(Utf8Of(ours), *ourIdentity) != DeleteOutcome::Different ||
+                 Bytes(ours) != one)
+                 return "a new file with the old bytes under the old name was deleted";
+             return {};
+         }},
+#ifdef _WIN32
+        {"delete-if fails on a file held as the game holds it",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path held = dir / "d3d8.dll";
+             if (auto why = make(held, one); !why.empty())
+                 return why;
+             const auto identity = os.fileIdentity(Utf8Of(held));
+             HANDLE file = CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+             if (file == INVALID_HANDLE_VALUE || !identity)
+                 return "cannot hold the file";
+             const DeleteOutcome held1 = os.deleteFileIf(Utf8Of(held), *identity);
+             CloseHandle(file);
+             if (held1 != DeleteOutcome::Failed || Bytes(held) != one)
+                 return "a held file was not told Failed, or was deleted";
+             if (os.deleteFileIf(Utf8Of(held), *identity) != DeleteOutcome::Deleted)
+                 return "the file let go of could not be deleted";
+             return {};
+         }},
+#endif
+        {"delete-own deletes by name",
+         [=](GameOs& os, const fs::path& dir) -> std::string {
+             const fs::path path = dir / "d3d8.dll.brindle-placed";
+             if (auto why = make(path, one); !why.empty())
+                 return why;
+             if (!os.deleteOwnFile(Utf8Of(path)) || fs::exists(path))
+                 return "the file is still there";
+             return {};
+         }},
+    };
+}
+
+// Returns how many cases failed.
+int RunFileCases(GameOs& os, const fs::path& work) {
+    int failed = 0;
+    const fs::path root = work / "files";
+    std::printf("file services\n");
+    int index = 0;
+    for (const FileCase& c : FileCases()) {
+        // A folder of its own, named in letters of no code page.
+        const fs::path dir = root / PathOf("case " + std::to_string(++index) + " \xE2\x98\x82");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+        std::string why = ec ? "cannot make " + Utf8Of(dir) + ": " + ec.message() : c.run(os, dir);
+        if (why.empty()) {
+            std::printf("  %s: passed\n", c.name);
+        } else {
+            ++failed;
+            std::printf("FAILED at step files (%s): %s\n", c.name, why.c_str());
+        }
+    }
+    return failed;
+}
+
 bool ParseArguments(int argc, char** argv, fs::path& standIn, fs::path& work, std::string& only) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -1168,10 +1328,11 @@ int Run(int argc, char** argv) {
             stepsPassed = false;
         }
     }
+    int failed = only.empty() ? RunFileCases(system, work) : 0;
     Scenarios scenarios(system, startedGone, standIn, work);
-    const int failed = scenarios.run(AllScenarios(), only);
+    failed += scenarios.run(AllScenarios(), only);
     if (!stepsPassed || failed > 0) {
-        std::printf("game link end to end (%s): FAILED (%s%d scenario(s))\n", Side,
+        std::printf("game link end to end (%s): FAILED (%s%d file case(s) and scenario(s))\n", Side,
                     stepsPassed ? "" : "the steps, ", failed);
         return 1;
     }
