@@ -1,0 +1,304 @@
+#include "config/inidocument.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brindle {
+namespace {
+
+struct GeneralKey {
+    std::string_view key;
+    std::string_view spelling;
+};
+
+// The reader's general keys, spelled for a new line like the model's fields.
+constexpr std::array<GeneralKey, 18> GeneralKeys = {{
+    {"maxplayers", "MaxPlayers"},
+    {"listenport", "ListenPort"},
+    {"needpassword", "NeedPassword"},
+    {"password", "Password"},
+    {"adminpassword", "AdminPassword"},
+    {"gamename", "GameName"},
+    {"gamemode", "GameMode"},
+    {"gamemodeversion", "GameModeVersion"},
+    {"friendlyfire", "FriendlyFire"},
+    {"playerpos", "PlayerPos"},
+    {"campos", "CamPos"},
+    {"camlook", "CamLook"},
+    {"showonradar", "ShowOnRadar"},
+    {"reporttomasterserver", "ReportToMasterServer"},
+    {"rconport", "RconPort"},
+    {"rconmaxusers", "RconMaxUsers"},
+    {"teams", "Teams"},
+    {"worldbounds", "WorldBounds"},
+}};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsLineEnd(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The reader turns tabs into blanks before it removes blanks from a key.
+std::string NormaliseKey(std::string_view text) {
+    std::string key;
+    key.reserve(text.size());
+    for (char c : text) {
+        if (IsBlank(c))
+            continue;
+        key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return key;
+}
+
+// Bytes that would end a value early or start another entry or line.
+std::optional<std::string> RefusedValue(std::string_view value) {
+    for (char c : value) {
+        if (IsLineEnd(c))
+            return "a value cannot hold a line end";
+        if (c == ';' || c == '[' || c == '=')
+            return std::string("a value cannot hold \"") + c + "\": the reader ends it there";
+    }
+    return std::nullopt;
+}
+
+// Text that, put exactly over a value's span, leaves that span where a fresh read finds it.
+bool KeepsSpan(std::string_view text) {
+    if (!text.empty() && IsBlank(text.front()))
+        return false;
+    return !RefusedValue(text);
+}
+
+void SetError(std::string* error, std::string text) {
+    if (error)
+        *error = std::move(text);
+}
+
+} // namespace
+
+IniDocument::IniDocument(std::string bytes) : m_bytes(std::move(bytes)) {
+    index();
+}
+
+void IniDocument::index() {
+    m_entries.clear();
+    m_classEntries.clear();
+    const std::string& b = m_bytes;
+    const std::size_t size = b.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        const std::size_t lineBegin = pos;
+        std::size_t lineEnd = lineBegin;
+        while (lineEnd < size && !IsLineEnd(b[lineEnd]))
+            ++lineEnd;
+        pos = lineEnd;
+        if (pos < size)
+            pos += (b[pos] == '\r' && pos + 1 < size && b[pos + 1] == '\n') ? 2 : 1;
+
+        std::size_t cut = lineBegin;
+        while (cut < lineEnd && b[cut] != ';' && b[cut] != '[')
+            ++cut;
+        std::size_t equals = lineBegin;
+        while (equals < cut && b[equals] != '=')
+            ++equals;
+        if (equals == cut)
+            continue; // no "=" before the comment: the reader takes nothing from this line
+        std::size_t valueEnd = equals + 1;
+        while (valueEnd < cut && b[valueEnd] != '=')
+            ++valueEnd;
+        std::size_t valueBegin = equals + 1;
+        while (valueBegin < valueEnd && IsBlank(b[valueBegin]))
+            ++valueBegin;
+        std::size_t keyBegin = lineBegin;
+        while (keyBegin < equals && IsBlank(b[keyBegin]))
+            ++keyBegin;
+        std::size_t keyEnd = equals;
+        while (keyEnd > keyBegin && IsBlank(b[keyEnd - 1]))
+            --keyEnd;
+
+        DocumentEntry entry;
+        entry.key = NormaliseKey(std::string_view(b).substr(keyBegin, keyEnd - keyBegin));
+        entry.keySpan = {keyBegin, keyEnd};
+        entry.valueSpan = {valueBegin, valueEnd};
+        if (entry.key == "class")
+            m_classEntries.push_back(m_entries.size());
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+std::string IniDocument::readValue(const DocumentEntry& entry) const {
+    // The reader's blank rules, applied to the span alone: it starts at a character that is
+    // no blank, so what stands before it cannot change how its blanks collapse.
+    std::string value;
+    value.reserve(entry.valueSpan.size() + 1);
+    bool afterBlank = false;
+    for (std::size_t i = entry.valueSpan.begin; i < entry.valueSpan.end; ++i) {
+        const char c = m_bytes[i];
+        if (c == ' ') {
+            if (!afterBlank)
+                value.push_back(' ');
+            afterBlank = true;
+        } else {
+            value.push_back(c == '\t' ? ' ' : c);
+            afterBlank = false;
+        }
+    }
+    // The reader ends the whole text with one blank unless it ends with one already.
+    if (entry.valueSpan.end == m_bytes.size() && entry.valueSpan.size() > 0 && !afterBlank)
+        value.push_back(' ');
+    return value;
+}
+
+std::string_view IniDocument::generalKeySpelling(std::string_view normalisedKey) {
+    for (const GeneralKey& k : GeneralKeys)
+        if (k.key == normalisedKey)
+            return k.spelling;
+    return {};
+}
+
+std::optional<std::size_t> IniDocument::lastGeneral(const std::string& key) const {
+    for (std::size_t i = m_entries.size(); i-- > 0;)
+        if (m_entries[i].key == key)
+            return i;
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::general(std::string_view key) const {
+    const std::string normalised = NormaliseKey(key);
+    if (generalKeySpelling(normalised).empty())
+        return std::nullopt;
+    if (std::optional<std::size_t> at = lastGeneral(normalised))
+        return readValue(m_entries[*at]);
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::classLine(std::size_t n) const {
+    if (n >= m_classEntries.size())
+        return std::nullopt;
+    return readValue(m_entries[m_classEntries[n]]);
+}
+
+std::string IniDocument::lineEndStyle() const {
+    // The line end the new line will stand beside; a file with none gets the reader's own.
+    for (std::size_t i = m_bytes.size(); i-- > 0;) {
+        if (m_bytes[i] == '\n')
+            return i > 0 && m_bytes[i - 1] == '\r' ? "\r\n" : "\n";
+        if (m_bytes[i] == '\r')
+            return "\r";
+    }
+    return "\r\n";
+}
+
+std::string IniDocument::valueBytesFor(const DocumentEntry& entry, std::string_view value) const {
+    std::string_view old =
+        std::string_view(m_bytes).substr(entry.valueSpan.begin, entry.valueSpan.size());
+    while (!old.empty() && IsBlank(old.back()))
+        old.remove_suffix(1);
+    const bool quoted = old.size() >= 2 && old.front() == '"' && old.back() == '"';
+    if (!quoted || value.find('"') != std::string_view::npos)
+        return std::string(value);
+    // Blanks after the text stay outside the quotes, where they stood.
+    std::size_t textEnd = value.size();
+    while (textEnd > 0 && IsBlank(value[textEnd - 1]))
+        --textEnd;
+    std::string bytes = "\"";
+    bytes.append(value.substr(0, textEnd));
+    bytes.push_back('"');
+    bytes.append(value.substr(textEnd));
+    return bytes;
+}
+
+std::optional<ByteEdit> IniDocument::planGeneral(std::string_view key, std::string_view value,
+                                                 std::string* error) const {
+    const std::string normalised = NormaliseKey(key);
+    const std::string_view spelling = generalKeySpelling(normalised);
+    if (spelling.empty()) {
+        SetError(error, "\"" + std::string(key) + "\" is not a general key");
+        return std::nullopt;
+    }
+    if (std::optional<std::string> refused = RefusedValue(value)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    if (std::optional<std::size_t> at = lastGeneral(normalised)) {
+        const DocumentEntry& entry = m_entries[*at];
+        return ByteEdit{entry.valueSpan.begin,
+                        m_bytes.substr(entry.valueSpan.begin, entry.valueSpan.size()),
+                        valueBytesFor(entry, value)};
+    }
+    const std::string lineEnd = lineEndStyle();
+    ByteEdit edit{m_bytes.size(), {}, {}};
+    if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
+        edit.after = lineEnd;
+    edit.after.append(spelling);
+    edit.after.append(" = ");
+    edit.after.append(value);
+    edit.after.append(lineEnd);
+    return edit;
+}
+
+std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_view line,
+                                                   std::string* error) const {
+    if (n >= m_classEntries.size()) {
+        SetError(error, "there is no class line " + std::to_string(n + 1));
+        return std::nullopt;
+    }
+    if (std::optional<std::string> refused = RefusedValue(line)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    const DocumentEntry& entry = m_entries[m_classEntries[n]];
+    return ByteEdit{entry.valueSpan.begin,
+                    m_bytes.substr(entry.valueSpan.begin, entry.valueSpan.size()),
+                    valueBytesFor(entry, line)};
+}
+
+bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::string* error) {
+    std::optional<ByteEdit> edit = planGeneral(key, value, error);
+    return edit && apply(*edit);
+}
+
+bool IniDocument::setClassLine(std::size_t n, std::string_view line, std::string* error) {
+    std::optional<ByteEdit> edit = planClassLine(n, line, error);
+    return edit && apply(*edit);
+}
+
+bool IniDocument::apply(const ByteEdit& edit) {
+    return splice(edit.offset, edit.before, edit.after);
+}
+
+bool IniDocument::revert(const ByteEdit& edit) {
+    return splice(edit.offset, edit.after, edit.before);
+}
+
+bool IniDocument::splice(std::size_t offset, std::string_view removed, std::string_view inserted) {
+    if (offset > m_bytes.size() || m_bytes.size() - offset < removed.size() ||
+        std::string_view(m_bytes).substr(offset, removed.size()) != removed)
+        return false;
+    m_bytes.replace(offset, removed.size(), inserted);
+
+    // A value replaced whole by plain text moves only what follows it; anything else (a new
+    // line, a value that starts with blanks) is found again by reading the entries anew.
+    const ByteSpan span{offset, offset + removed.size()};
+    auto at = std::lower_bound(
+        m_entries.begin(), m_entries.end(), offset,
+        [](const DocumentEntry& e, std::size_t o) { return e.valueSpan.begin < o; });
+    if (at == m_entries.end() || at->valueSpan != span || !KeepsSpan(inserted)) {
+        index();
+        return true;
+    }
+    at->valueSpan.end = offset + inserted.size();
+    const std::size_t grown = inserted.size();
+    const std::size_t shrunk = removed.size();
+    for (auto next = at + 1; next != m_entries.end(); ++next) {
+        for (ByteSpan* s : {&next->keySpan, &next->valueSpan}) {
+            s->begin = s->begin + grown - shrunk;
+            s->end = s->end + grown - shrunk;
+        }
+    }
+    return true;
+}
+
+} // namespace brindle

@@ -1,0 +1,93 @@
+#pragma once
+
+// The server INI as its bytes, with the place of every entry the reader takes, so that an edit
+// changes only the bytes of the value it edits and everything else is saved as it was read.
+//
+// Lines end at CR LF, at a bare LF and at a bare CR, as the reader splits them; each line keeps
+// its own line end. A value runs from the first character after the first "=" that is not a
+// blank or tab up to the first ";", "[", second "=" or line end, trailing blanks included:
+// exactly the text the reader stores, before its blank rules (runs of blanks read as one, a tab
+// as one blank, and a value that reaches the end of a file without a final line end gains one
+// blank). An edit replaces that whole span, so the value reads back as written.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+struct ByteSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t size() const { return end - begin; }
+    bool operator==(const ByteSpan&) const = default;
+};
+
+struct DocumentEntry {
+    std::string key;  // as the reader normalises it: blanks and tabs removed, lower-cased
+    ByteSpan keySpan; // the key as written, without the blanks around it
+    ByteSpan valueSpan;
+};
+
+// One change of the bytes: `before` at `offset` became `after`. Enough to undo and redo it.
+struct ByteEdit {
+    std::size_t offset = 0;
+    std::string before;
+    std::string after;
+};
+
+class IniDocument {
+  public:
+    IniDocument() = default;
+    explicit IniDocument(std::string bytes);
+
+    const std::string& bytes() const { return m_bytes; }
+    const std::vector<DocumentEntry>& entries() const { return m_entries; }
+
+    // The value of an entry as the reader stores it.
+    std::string readValue(const DocumentEntry& entry) const;
+
+    // The value the reader ends with for a general key (last occurrence), any spelling the
+    // reader accepts ("MaxPlayers", "max players"); empty when the key is absent.
+    std::optional<std::string> general(std::string_view key) const;
+
+    std::size_t classCount() const { return m_classEntries.size(); }
+    // The n-th class line (from 0, in file order) as the reader stores it.
+    std::optional<std::string> classLine(std::size_t n) const;
+
+    // The byte change that sets a general value: the last occurrence's value in place, or a
+    // new "Key = value" line at the end. Refused (empty, with the reason in `error`) for a key
+    // the reader does not know as general and for a value that would change what the file
+    // holds beyond it (a line end, ";", "[" or "=").
+    std::optional<ByteEdit> planGeneral(std::string_view key, std::string_view value,
+                                        std::string* error = nullptr) const;
+    std::optional<ByteEdit> planClassLine(std::size_t n, std::string_view line,
+                                          std::string* error = nullptr) const;
+
+    bool setGeneral(std::string_view key, std::string_view value, std::string* error = nullptr);
+    bool setClassLine(std::size_t n, std::string_view line, std::string* error = nullptr);
+
+    // Applies a planned edit, or takes one back. False, and nothing changed, when the bytes at
+    // its place are not the ones it expects (an edit planned on another state).
+    bool apply(const ByteEdit& edit);
+    bool revert(const ByteEdit& edit);
+
+    // The spelling of a general key on a new line: the GeneralConfig field's name, or
+    // "WorldBounds"; empty for a key that is not general.
+    static std::string_view generalKeySpelling(std::string_view normalisedKey);
+
+  private:
+    bool splice(std::size_t offset, std::string_view removed, std::string_view inserted);
+    void index();
+    std::optional<std::size_t> lastGeneral(const std::string& key) const;
+    std::string lineEndStyle() const;
+    std::string valueBytesFor(const DocumentEntry& entry, std::string_view value) const;
+
+    std::string m_bytes;
+    std::vector<DocumentEntry> m_entries;
+    std::vector<std::size_t> m_classEntries; // indexes into m_entries
+};
+
+} // namespace brindle
