@@ -1,6 +1,7 @@
 #include "app/dump.h"
 
 #include "config/inireader.h"
+#include "config/pathtext.h"
 #include "config/recordinghost.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
@@ -63,6 +64,24 @@ void AppendJsonString(std::string& out, std::string_view latin1) {
     out += '"';
 }
 
+void AppendJsonUtf8(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || kJsonPlain[c]) {
+            out.push_back(ch);
+        } else if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        }
+    }
+    out += '"';
+}
+
 std::string JsonString(const std::string& latin1) {
     std::string out;
     AppendJsonString(out, latin1); // reserves what it needs
@@ -105,6 +124,11 @@ class JsonWriter {
     void value(const std::string& s) {
         separate();
         AppendJsonString(out, s);
+        m_needComma = true;
+    }
+    void utf8Value(std::string_view s) {
+        separate();
+        AppendJsonUtf8(out, s);
         m_needComma = true;
     }
     void number(long n) { item(std::to_string(n)); }
@@ -172,7 +196,7 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     JsonWriter w(sink);
     w.open('{');
     w.key("file");
-    w.value(tree.node(1).text);
+    w.utf8Value(FileNameForShow(tree.node(1).text)); // a name, not INI text
 
     w.lineBreak();
     w.key("general");

@@ -20,6 +20,8 @@ struct DumpResult {
     std::string error; // one line naming the file and the reason, when not ok
 };
 
+// The JSON's "file" is the INI's name decoded as the file system names it (UTF-8); each byte
+// of the name that is not UTF-8 shows as U+FFFD, as in the window's tree. Contents stay 8-bit.
 DumpResult DumpIni(const std::string& path, const DumpOptions& options);
 
 // The same, handing the JSON to `sink` piece by piece (json stays empty): a large dump never
@@ -30,5 +32,7 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
 // Escapes 8-bit (Latin-1) text as a JSON string, quotes included.
 std::string JsonString(const std::string& latin1);
 void AppendJsonString(std::string& out, std::string_view latin1);
+// The same for text that is UTF-8 already (a file name made fit to show).
+void AppendJsonUtf8(std::string& out, std::string_view utf8);
 
 } // namespace brindle

@@ -2,6 +2,7 @@
 #include "app/dump.h"
 #include "app/heap.h"
 #include "app/mainwindow.h"
+#include "config/pathtext.h"
 #include "gamelink/gamelink.h"
 #include "gamelink/qtgamelinkhost.h"
 #include "map/form1.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,6 +45,55 @@ void Describe(QCommandLineParser& parser) {
     parser.addPositionalArgument("FILE.ini", "A server INI to read after start-up.", "[FILE.ini]");
 }
 
+#ifndef _WIN32
+// Qt decodes argv as UTF-8 and turns a byte that is not UTF-8 into U+FFFD, which names another
+// file. Such a byte is carried as a lone surrogate U+DC80..U+DCFF instead (no UTF-8 decodes to
+// one), so every argument comes back as the bytes that were typed.
+QStringList ArgumentsKeepingBytes(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view bytes = argv[i];
+        QString argument;
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t length = brindle::Utf8SequenceAt(bytes, at);
+            if (length == 0) {
+                argument +=
+                    QChar(static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[at])));
+                ++at;
+                continue;
+            }
+            argument += QString::fromUtf8(bytes.data() + at, static_cast<qsizetype>(length));
+            at += length;
+        }
+        arguments << argument;
+    }
+    return arguments;
+}
+#endif
+
+// A path from the command line, back to its bytes.
+std::string ArgumentPath(const QString& argument) {
+#ifdef _WIN32
+    return brindle::PathS(argument);
+#else
+    // A low surrogate right after a high one is half of a character, not a byte.
+    std::string bytes;
+    QString run;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        const char16_t c = argument[i].unicode();
+        if (c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !argument[i - 1].isHighSurrogate())) {
+            bytes += run.toStdString();
+            run.clear();
+            bytes.push_back(static_cast<char>(c - 0xDC00));
+        } else {
+            run += argument[i];
+        }
+    }
+    bytes += run.toStdString();
+    return bytes;
+#endif
+}
+
 int RunDump(const QCommandLineParser& parser) {
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
@@ -52,12 +103,33 @@ int RunDump(const QCommandLineParser& parser) {
     brindle::DumpOptions options;
     options.revealSecrets = parser.isSet("reveal-secrets");
     options.timeOfDay = brindle::SystemClock().timeOfDay();
-    brindle::DumpResult result =
-        brindle::DumpIni(brindle::PathS(files.front()), options, [](std::string_view piece) {
-            std::fwrite(piece.data(), 1, piece.size(), stdout);
-        });
+    int writeError = 0; // the first failed write's errno; later pieces are not written
+    brindle::DumpResult result;
+    try {
+        result = brindle::DumpIni(
+            ArgumentPath(files.front()), options, [&writeError](std::string_view piece) {
+                if (writeError)
+                    return;
+                errno = 0;
+                if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size())
+                    writeError = errno ? errno : EIO;
+            });
+    } catch (const std::bad_alloc&) {
+        // The file was read; its tree or dump did not fit.
+        std::fprintf(stderr, "brindle: cannot dump %s: out of memory\n",
+                     ArgumentPath(files.front()).c_str());
+        return 2;
+    }
     if (!result.ok) {
         std::fprintf(stderr, "brindle: cannot read %s\n", result.error.c_str());
+        return 2;
+    }
+    // A full disk or a closed pipe often shows only when the buffer is flushed.
+    errno = 0;
+    if (!writeError && (std::fflush(stdout) != 0 || std::ferror(stdout)))
+        writeError = errno ? errno : EIO;
+    if (writeError) {
+        std::fprintf(stderr, "brindle: cannot write the dump: %s\n", std::strerror(writeError));
         return 2;
     }
     return 0;
@@ -77,7 +149,11 @@ int main(int argc, char** argv) {
 
     QCommandLineParser parser;
     Describe(parser);
+#ifdef _WIN32
     parser.process(*app);
+#else
+    parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
+#endif
     if (parser.isSet("dump"))
         return RunDump(parser);
 
@@ -89,7 +165,7 @@ int main(int argc, char** argv) {
     brindle::Form1 form1;
     std::optional<std::string> gameDir;
     if (parser.isSet("game-dir"))
-        gameDir = brindle::PathS(parser.value("game-dir"));
+        gameDir = ArgumentPath(parser.value("game-dir"));
 
     const std::string programFolder = brindle::PathS(QCoreApplication::applicationDirPath());
     brindle::KeyStateTracker keys;
@@ -107,6 +183,6 @@ int main(int argc, char** argv) {
     dialogs.setParent(&window);
     window.startUp();
     if (!parser.positionalArguments().isEmpty())
-        window.ParseINI(brindle::PathS(parser.positionalArguments().front()));
+        window.ParseINI(ArgumentPath(parser.positionalArguments().front()));
     return app->exec();
 }

@@ -226,8 +226,8 @@ void MainWindow::startUp() {
         answer = *m_ctx.gameDir;
     } else {
         QGuiApplication::restoreOverrideCursor(); // nobody types under an hourglass
-        answer = m_ctx.dialogs.inputBox("Insert your GTA Path. Do NOT include the \\ at the end. ",
-                                        "Quillmark", DefaultGamePath());
+        answer = m_ctx.dialogs.inputPath("Insert your GTA Path. Do NOT include the \\ at the end. ",
+                                         "Quillmark", DefaultGamePath());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (!FileExists(answer + PathSeparator + "gta-vc.exe"))
@@ -263,34 +263,49 @@ void MainWindow::startUp() {
     show();
 }
 
+namespace {
+// Messages and the log are 8-bit text; a path in them is shown decoded as the file system
+// names it (characters beyond Latin-1 become "?").
+std::string ShownPath(const std::string& path) {
+    return S(PathQ(path));
+}
+} // namespace
+
 void MainWindow::loadCatalogues() {
-    const std::string warningTail =
-        "\r\nis not found, this program will not function properly without it!";
+    const std::string warningTail = ", this program will not function properly without it!";
+    auto warn = [this, &warningTail](const std::string& path, const std::string& what) {
+        m_ctx.dialogs.messageBox("WARNING: " + ShownPath(path) + "\r\n" + what + warningTail,
+                                 std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
+    };
 
     const std::string peds = programFile("peds.txt");
     if (FileExists(peds)) {
-        debugLog("Loading " + peds + "...");
-        LoadCatalogue(peds, m_pedList);
+        debugLog("Loading " + ShownPath(peds) + "...");
+        std::string reason;
+        if (!LoadCatalogue(peds, m_pedList, &reason))
+            warn(peds, "cannot be read (" + reason + ")");
         QCoreApplication::processEvents();
         FixList(m_pedList);
         m_modelPanel->setEntries(m_pedList);
     } else {
-        m_ctx.dialogs.messageBox("WARNING: " + peds + warningTail, std::string(AppTitle),
-                                 MessageIcon::Critical, MessageButtons::Ok);
+        warn(peds, "is not found");
     }
 
     const std::string weapons = programFile("weapons.txt");
     if (FileExists(weapons)) {
-        debugLog("Loading " + weapons + "...");
+        debugLog("Loading " + ShownPath(weapons) + "...");
+        std::string reason;
+        bool read = true;
         for (auto& list : m_weaponLists)
-            LoadCatalogue(weapons, list);
+            read = LoadCatalogue(weapons, list, &reason) && read;
+        if (!read) // one warning for the three lists
+            warn(weapons, "cannot be read (" + reason + ")");
         QCoreApplication::processEvents();
         for (auto& list : m_weaponLists)
             FixList(list);
         m_weaponPanel->setEntries(m_weaponLists[0]);
     } else {
-        m_ctx.dialogs.messageBox("WARNING: " + weapons + warningTail, std::string(AppTitle),
-                                 MessageIcon::Critical, MessageButtons::Ok);
+        warn(weapons, "is not found");
     }
 }
 
@@ -302,7 +317,13 @@ void MainWindow::loadIni() {
 }
 
 void MainWindow::ParseINI(const std::string& fileName) {
-    brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this);
+    std::string reason;
+    if (!brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this, reason)) {
+        // What was loaded stays; the message names the file as the file system does.
+        m_ctx.dialogs.messageBox("Cannot read " + ShownPath(fileName) + ":\r\n" + reason + ".",
+                                 std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
+        return;
+    }
     m_txtDebug->flush();
 }
 

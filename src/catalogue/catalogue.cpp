@@ -1,7 +1,8 @@
 #include "catalogue/catalogue.h"
 
+#include "config/textfile.h"
+
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 
 namespace brindle {
@@ -65,18 +66,13 @@ std::vector<std::string> ReadCatalogueEntries(std::string_view text) {
     return entries;
 }
 
-bool LoadCatalogue(const std::string& path, std::vector<std::string>& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+bool LoadCatalogue(const std::string& path, std::vector<std::string>& list, std::string* error) {
+    std::string text, reason;
+    if (!ReadWholeFile(path, text, reason, "a catalogue")) {
+        if (error)
+            *error = reason;
         return false;
-    std::string text;
-    char buffer[16384];
-    // A directory opens fine on some systems and only fails on the first read.
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
-        return false;
-
+    }
     std::vector<std::string> entries = ReadCatalogueEntries(text);
     list.insert(list.end(), std::make_move_iterator(entries.begin()),
                 std::make_move_iterator(entries.end()));

@@ -13,9 +13,10 @@ namespace brindle {
 // quotes and may hold commas, an empty line gives an empty entry.
 std::vector<std::string> ReadCatalogueEntries(std::string_view text);
 
-// Appends the entries of the file to the list. False when the file cannot be read; the
-// entries read before a failure stay in the list.
-bool LoadCatalogue(const std::string& path, std::vector<std::string>& list);
+// Appends the entries of the file to the list. False when the file cannot be read (the list
+// is left as it was, and `error` says why when given).
+bool LoadCatalogue(const std::string& path, std::vector<std::string>& list,
+                   std::string* error = nullptr);
 
 // Removes headings (entries holding "**") and entries that are empty once blanks are
 // removed, in one pass.

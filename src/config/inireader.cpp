@@ -5,7 +5,6 @@
 #include "tree/treebuild.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace brindle {
 
@@ -114,7 +113,7 @@ void ApplyEntry(const IniEntry& entry, ServerModel& model, ConfigTree& tree, Par
 
 namespace {
 
-void Parse(const std::string& fileName, std::optional<std::string_view> bytes, ServerModel& model,
+void Parse(const std::string& fileName, std::string_view bytes, ServerModel& model,
            ConfigTree& tree, ParseHost& host) {
     host.debugLog("ParseINI function begin at " + host.timeOfDay());
 
@@ -129,12 +128,7 @@ void Parse(const std::string& fileName, std::optional<std::string_view> bytes, S
     host.expandForm();
 
     host.debugLog("Loading the INI into txtData...");
-    std::string loaded;
-    if (!bytes) {
-        loaded = LoadTextFile(fileName);
-        bytes = loaded;
-    }
-    std::vector<IniEntry> entries = SplitIniEntries(*bytes, host, model.txtData);
+    std::vector<IniEntry> entries = SplitIniEntries(bytes, host, model.txtData);
     for (const IniEntry& entry : entries)
         ApplyEntry(entry, model, tree, host);
 
@@ -144,8 +138,13 @@ void Parse(const std::string& fileName, std::optional<std::string_view> bytes, S
 
 } // namespace
 
-void ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host) {
-    Parse(fileName, std::nullopt, model, tree, host);
+bool ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host,
+              std::string& error) {
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes, error))
+        return false;
+    Parse(fileName, bytes, model, tree, host);
+    return true;
 }
 
 void ParseINIText(const std::string& fileName, std::string_view fileBytes, ServerModel& model,

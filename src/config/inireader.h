@@ -22,7 +22,11 @@ struct IniEntry {
 std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& host,
                                       std::string& txtData);
 
-void ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host);
+// Reads the file first: one that cannot be read (missing, not a regular file, too large, no
+// memory) changes nothing and gives false with the reason in `error`; a user who picked it
+// is better told than shown an empty configuration.
+bool ParseINI(const std::string& fileName, ServerModel& model, ConfigTree& tree, ParseHost& host,
+              std::string& error);
 
 // Same read, from text already in memory (the dump checks the file before reading it).
 void ParseINIText(const std::string& fileName, std::string_view fileBytes, ServerModel& model,

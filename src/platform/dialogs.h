@@ -19,7 +19,11 @@ class Dialogs {
     // Cancel gives the empty text.
     virtual std::string inputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultAnswer) = 0;
-    // The chosen path, or the empty text when cancelled.
+    // The same for a folder or file name: the default and the answer are paths in the
+    // file-name encoding, not 8-bit text, so typed letters reach the file system unchanged.
+    virtual std::string inputPath(const std::string& prompt, const std::string& title,
+                                  const std::string& defaultAnswer) = 0;
+    // The chosen path (file-name encoding), or the empty text when cancelled.
     virtual std::string openFile(const std::string& title, const std::string& filterName,
                                  const std::string& pattern) = 0;
 };
@@ -41,6 +45,11 @@ class ScriptedDialogs : public Dialogs {
                              MessageButtons buttons) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
+    // Recorded and answered as an input box: scripted answers are bytes already.
+    std::string inputPath(const std::string& prompt, const std::string& title,
+                          const std::string& defaultAnswer) override {
+        return inputBox(prompt, title, defaultAnswer);
+    }
     std::string openFile(const std::string& title, const std::string& filterName,
                          const std::string& pattern) override;
 

@@ -45,13 +45,21 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     return ok ? S(answer) : std::string();
 }
 
+std::string QtDialogs::inputPath(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultAnswer) {
+    bool ok = false;
+    QString answer = QInputDialog::getText(m_parent, Q(title), Q(prompt), QLineEdit::Normal,
+                                           PathQ(defaultAnswer), &ok);
+    return ok ? PathS(answer) : std::string();
+}
+
 std::string QtDialogs::openFile(const std::string& title, const std::string& filterName,
                                 const std::string& pattern) {
     // A description that already names its pattern in brackets is a complete Qt filter.
     QString filter = Q(filterName);
     if (!filter.contains("(" + Q(pattern) + ")"))
         filter += " (" + Q(pattern) + ")";
-    return S(QFileDialog::getOpenFileName(m_parent, Q(title), QString(), filter));
+    return PathS(QFileDialog::getOpenFileName(m_parent, Q(title), QString(), filter));
 }
 
 } // namespace brindle

@@ -15,6 +15,8 @@ class QtDialogs : public Dialogs {
                              MessageButtons buttons) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultAnswer) override;
+    std::string inputPath(const std::string& prompt, const std::string& title,
+                          const std::string& defaultAnswer) override;
     std::string openFile(const std::string& title, const std::string& filterName,
                          const std::string& pattern) override;
 

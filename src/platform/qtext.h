@@ -2,6 +2,7 @@
 
 // The core speaks 8-bit text (the INI's code page); the window speaks QString.
 
+#include <QFile>
 #include <QString>
 #include <string>
 
@@ -16,14 +17,26 @@ inline std::string S(const QString& text) {
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
-// A path from a dialog or the command line, in the system's file-name encoding.
+// Paths are not text: they keep their bytes from the command line or a dialog to the file
+// system and back. Linux names files in bytes that Qt decodes as UTF-8 whatever the locale;
+// Windows in UTF-16, which the core holds as UTF-8 and widens at each call. Never Latin-1.
 inline std::string PathS(const QString& path) {
-    QByteArray bytes = path.toLocal8Bit();
+#ifdef Q_OS_WIN
+    const QByteArray bytes = path.toUtf8();
+#else
+    const QByteArray bytes = QFile::encodeName(path);
+#endif
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
+// A path as the user sees it; a byte that is not UTF-8 shows as U+FFFD.
 inline QString PathQ(const std::string& path) {
-    return QString::fromLocal8Bit(path.c_str());
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(bytes);
+#else
+    return QFile::decodeName(bytes);
+#endif
 }
 
 } // namespace brindle

@@ -76,7 +76,8 @@ QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const {
     const TreeNode& node = m_tree.node(position);
     switch (role) {
     case Qt::DisplayRole:
-        return Q(node.text);
+        // Captions are INI bytes, but the root's is the file's name.
+        return node.parent == 0 ? PathQ(node.text) : Q(node.text);
     case Qt::DecorationRole:
         return node.image >= 1 && node.image <= Picture::Count ? QVariant(PictureIcon(node.image))
                                                                : QVariant();

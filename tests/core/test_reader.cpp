@@ -386,22 +386,12 @@ TEST_F(ReaderTest, ReadingAFileMatchesReadingItsText) {
     ASSERT_TRUE(in) << path;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    ParseINI(path, model, tree, host);
+    std::string error;
+    ASSERT_TRUE(ParseINI(path, model, tree, host, error)) << error;
     ASSERT_EQ(model.General.MaxPlayers, "32");
     Reading fromText;
     fromText.Read(bytes, path);
     EXPECT_EQ(Snapshot(), fromText.Snapshot());
-}
-
-TEST_F(ReaderTest, AMissingFileReadsLikeAnEmptyOne) {
-    const std::string path = std::string(BRINDLE_TEST_DATA) + "/no-such-folder/gone.ini";
-    ParseINI(path, model, tree, host);
-    EXPECT_EQ(tree.node(1).text, "gone.ini");
-    EXPECT_EQ(host.log.back(), kGoodbye);
-
-    Reading empty;
-    empty.Read("", path);
-    EXPECT_EQ(Snapshot(), empty.Snapshot());
 }
 
 TEST_F(ReaderTest, PanelsStartInTheirDesignState) {
