@@ -861,9 +861,10 @@ class Scenarios {
             fail("LaunchGame succeeded although the game ended before its window");
         const double took = std::chrono::duration<double>(Clock::now() - began).count();
         expectLogged("exit early", "the stand-in did not end early");
-        if (took >= limits.windowAppears)
-            fail("LaunchGame waited the window's whole limit (" +
-                 std::to_string(static_cast<int>(took)) + " s) for a game that had ended");
+        // The stand-in ends within a second of its start; half the limit is far beyond that.
+        if (took >= limits.windowAppears / 2)
+            fail("LaunchGame waited " + std::to_string(static_cast<int>(took)) +
+                 " s for the window of a game that had ended");
         if (!s.host.said("ended"))
             fail("no message said that the game ended");
         expectRestored("right after the launch gave up");
