@@ -10,7 +10,7 @@
 #include <cstring>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/win32text.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,25 +37,6 @@ std::string TemporaryName(const std::string& target, unsigned attempt) {
 }
 
 #ifdef _WIN32
-
-std::wstring Widen(const std::string& utf8) {
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                        length);
-    return wide;
-}
-
-std::string SystemReason(DWORD code) {
-    char buffer[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    while (length > 0 &&
-           (buffer[length - 1] == '\r' || buffer[length - 1] == '\n' || buffer[length - 1] == '.'))
-        --length;
-    return length ? std::string(buffer, length) : "error " + std::to_string(code);
-}
 
 bool StampOf(const std::string& path, FileStamp& stamp, DWORD& code) {
     HANDLE file =
