@@ -19,6 +19,10 @@ struct EditCommand {
     std::string name;
     ByteEdit edit;
     int mergeId = -1;
+    // What the step changes, for the views to refresh after an undo or redo: a general key
+    // ("maxplayers") or a class line ("class" with its index).
+    std::string key;
+    std::size_t classIndex = 0;
 
     void redo(IniDocument& document) const { document.apply(edit); }
     void undo(IniDocument& document) const { document.revert(edit); }
@@ -42,6 +46,10 @@ class EditHistory {
     std::string redoName() const { return canRedo() ? m_steps[m_index].name : std::string(); }
 
     std::size_t count() const { return m_steps.size(); }
+    // The step at a position (0 is the oldest); null past the end.
+    const EditCommand* step(std::size_t i) const {
+        return i < m_steps.size() ? &m_steps[i] : nullptr;
+    }
     std::size_t index() const { return m_index; }
 
     // The current state is the one on disk (after a read or a save).

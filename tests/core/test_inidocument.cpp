@@ -287,11 +287,11 @@ class HistoryTest : public ::testing::Test {
 
     bool push(const char* key, const char* value, const char* name, int mergeId = -1) {
         std::optional<ByteEdit> edit = document.planGeneral(key, value);
-        return edit && history.push(document, EditCommand{name, *edit, mergeId});
+        return edit && history.push(document, EditCommand{name, *edit, mergeId, {}, 0});
     }
     bool pushClass(std::size_t n, const char* line, const char* name, int mergeId = -1) {
         std::optional<ByteEdit> edit = document.planClassLine(n, line);
-        return edit && history.push(document, EditCommand{name, *edit, mergeId});
+        return edit && history.push(document, EditCommand{name, *edit, mergeId, {}, 0});
     }
 };
 

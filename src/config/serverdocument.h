@@ -1,0 +1,91 @@
+#pragma once
+
+// The one place a server INI is edited: the document of the file as read, the undo history
+// of its edits, where it lives on disk, and who is told of a change. Every edit of the
+// windows and of the command line goes through here as a named, undoable step; views refresh
+// from the change they are told of, so showing a value is never an edit.
+
+#include "config/edithistory.h"
+#include "config/inidocument.h"
+#include "config/safesave.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+struct DocumentChange {
+    enum class Kind {
+        Whole,   // another file, or none: everything is read anew
+        General, // the general key `key`
+        Class,   // the class line `classIndex` (from 0, in file order)
+        Saved,   // written to disk: the modified mark and the file name may have changed
+        History, // only what undo and redo would do changed (a step closed or merged)
+    };
+    Kind kind = Kind::Whole;
+    std::string key;
+    std::size_t classIndex = 0;
+};
+
+// The token positions of a class line by the names the command line uses; empty for an
+// unknown name.
+std::optional<int> ClassFieldByName(std::string_view name);
+// The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
+std::vector<std::string> ClassTokens(std::string_view line);
+
+class ServerDocument {
+  public:
+    using Observer = std::function<void(const DocumentChange&)>;
+
+    // The file just read, with its stamp (unknown when it was read without one).
+    void open(std::string path, std::string bytes, const FileStamp& stamp);
+    void close();
+    bool isOpen() const { return m_open; }
+    const std::string& path() const { return m_path; }
+    const IniDocument& ini() const { return m_ini; }
+    bool isModified() const { return m_open && !m_history.isClean(); }
+
+    // --- the edit funnel: each is one undoable step named `name`; edits with the same
+    // merge id in a row are one step (typing in one box) until endTyping.
+    bool setGeneral(std::string_view key, std::string_view value, const std::string& name,
+                    int mergeId = -1, std::string* error = nullptr);
+    // Sets one token of a class line as it stands in the file; a position past its last
+    // token pads with "0". The tokens are written separated by single blanks.
+    bool setClassField(std::size_t classIndex, int position, std::string_view token,
+                       const std::string& name, int mergeId = -1, std::string* error = nullptr);
+    bool setWorldBounds(std::string_view value, std::string* error = nullptr);
+    void endTyping();
+
+    bool undo();
+    bool redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    std::string undoName() const { return m_history.undoName(); }
+    std::string redoName() const { return m_history.redoName(); }
+
+    // Saves in place with a backup. ChangedOnDisk: nothing written; ask the user, then call
+    // again with `overwriteChanged`.
+    SaveStatus save(std::string& error, bool overwriteChanged = false);
+    // Saves to another file (no backup), which becomes the document's file.
+    SaveStatus saveAs(const std::string& path, std::string& error);
+
+    void addObserver(Observer observer) { m_observers.push_back(std::move(observer)); }
+
+  private:
+    bool push(EditCommand command, std::string* error);
+    void tell(const DocumentChange& change);
+    void tellStep(const EditCommand* step);
+
+    bool m_open = false;
+    std::string m_path;
+    FileStamp m_stamp;
+    IniDocument m_ini;
+    EditHistory m_history;
+    std::vector<Observer> m_observers;
+};
+
+} // namespace brindle
