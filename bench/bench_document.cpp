@@ -55,7 +55,7 @@ void BM_EditLargest(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         auto edit = document.planGeneral("maxplayers", (n++ & 1) ? "32" : "8");
-        if (!edit || !history.push(document, {"Max players", *edit, -1})) {
+        if (!edit || !history.push(document, {"Max players", *edit, -1, {}, 0})) {
             state.SkipWithError("edit refused");
             break;
         }
@@ -69,7 +69,7 @@ void BM_UndoLargest(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto edit = document.planClassLine(0, "0 1 2 3 4 5 6 7 8 9 10 11");
-        history.push(document, {"Class", *edit, -1});
+        history.push(document, {"Class", *edit, -1, {}, 0});
         state.ResumeTiming();
         if (!history.undo(document)) {
             state.SkipWithError("undo failed");
@@ -90,7 +90,7 @@ void BM_UndoMemory1000(benchmark::State& state) {
             const std::size_t n = i % document.classCount();
             auto edit = document.planClassLine(n, "0 " + std::to_string(i) +
                                                       " 1.5 2.5 3.5 0 17 150 0 0 0 0");
-            history.push(document, {"Model of Class #" + std::to_string(n), *edit, -1});
+            history.push(document, {"Model of Class #" + std::to_string(n), *edit, -1, {}, 0});
         }
         held = mallinfo2().uordblks - before;
         benchmark::DoNotOptimize(history);
