@@ -65,6 +65,8 @@ std::vector<std::string> PlaceClasses(ServerModel& model, ParseHost& host) {
         slot = nextSlot;
         previousTeam = *team;
         model.ClassSlots[static_cast<std::size_t>(*team)][static_cast<std::size_t>(slot)] = item;
+        model.ClassSource[static_cast<std::size_t>(*team)][static_cast<std::size_t>(slot)] =
+            static_cast<std::int32_t>(i);
         teamFields.push_back(teamField);
     }
     return teamFields;

@@ -54,6 +54,7 @@ void ServerModel::ClearReadState() {
     txtData.clear();
     for (auto& team : ClassSlots)
         team.fill(std::string());
+    ClassSource = EmptySources();
     TeamBuffers.fill(std::string());
     VehicleCount = 0;
 }

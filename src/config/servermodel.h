@@ -86,12 +86,22 @@ inline constexpr BgrColour Bgr(int red, int green, int blue) {
 ClassFieldPositions InitClassFields();
 std::array<BgrColour, 14> InitTeamColours();
 
+inline std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> EmptySources() {
+    std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> sources{};
+    for (auto& team : sources)
+        team.fill(-1);
+    return sources;
+}
+
 struct ServerModel {
     GeneralConfig General;
     std::vector<std::string> Classes;  // every "class" value in file order
     std::vector<std::string> Vehicles; // every "vehicle" value in file order
     std::string txtData;               // working copy of the INI during a read
     std::array<std::array<std::string, SlotsPerTeam>, TeamCount> ClassSlots{};
+    // Which class line of the file (index into Classes) each slot holds; -1 for none. Edits
+    // of a slot reach the file through it.
+    std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> ClassSource = EmptySources();
     std::array<std::string, TeamCount> TeamBuffers{};
     std::int32_t VehicleCount = 0;
     std::int32_t CurrentTeam = 0;

@@ -733,6 +733,18 @@ TEST_F(ReaderTest, ClassLinesThatCannotBePlacedAreSkippedWithALogLine) {
     }
 }
 
+// Each placed slot knows which class line of the file it came from, skipped lines counted.
+TEST_F(ReaderTest, EachSlotKnowsItsClassLineInTheFile) {
+    Read("class = 0 7 1 2 3\r\nclass = x 1\r\nclass = 0 8 1 2 3\r\nclass = 2 9 1 2 3\r\n");
+    EXPECT_EQ(model.ClassSource[0][0], 0);
+    EXPECT_EQ(model.ClassSource[0][1], 2) << "the skipped line 1 still counts";
+    EXPECT_EQ(model.ClassSource[2][0], 3);
+    EXPECT_EQ(model.ClassSource[0][2], -1);
+    EXPECT_EQ(model.ClassSource[1][0], -1);
+    Read("");
+    EXPECT_EQ(model.ClassSource[0][0], -1) << "a second read forgets the first";
+}
+
 // The log says why a team field could not be used: text that is no number, a number too large
 // for a team number at all, or a team number outside the table.
 TEST_F(ReaderTest, ASkippedTeamFieldIsLoggedWithItsReason) {
