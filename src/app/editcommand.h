@@ -1,0 +1,38 @@
+#pragma once
+
+// The headless edit behind `brindle --set KEY=VALUE... FILE.ini [--output OUT.ini]`: each
+// assignment goes through the same document and edit funnel as the window, then the file is
+// saved safely. Nothing is written unless every assignment was taken.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brindle {
+
+// An assignment of the command line, as the document takes it.
+struct SetArgument {
+    enum class Kind { General, ClassField };
+    Kind kind = Kind::General;
+    std::string key;            // General: the key as the reader normalises it
+    std::size_t classIndex = 0; // ClassField: from 0, in file order
+    int position = 0;           // ClassField: the token's position in the class line
+    std::string value;          // 8-bit text, as the file holds it
+};
+
+// Reads "KEY=VALUE": KEY is a general key the reader knows (blanks and case do not matter)
+// or "class.N.FIELD" with N from 1. `classCount` is how many class lines the file has. The
+// argument's bytes are read as UTF-8 where they are UTF-8 (a character past U+00FF is
+// refused: the file is 8-bit) and kept as they are where they are not. False with the reason
+// when the argument names nothing the file can take.
+bool ParseSetArgument(std::string_view argument, std::size_t classCount, SetArgument& parsed,
+                      std::string& reason);
+
+// Applies `sets` in order to `file` and saves: as `output` when given (the file stays as it
+// is, no backup), else in place with a backup beside it. Returns the exit code: 0, or 2 with
+// one line (no program name, no line end) in `errorLine` naming the argument or the file.
+int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
+                  const std::optional<std::string>& output, std::string& errorLine);
+
+} // namespace brindle
