@@ -1,4 +1,4 @@
-# The dump's contract at the command line: exit codes, stdout and stderr.
+# The command line's contract (the dump and the edit): exit codes, stdout, stderr and files.
 execute_process(COMMAND ${BRINDLE} --dump ${DATA}/no-such-file.ini
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 2)
@@ -114,3 +114,184 @@ string(JSON players GET "${out}" general MaxPlayers)
 if(players STREQUAL "")
   message(FATAL_ERROR "non-UTF-8 name: the file was not read")
 endif()
+
+# ---- The edit command: --set KEY=VALUE... FILE.ini [--output OUT.ini] ----
+set(EDIT ${WORK}/edit)
+file(REMOVE_RECURSE ${EDIT})
+file(MAKE_DIRECTORY ${EDIT})
+
+# Fails unless the two files hold the same bytes.
+function(expect_same_bytes what a b)
+  file(SHA256 ${a} hash_a)
+  file(SHA256 ${b} hash_b)
+  if(NOT hash_a STREQUAL hash_b)
+    message(FATAL_ERROR "${what}: ${a} and ${b} differ")
+  endif()
+endfunction()
+
+# The edit runs with no display at all (a window would abort without one), whichever way its
+# options are spelled.
+set(NO_DISPLAY ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    QT_QPA_PLATFORM=xcb)
+
+# Round trip: --output with no --set copies every test input byte for byte and leaves it be.
+file(GLOB inputs ${DATA}/*/input.ini)
+list(LENGTH inputs count)
+if(count LESS 6)
+  message(FATAL_ERROR "round trip: only ${count} test inputs found")
+endif()
+foreach(input ${inputs})
+  file(REMOVE_RECURSE ${EDIT}/trip)
+  file(MAKE_DIRECTORY ${EDIT}/trip)
+  file(COPY_FILE ${input} ${EDIT}/trip/input.ini)
+  execute_process(
+    COMMAND ${NO_DISPLAY} ${BRINDLE} ${EDIT}/trip/input.ini --output ${EDIT}/trip/copy.ini
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+    message(FATAL_ERROR "round trip of ${input}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+  expect_same_bytes("round trip of ${input}" ${input} ${EDIT}/trip/copy.ini)
+  expect_same_bytes("round trip of ${input} (the file itself)" ${input} ${EDIT}/trip/input.ini)
+  file(GLOB left RELATIVE ${EDIT}/trip ${EDIT}/trip/*)
+  list(SORT left)
+  if(NOT left STREQUAL "copy.ini;input.ini")
+    message(FATAL_ERROR "round trip of ${input}: the folder holds ${left}")
+  endif()
+endforeach()
+
+# An edit in place: the dump of the saved file shows it, the backup holds the old bytes,
+# nothing is printed.
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/server.ini)
+execute_process(
+  COMMAND ${NO_DISPLAY} ${BRINDLE} --set=maxplayers=16 --set=class.2.weapon1=30
+          "--set=Game Name=Edited" ${EDIT}/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "edit in place: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+expect_same_bytes("the backup" ${DATA}/basic/input.ini ${EDIT}/server.ini.bak)
+execute_process(COMMAND ${BRINDLE} --dump ${EDIT}/server.ini --reveal-secrets
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+string(JSON players GET "${out}" general MaxPlayers)
+string(JSON name GET "${out}" general GameName)
+string(JSON class GET "${out}" classes 1)
+string(JSON first GET "${out}" classes 0)
+if(NOT players STREQUAL "16" OR NOT name STREQUAL "\"Edited\""
+   OR NOT class STREQUAL "0 24 -380.0 -540.0 17.2 0 30 100 0 0 0 0"
+   OR NOT first STREQUAL "0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0")
+  message(FATAL_ERROR "the dump does not show the edit: ${players}, ${name}, ${class}, ${first}")
+endif()
+
+# With --output the edit goes to the output only: the file stays and gets no backup.
+file(REMOVE_RECURSE ${EDIT}/out)
+file(MAKE_DIRECTORY ${EDIT}/out)
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/out/server.ini)
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --set "WorldBounds=10 -10 8 -8"
+          ${EDIT}/out/server.ini --output ${EDIT}/out/edited.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "edit to an output: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+expect_same_bytes("the file beside an output" ${DATA}/basic/input.ini ${EDIT}/out/server.ini)
+if(EXISTS ${EDIT}/out/server.ini.bak)
+  message(FATAL_ERROR "an edit to an output made a backup of the file")
+endif()
+execute_process(COMMAND ${BRINDLE} --dump ${EDIT}/out/edited.ini OUTPUT_VARIABLE out)
+string(JSON bounds GET "${out}" general WorldBoundsText)
+if(NOT bounds STREQUAL "10 -10 8 -8")
+  message(FATAL_ERROR "the output does not hold the edit: ${bounds}")
+endif()
+
+# ---- Every refusal: exit 2, one line on stderr naming what was wrong, nothing written ----
+file(REMOVE_RECURSE ${EDIT}/refused)
+file(MAKE_DIRECTORY ${EDIT}/refused)
+set(FILE ${EDIT}/refused/server.ini)
+file(COPY_FILE ${DATA}/basic/input.ini ${FILE})
+# expect_refused(NAME LINE ARGUMENTS...): LINE is the whole stderr, without its line end.
+function(expect_refused name line)
+  execute_process(COMMAND ${BRINDLE} ${ARGN}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "${name}: expected exit 2, got ${rc}: ${err}")
+  endif()
+  if(NOT err STREQUAL "brindle: ${line}\n")
+    message(FATAL_ERROR "${name}: expected the line\nbrindle: ${line}\ngot:\n${err}")
+  endif()
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "${name}: stdout should be empty: ${out}")
+  endif()
+  expect_same_bytes("${name}: the file" ${DATA}/basic/input.ini ${FILE})
+  file(GLOB left RELATIVE ${EDIT}/refused ${EDIT}/refused/*)
+  if(NOT left STREQUAL "server.ini")
+    message(FATAL_ERROR "${name}: the folder holds ${left}")
+  endif()
+endfunction()
+
+expect_refused("unknown key"
+  "cannot apply --set nosuchkey=1: unknown key \"nosuchkey\": a general key (such as MaxPlayers) or class.N.FIELD"
+  --set maxplayers=16 --set nosuchkey=1 ${FILE})
+expect_refused("class number"
+  "cannot apply --set class.5.x=1: there is no class 5: the file has 4 class lines"
+  --set class.5.x=1 ${FILE} --output ${EDIT}/refused/out.ini)
+expect_refused("class field"
+  "cannot apply --set class.1.gun=1: there is no class field \"gun\" (team, model, x, y, z, angle, weapon1, ammo1, weapon2, ammo2, weapon3, ammo3)"
+  --set class.1.gun=1 ${FILE})
+expect_refused("missing ="
+  "cannot apply --set maxplayers: no \"=\" between the key and the value"
+  --set maxplayers ${FILE})
+expect_refused("a value the file cannot hold"
+  "cannot apply --set gamename=a;b: a value cannot hold \";\": the reader ends it there"
+  "--set" "gamename=a\;b" ${FILE})
+expect_refused("--set with --dump"
+  "--set and --output cannot go with --dump, --reveal-secrets or --game-dir"
+  --dump --set maxplayers=16 ${FILE})
+expect_refused("--output with --dump"
+  "--set and --output cannot go with --dump, --reveal-secrets or --game-dir"
+  --output ${EDIT}/refused/out.ini --dump ${FILE})
+expect_refused("no FILE"
+  "--set and --output need exactly one FILE.ini"
+  --set maxplayers=16)
+expect_refused("two outputs"
+  "--output can be given once"
+  ${FILE} --output ${EDIT}/refused/a.ini --output ${EDIT}/refused/b.ini)
+expect_refused("unreadable FILE"
+  "cannot read ${EDIT}/refused/missing.ini: No such file or directory"
+  --set maxplayers=16 ${EDIT}/refused/missing.ini)
+
+# ---- A read-only folder: the save fails with one line naming the file, nothing changes ----
+# Root writes anywhere, so the program runs as a user the permissions apply to.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(AS_USER "")
+if(uid STREQUAL "0")
+  set(AS_USER setpriv --reuid=65534 --regid=65534 --clear-groups)
+endif()
+file(REMOVE_RECURSE ${EDIT}/ro)
+file(MAKE_DIRECTORY ${EDIT}/ro)
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/ro/server.ini)
+file(CHMOD ${EDIT}/ro/server.ini PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+file(CHMOD ${EDIT}/ro DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+foreach(case "an output in it|${EDIT}/out/server.ini|--output|${EDIT}/ro/out.ini|${EDIT}/ro/out.ini"
+             "in place|${EDIT}/ro/server.ini|--set|maxplayers=16|${EDIT}/ro/server.ini")
+  string(REPLACE "|" ";" parts "${case}")
+  list(GET parts 0 name)
+  list(GET parts 1 input)
+  list(GET parts 2 option)
+  list(GET parts 3 value)
+  list(GET parts 4 target)
+  execute_process(COMMAND ${AS_USER} ${BRINDLE} ${input} ${option} ${value}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "read-only folder, ${name}: expected exit 2, got ${rc}: ${err}")
+  endif()
+  if(NOT err MATCHES "^brindle: cannot save ${target}: [^\n]+\n$")
+    message(FATAL_ERROR "read-only folder, ${name}: expected one line naming ${target}, got: ${err}")
+  endif()
+  expect_same_bytes("read-only folder, ${name}" ${DATA}/basic/input.ini ${EDIT}/ro/server.ini)
+  file(GLOB left RELATIVE ${EDIT}/ro ${EDIT}/ro/*)
+  if(NOT left STREQUAL "server.ini")
+    message(FATAL_ERROR "read-only folder, ${name}: the folder holds ${left}")
+  endif()
+endforeach()
+file(CHMOD ${EDIT}/ro DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

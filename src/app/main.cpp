@@ -1,8 +1,10 @@
 #include "app/clock.h"
 #include "app/dump.h"
+#include "app/editcommand.h"
 #include "app/heap.h"
 #include "app/mainwindow.h"
 #include "config/pathtext.h"
+#include "config/serverdocument.h"
 #include "gamelink/gamelink.h"
 #include "gamelink/qtgamelinkhost.h"
 #include "map/form1.h"
@@ -21,15 +23,25 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-// --dump, --help and --version need no display, so they run without a GUI application.
+// --dump, the edit command, --help and --version need no display, so they run without a GUI
+// application.
 bool NeedsNoWindow(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        for (const char* flag : {"--dump", "--help", "-h", "--help-all", "--version", "-v"})
+    for (int i = 1; i < argc; ++i) {
+        for (const char* flag :
+             {"--dump", "--set", "--output", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
+        // An option's value may follow an "=" in the same argument.
+        for (const char* prefix : {"--set=", "--output="})
+            if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
+                return true;
+    }
     return false;
 }
 
@@ -42,6 +54,15 @@ void Describe(QCommandLineParser& parser) {
     parser.addOption({"dump", "Read FILE.ini without a window and print what the read leaves "
                               "as one JSON object."});
     parser.addOption({"reveal-secrets", "With --dump: show passwords instead of ********."});
+    parser.addOption({"set",
+                      "Without a window: set KEY (a general key such as MaxPlayers, or "
+                      "class.N.FIELD) to VALUE in FILE.ini and save it, keeping the old file "
+                      "as FILE.ini.bak. May be given many times; applied in order.",
+                      "KEY=VALUE"});
+    parser.addOption({"output",
+                      "Without a window: save the edited FILE.ini as OUT.ini instead, leaving "
+                      "FILE.ini as it is. With no --set, a copy.",
+                      "OUT.ini"});
     parser.addPositionalArgument("FILE.ini", "A server INI to read after start-up.", "[FILE.ini]");
 }
 
@@ -135,6 +156,36 @@ int RunDump(const QCommandLineParser& parser) {
     return 0;
 }
 
+int RunEdit(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
+        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
+                             "--reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
+        return 2;
+    }
+    const QStringList outputs = parser.values("output");
+    if (outputs.size() > 1) {
+        std::fprintf(stderr, "brindle: --output can be given once\n");
+        return 2;
+    }
+    // Values keep their bytes like paths; the core reads them as the file's text.
+    std::vector<std::string> sets;
+    for (const QString& set : parser.values("set"))
+        sets.push_back(ArgumentPath(set));
+    std::optional<std::string> output;
+    if (!outputs.isEmpty())
+        output = ArgumentPath(outputs.front());
+    std::string errorLine;
+    const int code = brindle::RunSetCommand(ArgumentPath(files.front()), sets, output, errorLine);
+    if (code != 0)
+        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +205,8 @@ int main(int argc, char** argv) {
 #else
     parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
 #endif
+    if (parser.isSet("set") || parser.isSet("output"))
+        return RunEdit(parser);
     if (parser.isSet("dump"))
         return RunDump(parser);
 
@@ -178,8 +231,9 @@ int main(int argc, char** argv) {
     brindle::GameLink link(os, host, programFolder);
     map.setGameLink(link);
 
+    brindle::ServerDocument document;
     brindle::MainWindow window(brindle::MainWindowContext{
-        model, tree, dialogs, clock, programFolder, map, form1, gameDir, &link});
+        model, tree, dialogs, clock, programFolder, map, form1, gameDir, &link, &document});
     dialogs.setParent(&window);
     window.startUp();
     if (!parser.positionalArguments().isEmpty())
