@@ -1,5 +1,7 @@
 #include "catalogue/classedit.h"
 
+#include "config/inidocument.h"
+#include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "map/maptransform.h"
 
@@ -83,6 +85,75 @@ Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText) {
     CoordToPixel(static_cast<float>(Val(xText)), static_cast<float>(Val(yText)), true, pixel.x,
                  pixel.y);
     return pixel;
+}
+
+namespace {
+
+std::string JoinTokens(const std::vector<std::string>& tokens) {
+    std::string joined;
+    for (const std::string& token : tokens)
+        joined += (joined.empty() ? "" : " ") + token;
+    return joined;
+}
+
+} // namespace
+
+std::string ClassCaption(std::int32_t team, std::int32_t cls) {
+    return "Class #" + FormatZeroHash(cls) + ", Team " + FormatZeroHash(team);
+}
+
+std::string ClassStepName(std::string_view what, std::int32_t team, std::int32_t cls) {
+    return std::string(what) + " of " + ClassCaption(team, cls);
+}
+
+std::optional<std::size_t> ClassSourceOf(const ServerModel& model, std::int32_t team,
+                                         std::int32_t cls) {
+    if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam)
+        return std::nullopt;
+    const std::int32_t source =
+        model.ClassSource[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
+    if (source < 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(source);
+}
+
+bool TakeClassLine(ServerModel& model, const IniDocument& document, std::size_t classIndex) {
+    const std::optional<std::string> line = document.classLine(classIndex);
+    if (!line)
+        return false;
+    const std::string joined = JoinTokens(ClassTokens(*line));
+    bool current = false;
+    for (std::int32_t team = 0; team < TeamCount; ++team)
+        for (std::int32_t cls = 0; cls < SlotsPerTeam; ++cls) {
+            if (ClassSourceOf(model, team, cls) != classIndex)
+                continue;
+            model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)] =
+                joined;
+            current = current || (team == model.CurrentTeam && cls == model.CurrentClass);
+        }
+    return current;
+}
+
+std::string ClassLineText(const ServerModel& model, const IniDocument* document, std::int32_t team,
+                          std::int32_t cls) {
+    std::optional<std::string> line;
+    if (document)
+        if (const std::optional<std::size_t> source = ClassSourceOf(model, team, cls))
+            line = document->classLine(*source);
+    if (!line) {
+        const std::string* slot = ClassLine(model, team, cls);
+        if (!slot)
+            return {};
+        line = *slot;
+    }
+    return "class = " + JoinTokens(ClassTokens(*line));
+}
+
+std::string ClassPanelKey(int panel, std::int32_t team, std::int32_t cls) {
+    const char* tag = panel == 2 ? "stat_modelid" : panel == 3 ? "stat_position" : "stat_weapon";
+    if (panel < 2 || panel > 4 || team < 0 || cls < 0)
+        return {};
+    return tag + std::to_string(cls) + IndexToLetter(team);
 }
 
 } // namespace brindle

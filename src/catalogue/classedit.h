@@ -5,6 +5,7 @@
 
 #include "config/servermodel.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace brindle {
+
+class IniDocument;
 
 // Replaces one token of ClassSlots[team][cls] and rejoins every token followed by one blank.
 // A position past the last token pads the line with "0" tokens first. False (nothing
@@ -54,5 +57,46 @@ Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText);
 inline Pixel SpawnPinPosition(Pixel marker) {
     return {marker.x - 5, marker.y - 42};
 }
+
+// --- Edits that reach the file
+
+// One merge id per box of the class panels: typing in one box is one step. Far from the
+// general panels' ids, though steps of different lines never merge anyway.
+namespace ClassEditBox {
+inline constexpr int Model = 1000;
+inline constexpr int Weapon(int slot) {
+    return 1001 + slot;
+}
+inline constexpr int Rounds(int slot) {
+    return 1004 + slot;
+}
+inline constexpr int Coord(int index) {
+    return 1007 + index;
+}
+inline constexpr int SpawnMap = 1010;
+} // namespace ClassEditBox
+
+// A class as the tree shows its numbers: "Class #03, Team 01".
+std::string ClassCaption(std::int32_t team, std::int32_t cls);
+// The name of a user's change of a class: "Weapon 2 of Class #03, Team 01".
+std::string ClassStepName(std::string_view what, std::int32_t team, std::int32_t cls);
+
+// The class line of the file a slot holds; empty for a slot outside the table or with no line
+// of its own.
+std::optional<std::size_t> ClassSourceOf(const ServerModel& model, std::int32_t team,
+                                         std::int32_t cls);
+
+// After the file's class line `classIndex` changed: every slot holding it takes the line's
+// tokens joined by single blanks. True when the current class is one of them.
+bool TakeClassLine(ServerModel& model, const IniDocument& document, std::size_t classIndex);
+
+// A slot's class line as it now stands, as an INI line ("class = " and the tokens joined by
+// single blanks): the file's line when the slot has one, else the slot's own.
+std::string ClassLineText(const ServerModel& model, const IniDocument* document, std::int32_t team,
+                          std::int32_t cls);
+
+// The tree key that shows a class panel (2 model, 3 spawn position, 4 weapons) of a class;
+// empty for any other panel.
+std::string ClassPanelKey(int panel, std::int32_t team, std::int32_t cls);
 
 } // namespace brindle

@@ -1,6 +1,7 @@
 #include "catalogue/modelpanel.h"
 
 #include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
 #include "config/textutil.h"
 #include "platform/paths.h"
 #include "platform/qtext.h"
@@ -43,16 +44,31 @@ ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* p
 
     lstPeds = new QListWidget(this);
     lstPeds->setObjectName("lstPeds");
-    lstPeds->setGeometry(8, 360, 329, 158);
+    // Shorter than the catalogue's 158 pixels: the class line fits below it.
+    lstPeds->setGeometry(8, 360, 329, 130);
     lstPeds->setSelectionMode(QAbstractItemView::SingleSelection);
     QFont bold("Arial");
     bold.setPointSizeF(8.25);
     bold.setBold(true);
     lstPeds->setFont(bold);
+    // Filling the panel selects with this signal blocked: what arrives here is the user's.
     connect(lstPeds, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            lstPedsClick();
+        if (row < 0)
+            return;
+        const std::optional<std::int32_t> number = lstPedsClick();
+        if (number && m_edits)
+            m_edits->edit(m_model.ClassField.ModelId, std::to_string(*number), "Model",
+                          ClassEditBox::Model);
     });
+
+    classLine = new ClassLineBox(this);
+    classLine->setGeometry(8, 497, 329, 23);
+}
+
+void ModelPanel::setClassEdits(ClassEdits* edits) {
+    m_edits = edits;
+    if (edits)
+        connect(edits, &ClassEdits::lineChanged, classLine, &ClassLineBox::setLine);
 }
 
 void ModelPanel::setEntries(const std::vector<std::string>& entries) {
@@ -81,16 +97,17 @@ void ModelPanel::SelectModelEntry(std::optional<std::int32_t> number) {
     lstPedsClick();
 }
 
-void ModelPanel::lstPedsClick() {
+std::optional<std::int32_t> ModelPanel::lstPedsClick() {
     const int row = lstPeds->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= m_entries.size())
-        return;
+        return std::nullopt;
     auto number = ModelEntryNumber(m_entries[static_cast<std::size_t>(row)]);
     if (!number)
-        return; // an entry without a number stands for no model
+        return std::nullopt; // an entry without a number stands for no model
     ShowModel(*number);
     SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, m_model.ClassField.ModelId,
                   std::to_string(*number));
+    return number;
 }
 
 void ModelPanel::ShowModel(std::int32_t number) {

@@ -15,6 +15,9 @@ class QListWidget;
 
 namespace brindle {
 
+class ClassEdits;
+class ClassLineBox;
+
 class ModelPanel : public QFrame {
     Q_OBJECT
   public:
@@ -24,12 +27,16 @@ class ModelPanel : public QFrame {
     // Selects the first entry with that number and runs the list's click; empty clears the
     // selection without writing.
     void SelectModelEntry(std::optional<std::int32_t> number);
-    void lstPedsClick();
+    // The number written, empty when the entry stands for no model.
+    std::optional<std::int32_t> lstPedsClick();
+    // Where the user's choices go, and whose line the panel shows.
+    void setClassEdits(ClassEdits* edits);
     void ShowModel(std::int32_t number);
 
     QListWidget* lstPeds;
     QLabel* picPed;
     QLabel* pedIDStatus;
+    ClassLineBox* classLine;
 
   signals:
     void modifyingChanged(int team, int cls);
@@ -38,6 +45,7 @@ class ModelPanel : public QFrame {
 
   private:
     ServerModel& m_model;
+    ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;
 };

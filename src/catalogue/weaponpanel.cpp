@@ -1,6 +1,7 @@
 #include "catalogue/weaponpanel.h"
 
 #include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "config/textutil.h"
 #include "platform/noblanks.h"
@@ -48,9 +49,21 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         weapDisplay[slot]->setFrameShape(QFrame::Box);
         weapDisplay[slot]->setScaledContents(true);
 
-        // A choice from the list is a click, even of the entry already chosen.
-        connect(weapon[slot], &QComboBox::activated, this, [this, i] { weaponClick(i); });
+        // A choice from the list is a click, even of the entry already chosen. Only the
+        // user activates an entry and edits a box's text: those reach the file.
+        connect(weapon[slot], &QComboBox::activated, this, [this, i, slot] {
+            weaponClick(i);
+            if (m_edits)
+                m_edits->edit(m_model.ClassField.Weapons[slot].WeaponId,
+                              std::to_string(IdFromListEntry(S(weapon[slot]->currentText()))),
+                              "Weapon " + std::to_string(i + 1), ClassEditBox::Weapon(i));
+        });
         connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
+        connect(rounds[slot], &QLineEdit::textEdited, this, [this, i, slot](const QString& text) {
+            if (m_edits)
+                m_edits->edit(m_model.ClassField.Weapons[slot].Rounds, S(text),
+                              "Rounds " + std::to_string(i + 1), ClassEditBox::Rounds(i));
+        });
     }
     weapentry = new QLineEdit(this);
     weapentry->setObjectName("weapentry");
@@ -61,6 +74,15 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
     summaryFont.setPointSizeF(9.75);
     summaryFont.setBold(true);
     weapentry->setFont(summaryFont);
+
+    classLine = new ClassLineBox(this);
+    classLine->setGeometry(8, 419, 329, 20);
+}
+
+void WeaponPanel::setClassEdits(ClassEdits* edits) {
+    m_edits = edits;
+    if (edits)
+        connect(edits, &ClassEdits::lineChanged, classLine, &ClassLineBox::setLine);
 }
 
 void WeaponPanel::setEntries(const std::vector<std::string>& entries) {

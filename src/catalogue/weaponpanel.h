@@ -17,6 +17,9 @@ class QLineEdit;
 
 namespace brindle {
 
+class ClassEdits;
+class ClassLineBox;
+
 class WeaponPanel : public QFrame {
     Q_OBJECT
   public:
@@ -30,17 +33,21 @@ class WeaponPanel : public QFrame {
     void PickWeapon(int slot);
     void weaponClick(int slot);
     QString summary() const;
+    // Where the user's choices and typing go, and whose line the panel shows.
+    void setClassEdits(ClassEdits* edits);
 
     std::array<QComboBox*, 3> weapon{};
     std::array<QLineEdit*, 3> rounds{};
     std::array<QLabel*, 3> weapDisplay{};
     QLineEdit* weapentry;
+    ClassLineBox* classLine;
 
   private:
     void roundsChanged(int slot);
     void rebuildSummary();
 
     ServerModel& m_model;
+    ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;
 };

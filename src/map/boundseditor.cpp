@@ -157,4 +157,13 @@ bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why
     return true;
 }
 
+void BoundsEditor::clearBox() {
+    rectangleShown = false;
+    Rectangle_Enabled = false;
+    BoundsValid = false;
+    WorldBounds = "WorldBounds = 0.0 0.0 0.0 0.0";
+    txtUpperX = txtLowerX = txtUpperY = txtLowerY = "0.0";
+    lblStatus = DragHint;
+}
+
 } // namespace brindle

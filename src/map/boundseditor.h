@@ -53,6 +53,8 @@ class BoundsEditor {
     void DrawSquare(double x, double y);
     // False (with the reason in `why`) when the value cannot be placed; nothing changes then.
     bool ArrangeTests(const std::string& worldBounds, std::string& why);
+    // No box and the texts of a window that never had one.
+    void clearBox();
 
     bool renderIngame = false; // the "ShowMe Ingame" box
 

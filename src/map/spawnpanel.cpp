@@ -1,5 +1,6 @@
 #include "map/spawnpanel.h"
 
+#include "catalogue/classedits.h"
 #include "config/textutil.h"
 #include "map/form1.h"
 #include "map/mapart.h"
@@ -61,6 +62,7 @@ void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
 
 void SpawnMap::mouseReleaseEvent(QMouseEvent* event) {
     emit pointChosen(event->position().x(), event->position().y());
+    emit released();
 }
 
 SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
@@ -70,7 +72,12 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
 
     MAPVC = new SpawnMap(this);
     MAPVC->setGeometry(0, 16, MapRegion::SmallPicture, MapRegion::SmallPicture);
-    connect(MAPVC, &SpawnMap::pointChosen, this, &SpawnPanel::setFromPixel);
+    connect(MAPVC, &SpawnMap::pointChosen, this, &SpawnPanel::mapPointChosen);
+    // One click or drag is one step.
+    connect(MAPVC, &SpawnMap::released, this, [this] {
+        if (m_edits)
+            m_edits->endTyping();
+    });
 
     pointPed = new Marker(MAPVC, Qt::white);
     pointPed->setObjectName("pointPed");
@@ -92,17 +99,47 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
     stemFont.setPointSizeF(6);
     stem->setFont(stemFont);
 
+    // Above the map, so the class line fits below it.
     auto* hint = new QLabel("Click anywhere on the map to set the new spawn position.", this);
     hint->setObjectName("Label28");
-    hint->setGeometry(0, 424, 337, 25);
-    hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop); // the panel ends 17 pixels below
+    hint->setGeometry(0, 1, 337, 15);
+    hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     QFont hintFont("Arial");
     hintFont.setPointSizeF(8.25);
     hintFont.setBold(true);
     hint->setFont(hintFont);
 
-    for (QLineEdit* box : m_form1.coord)
+    classLine = new ClassLineBox(this);
+    classLine->setGeometry(8, 419, 329, 20);
+
+    for (std::size_t i = 0; i < m_form1.coord.size(); ++i) {
+        QLineEdit* box = m_form1.coord[i];
         connect(box, &QLineEdit::textChanged, this, &SpawnPanel::coordChanged);
+        // Only the user edits a box's text: that reaches the file.
+        connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
+            const ClassFieldPositions& f = m_model.ClassField;
+            const std::int32_t positions[] = {f.PosX, f.PosY, f.PosZ};
+            if (m_edits)
+                m_edits->edit(positions[i], S(text), "Spawn position",
+                              ClassEditBox::Coord(static_cast<int>(i)));
+        });
+    }
+}
+
+void SpawnPanel::setClassEdits(ClassEdits* edits) {
+    m_edits = edits;
+    if (edits)
+        connect(edits, &ClassEdits::lineChanged, classLine, &ClassLineBox::setLine);
+}
+
+void SpawnPanel::mapPointChosen(double x, double y) {
+    setFromPixel(x, y);
+    if (!m_edits)
+        return;
+    const ClassFieldPositions& f = m_model.ClassField;
+    for (const auto& [position, box] : {std::pair{f.PosX, 0}, {f.PosY, 1}})
+        m_edits->edit(position, S(m_form1.coord[static_cast<std::size_t>(box)]->text()),
+                      "Spawn position", ClassEditBox::SpawnMap);
 }
 
 void SpawnPanel::setFromPixel(double x, double y) {

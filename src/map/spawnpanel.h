@@ -17,6 +17,8 @@ class QLineEdit;
 
 namespace brindle {
 
+class ClassEdits;
+class ClassLineBox;
 class Form1;
 
 class SpawnMap : public QWidget {
@@ -25,6 +27,8 @@ class SpawnMap : public QWidget {
     explicit SpawnMap(QWidget* parent = nullptr);
   signals:
     void pointChosen(double x, double y);
+    // After the release's point: a click or drag on the map is over.
+    void released();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,6 +47,8 @@ class SpawnPanel : public QFrame {
     void coordChanged();
     void setCoordText(int index, const std::optional<std::string>& text);
     void setPinPicture(const QPixmap& picture);
+    // Where the user's typing and clicks go, and whose line the panel shows.
+    void setClassEdits(ClassEdits* edits);
 
     QPoint markerPosition() const;
     QPoint pinPosition() const;
@@ -52,9 +58,13 @@ class SpawnPanel : public QFrame {
     QWidget* pointPed;
     QWidget* picPedCoords;
     QLabel* imgPedCoords;
+    ClassLineBox* classLine;
 
   private:
+    void mapPointChosen(double x, double y);
+
     ServerModel& m_model;
+    ClassEdits* m_edits = nullptr;
     Form1& m_form1;
     QColor m_markerColour = Qt::white;
 };

@@ -1,0 +1,126 @@
+#include "catalogue/classedits.h"
+
+#include "catalogue/classedit.h"
+#include "config/serverdocument.h"
+#include "platform/qtext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace brindle {
+
+ClassEdits::ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent)
+    : QObject(parent), m_model(model), m_document(document) {
+    if (m_document) {
+        // The document may outlive the window: a change after it is gone reaches nobody.
+        m_document->addObserver([self = QPointer<ClassEdits>(this)](const DocumentChange& c) {
+            if (self)
+                self->documentChanged(c);
+        });
+    }
+    // Leaving a box ends its typing step.
+    connect(qApp, &QApplication::focusChanged, this, &ClassEdits::endTyping);
+}
+
+void ClassEdits::edit(std::int32_t position, const std::string& token, const std::string& what,
+                      int box) {
+    if (!m_document || !m_document->isOpen())
+        return;
+    const std::int32_t team = m_model.CurrentTeam, cls = m_model.CurrentClass;
+    const std::string name = ClassStepName(what, team, cls);
+    const std::optional<std::size_t> source = ClassSourceOf(m_model, team, cls);
+    if (!source) {
+        if (m_toldNotInFile.insert({team, cls}).second)
+            emit logLine(ClassCaption(team, cls) +
+                         " has no class line of its own in the file: its edits are not saved.");
+        return;
+    }
+    // A file token is one word: an emptied box keeps the file's token until it is typed in.
+    if (token.empty())
+        return;
+    std::string error;
+    m_editing = true;
+    const bool done = m_document->setClassField(*source, position, token, name, box, &error);
+    m_editing = false;
+    if (!done)
+        emit logLine("Could not change " + name + ": " + error + ".");
+}
+
+void ClassEdits::endTyping() {
+    if (m_document)
+        m_document->endTyping();
+}
+
+QString ClassEdits::currentLine() const {
+    return Q(ClassLineText(m_model, m_document ? &m_document->ini() : nullptr, m_model.CurrentTeam,
+                           m_model.CurrentClass));
+}
+
+void ClassEdits::showCurrentLine() {
+    emit lineChanged(currentLine());
+}
+
+void ClassEdits::documentChanged(const DocumentChange& change) {
+    if (change.kind == DocumentChange::Kind::Whole) {
+        m_toldNotInFile.clear();
+        return;
+    }
+    if (change.kind == DocumentChange::Kind::General && change.key == "worldbounds") {
+        // The tree's World Boundaries node places what the model holds: the file's value.
+        m_model.General.WorldBoundsText = m_document->ini().general("worldbounds").value_or("");
+        return;
+    }
+    if (change.kind != DocumentChange::Kind::Class)
+        return;
+    // The user's own edit: the panel wrote the slot as it shows it (padding an emptied token
+    // the file cannot hold); only undo and redo bring the file's line back.
+    bool current = false;
+    if (m_editing) {
+        const std::optional<std::size_t> source =
+            ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass);
+        current = source == change.classIndex;
+    } else {
+        current = TakeClassLine(m_model, m_document->ini(), change.classIndex);
+        if (current)
+            emit currentClassChanged();
+    }
+    if (current)
+        showCurrentLine();
+}
+
+ClassLineBox::ClassLineBox(QWidget* parent) : QWidget(parent) {
+    setObjectName("classLineBox");
+    m_line = new QLineEdit(this);
+    m_line->setObjectName("classLine");
+    m_line->setReadOnly(true);
+    m_line->setToolTip("The class line as it now stands in the file");
+    m_copy = new QPushButton("Copy", this);
+    m_copy->setObjectName("copyClassLine");
+    m_copy->setToolTip("Put the class line on the clipboard");
+    connect(m_copy, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_line->text()); });
+}
+
+void ClassLineBox::setLine(const QString& line) {
+    m_line->setText(line);
+    m_line->setCursorPosition(0); // a long line shows from its start
+}
+
+QString ClassLineBox::line() const {
+    return m_line->text();
+}
+
+void ClassLineBox::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int h = event->size().height();
+    const int buttonWidth = 48;
+    m_line->setGeometry(0, 0, event->size().width() - buttonWidth - 4, h);
+    m_copy->setGeometry(event->size().width() - buttonWidth, 0, buttonWidth, h);
+}
+
+} // namespace brindle

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the user does to a class in its panels reaches the file: each change of a token is one
+// named step of the document. Undo and redo bring a changed line back into the slots and the
+// panels. Only the panels' user signals (a list or drop-down chosen, a box typed in, a click on
+// the small map) call edit(); filling the panels to show a class never does. The model's
+// world-bounds text follows the file too, for the tree's World Boundaries node.
+
+#include "config/servermodel.h"
+
+#include <QObject>
+#include <QWidget>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+
+class QLineEdit;
+class QPushButton;
+
+namespace brindle {
+
+class ServerDocument;
+struct DocumentChange;
+
+class ClassEdits : public QObject {
+    Q_OBJECT
+  public:
+    // Without a document nothing is edited; the line shown is then the slot's own.
+    ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent = nullptr);
+
+    // The user set a token of the current class in a box (`box` its merge id); `what` names
+    // the box in the step's name ("Rounds 1").
+    void edit(std::int32_t position, const std::string& token, const std::string& what, int box);
+    // The next edit starts a step of its own (focus left the box, a drag ended).
+    void endTyping();
+    // Tells the line displays the current class's line (after a class is shown).
+    void showCurrentLine();
+    QString currentLine() const;
+
+  signals:
+    void lineChanged(const QString& line);
+    // Undo or redo changed the current class's line: its panels show it anew.
+    void currentClassChanged();
+    void logLine(const std::string& message);
+
+  private:
+    void documentChanged(const DocumentChange& change);
+
+    ServerModel& m_model;
+    ServerDocument* m_document;
+    bool m_editing = false; // our own step: the panel already shows what the user did
+    std::set<std::pair<std::int32_t, std::int32_t>> m_toldNotInFile;
+};
+
+// The class line as it now stands, read-only, with a button that copies it.
+class ClassLineBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ClassLineBox(QWidget* parent = nullptr);
+    void setLine(const QString& line);
+    QString line() const;
+    QLineEdit* lineEdit() const { return m_line; }
+    QPushButton* copyButton() const { return m_copy; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QLineEdit* m_line;
+    QPushButton* m_copy;
+};
+
+} // namespace brindle
