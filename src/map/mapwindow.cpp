@@ -1,5 +1,6 @@
 #include "map/mapwindow.h"
 
+#include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "map/mapart.h"
 #include "map/maptransform.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -211,6 +213,8 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     else if (held == Qt::RightButton)
         button = MouseButton::Right;
     const QPointF p = event->position();
+    if (button == MouseButton::Left)
+        m_dragDrawn = false;
     m_editor.mousePress(button, p.x(), p.y());
     showState();
 }
@@ -218,6 +222,7 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
 void MapWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     m_editor.mouseMove(event->buttons() == Qt::LeftButton, p.x(), p.y());
+    m_dragDrawn = m_dragDrawn || m_editor.Rectangle_Enabled;
     float x = 0, y = 0;
     PixelToCoord(RoundToInt32Or0(p.x()), RoundToInt32Or0(p.y()), false, x, y);
     if (p.y() < MapRegion::LargePicture)
@@ -227,6 +232,42 @@ void MapWindow::mouseMoveEvent(QMouseEvent* event) {
 
 void MapWindow::mouseReleaseEvent(QMouseEvent*) {
     m_editor.mouseRelease();
+    showState();
+    // Only a drag composes a new line; a click repeats the last one and changes no file.
+    const bool composed = m_dragDrawn && m_editor.BoundsValid;
+    m_dragDrawn = false;
+    if (!composed || !m_document || !m_document->isOpen())
+        return;
+    const std::string prefix = "WorldBounds = ";
+    std::string error;
+    m_editing = true;
+    const bool done =
+        m_document->setWorldBounds(m_editor.WorldBounds.substr(prefix.size()), &error);
+    m_editing = false;
+    m_document->endTyping(); // one drag, one step
+    if (!done)
+        DEBG("The world bounds could not be set in the file: " + error + ".");
+}
+
+void MapWindow::setDocument(ServerDocument& document) {
+    m_document = &document;
+    // The document may outlive the window: a change after it is gone reaches nobody.
+    document.addObserver([self = QPointer<MapWindow>(this)](const DocumentChange& change) {
+        if (self)
+            self->documentChanged(change);
+    });
+}
+
+void MapWindow::documentChanged(const DocumentChange& change) {
+    if (m_editing || change.kind != DocumentChange::Kind::General || change.key != "worldbounds")
+        return;
+    const std::optional<std::string> value = m_document->ini().general("worldbounds");
+    if (value && !value->empty()) {
+        ArrangeTests(*value);
+        return;
+    }
+    // Back to a file without the key: no box, as before any was placed.
+    m_editor.clearBox();
     showState();
 }
 

@@ -18,12 +18,18 @@ class QPushButton;
 
 namespace brindle {
 
+class ServerDocument;
+struct DocumentChange;
+
 class MapWindow : public QWidget {
     Q_OBJECT
   public:
     // Until a game link is set, the game side of the mouse handling finds no game.
     explicit MapWindow(QWidget* parent = nullptr);
     void setGameLink(GameLink& link);
+    // A drag that composes a line becomes the file's world bounds (one step), and the box
+    // follows the file's value when undo or redo changes it.
+    void setDocument(ServerDocument& document);
 
     // The Z and X keys' timer tick (public so tests drive it).
     void KeyTimerTick();
@@ -61,6 +67,7 @@ class MapWindow : public QWidget {
     QRect outlineRect() const;
 
     void renderIngameClicked(bool ticked);
+    void documentChanged(const DocumentChange& change);
 
     NoGameLink m_noGame;
     BoundsEditor m_editor;
@@ -75,6 +82,9 @@ class MapWindow : public QWidget {
     QPushButton* m_copy;
     QCheckBox* m_renderIngame;
     QPlainTextEdit* m_debug;
+    ServerDocument* m_document = nullptr;
+    bool m_dragDrawn = false; // a left drag drew since its press
+    bool m_editing = false;   // our own step: the box already shows it
 };
 
 } // namespace brindle

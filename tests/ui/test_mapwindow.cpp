@@ -3,6 +3,7 @@
 //
 // Set BRINDLE_MAP_SCREENSHOT to a file name to keep a picture of the window after a drag.
 
+#include "config/serverdocument.h"
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
@@ -19,6 +20,7 @@
 #include <memory>
 
 using brindle::MapWindow;
+using brindle::ServerDocument;
 
 namespace {
 
@@ -78,6 +80,18 @@ QString CheckOutline(const QImage& shot, const QRect& box) {
                     .arg(OnOutline(box, x, y) ? "outline" : "map");
         }
     return {};
+}
+
+QString Bytes(const ServerDocument& document) {
+    return QString::fromStdString(document.ini().bytes());
+}
+
+// A left drag on the window from one pixel to another, released at the end.
+void Drag(MapWindow& w, QPoint from, QPoint to) {
+    QTest::mousePress(&w, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&w, (from + to) / 2);
+    QTest::mouseMove(&w, to);
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, to);
 }
 
 void SendMoveWithoutButtons(QWidget& widget, QPoint at) {
@@ -282,6 +296,124 @@ class TestMapWindow : public QObject {
         QVERIFY2(text.contains("-2350") && text.contains("1950"), qPrintable(text));
         // The status line keeps its own text.
         QCOMPARE(w->statusText(), Hint);
+    }
+    // ---- The file's world bounds -------------------------------------------------------
+
+    // What the mouse does to the file: only a drag that composes a line is an edit, each
+    // drag one step named for what it did, holding the value as composed.
+    void gesturesAndTheirSteps_data() {
+        QTest::addColumn<QString>("gestures"); // d: the valid drag, s: a second drag,
+                                               // w: a westward drag, c: a left click, r: a
+                                               // right click
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("value");
+        const QString first = "-260.7143 -1653.571 1253.571 208.9286";
+        const QString second = "-2001.786 -2280.357 1880.357 1601.786";
+        QTest::newRow("one drag") << "d" << 1 << first;
+        QTest::newRow("two drags") << "ds" << 2 << second;
+        QTest::newRow("click after a drag") << "dc" << 1 << first;
+        QTest::newRow("right click after a drag") << "dr" << 1 << first;
+        QTest::newRow("westward drag") << "w" << 0 << "1000 -1000 500 -500";
+        QTest::newRow("click alone") << "c" << 0 << "1000 -1000 500 -500";
+        QTest::newRow("westward after a drag") << "dw" << 1 << first;
+    }
+
+    void gesturesAndTheirSteps() {
+        QFETCH(QString, gestures);
+        QFETCH(int, steps);
+        QFETCH(QString, value);
+        auto w = ShownWindow();
+        QVERIFY(w);
+        ServerDocument document;
+        const std::string original =
+            "[general]\r\nWorldBounds = 1000 -1000 500 -500\r\n; the box\r\nMaxPlayers = 8";
+        document.open("server.ini", original, {});
+        w->setDocument(document);
+        w->ArrangeTests("1000 -1000 500 -500");
+
+        for (const QChar g : gestures) {
+            if (g == 'd')
+                Drag(*w, QPoint(100, 100), QPoint(300, 250));
+            else if (g == 's')
+                Drag(*w, QPoint(10, 10), QPoint(50, 50));
+            else if (g == 'w')
+                Drag(*w, QPoint(300, 300), QPoint(200, 350));
+            else if (g == 'c')
+                QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(50, 50));
+            else if (g == 'r')
+                QTest::mouseClick(w.get(), Qt::RightButton, {}, QPoint(50, 50));
+        }
+
+        QCOMPARE(QString::fromStdString(document.ini().general("worldbounds").value_or("")), value);
+        // Only the value's bytes change: the key, the blanks, the comment and the line ends stay.
+        QCOMPARE(Bytes(document),
+                 "[general]\r\nWorldBounds = " + value + "\r\n; the box\r\nMaxPlayers = 8");
+        int undone = 0;
+        while (document.canUndo()) {
+            QCOMPARE(QString::fromStdString(document.undoName()),
+                     QStringLiteral("World boundaries"));
+            QVERIFY(document.undo());
+            ++undone;
+        }
+        QCOMPARE(undone, steps);
+        QCOMPARE(Bytes(document), QString::fromStdString(original));
+    }
+
+    // Undo and redo move the box, its texts and the composed line with the file's value.
+    void undoAndRedoMoveTheBox() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        ServerDocument document;
+        document.open("server.ini", "WorldBounds = 1000 -1000 500 -500\n", {});
+        w->setDocument(document);
+        w->ArrangeTests("1000 -1000 500 -500");
+        const QRect arranged(QPoint(194, 208), QPoint(481, 352));
+        Drag(*w, QPoint(100, 100), QPoint(300, 250));
+        QCOMPARE(CheckOutline(OnScreen(*w), QRect(QPoint(100, 100), QPoint(300, 250))), QString());
+
+        QVERIFY(document.undo());
+        QCOMPARE(CheckOutline(OnScreen(*w), arranged), QString());
+        QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 1000 -1000 500 -500"));
+        expectBoxes(*w, {"1000", "-1000", "500", "-500"});
+
+        QVERIFY(document.redo());
+        QCOMPARE(w->worldBoundsText(),
+                 QStringLiteral("WorldBounds = -260.7143 -1653.571 1253.571 208.9286"));
+        expectBoxes(*w, {"-260.7143", "-1653.571", "1253.571", "208.9286"});
+        QCOMPARE(CheckOutline(OnScreen(*w), QRect(QPoint(100, 100), QPoint(300, 250))), QString());
+        QVERIFY(w->editor().BoundsValid);
+    }
+
+    // A file without the key gains it from a drag; undo takes it away and the box with it.
+    void undoToAFileWithoutTheKeyClearsTheBox() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        ServerDocument document;
+        document.open("server.ini", "MaxPlayers = 8\r\n", {});
+        w->setDocument(document);
+        Drag(*w, QPoint(100, 100), QPoint(300, 250));
+        QCOMPARE(Bytes(document), QStringLiteral("MaxPlayers = 8\r\nWorldBounds = -260.7143 "
+                                                 "-1653.571 1253.571 208.9286\r\n"));
+        QVERIFY(document.undo());
+        QCOMPARE(Bytes(document), QStringLiteral("MaxPlayers = 8\r\n"));
+        QCOMPARE(CheckOutline(OnScreen(*w), QRect()), QString());
+        QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 0.0 0.0 0.0 0.0"));
+        expectBoxes(*w, {"0.0", "0.0", "0.0", "0.0"});
+        QVERIFY(!w->editor().BoundsValid);
+    }
+
+    // Before a file is read, dragging composes a line to copy and edits nothing.
+    void dragWithoutAFileOnlyComposes() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        ServerDocument document;
+        w->setDocument(document);
+        const QString log = w->debugText();
+        Drag(*w, QPoint(100, 100), QPoint(300, 250));
+        QCOMPARE(w->worldBoundsText(),
+                 QStringLiteral("WorldBounds = -260.7143 -1653.571 1253.571 208.9286"));
+        QVERIFY(!document.canUndo());
+        QCOMPARE(w->debugText(), log);
     }
 };
 
