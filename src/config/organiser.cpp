@@ -1,3 +1,4 @@
+#include "config/generalcontrols.h"
 #include "config/inireader.h"
 #include "config/textutil.h"
 #include "tree/treebuild.h"
@@ -5,26 +6,15 @@
 namespace brindle {
 namespace {
 
-std::string FieldOrEmpty(const std::vector<std::string>& fields, std::size_t index) {
-    return index < fields.size() ? fields[index] : std::string();
-}
-
-void FillTriple(ParseHost& host, const std::string& value, PanelControl x, PanelControl y,
-                PanelControl z) {
-    std::vector<std::string> fields = Split(value, " ");
-    host.setPanelText(x, FieldOrEmpty(fields, 0));
-    host.setPanelText(y, FieldOrEmpty(fields, 1));
-    host.setPanelText(z, FieldOrEmpty(fields, 2));
-}
-
-// A blank left by an inline comment or a missing final line break must not flip a setting.
-void SelectYesNo(ParseHost& host, const std::string& value, PanelControl onTrue,
-                 PanelControl onFalse) {
-    std::string v = StripSpacesLower(value);
-    if (v == "true")
-        host.selectOption(onTrue);
-    else if (v == "false")
-        host.selectOption(onFalse);
+// Shows a general value on the panels as an undo does; false, and nothing shown, for a value
+// that names neither button of its option pair.
+bool ShowGeneral(ParseHost& host, std::string_view key, const std::string& value) {
+    const GeneralFill fill = FillForGeneralKey(key, value);
+    for (const auto& [control, text] : fill.texts)
+        host.setPanelText(control, text);
+    if (fill.option)
+        host.selectOption(*fill.option);
+    return fill.recognised;
 }
 
 // Places every class line into its team and slot; returns the team field of each placed
@@ -98,30 +88,19 @@ void AddClassNodes(ServerModel& model, ConfigTree& tree, ParseHost& host) {
 
 void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     const GeneralConfig& g = model.General;
-    host.setPanelText(PanelControl::maxPlayers, g.MaxPlayers);
-    host.setPanelText(PanelControl::listenPort, g.ListenPort);
-
-    std::string password = StripSpacesLower(g.NeedPassword);
-    if (password == "true")
-        host.selectOption(PanelControl::PWTrue);
-    else if (password == "false" || password.empty())
-        host.selectOption(PanelControl::PWFalse); // no key means no password
-    else
+    ShowGeneral(host, "maxplayers", g.MaxPlayers);
+    ShowGeneral(host, "listenport", g.ListenPort);
+    if (!ShowGeneral(host, "needpassword", g.NeedPassword))
         host.messageBox(g.NeedPassword, std::string(AppTitle), MessageIcon::Critical);
-
-    host.setPanelText(PanelControl::txtPass, StripQuotes(g.Password));
-    host.setPanelText(PanelControl::txtAdminPass, StripQuotes(g.AdminPassword));
-    host.setPanelText(PanelControl::txtServerName, StripQuotes(g.GameName));
-    host.setPanelText(PanelControl::txtGameMode, StripQuotes(g.GameMode));
-    host.setPanelText(PanelControl::txtModeVersion, g.GameModeVersion);
-
-    host.selectOption(Val(g.Teams) >= 0 ? PanelControl::optTeams : PanelControl::optFFA);
-
-    FillTriple(host, g.PlayerPos, PanelControl::charSelX, PanelControl::charSelY,
-               PanelControl::charSelZ);
-    FillTriple(host, g.CamPos, PanelControl::camPosX, PanelControl::camPosY, PanelControl::camPosZ);
-    FillTriple(host, g.CamLook, PanelControl::camLookX, PanelControl::camLookY,
-               PanelControl::camLookZ);
+    ShowGeneral(host, "password", g.Password);
+    ShowGeneral(host, "adminpassword", g.AdminPassword);
+    ShowGeneral(host, "gamename", g.GameName);
+    ShowGeneral(host, "gamemode", g.GameMode);
+    ShowGeneral(host, "gamemodeversion", g.GameModeVersion);
+    ShowGeneral(host, "teams", g.Teams);
+    ShowGeneral(host, "playerpos", g.PlayerPos);
+    ShowGeneral(host, "campos", g.CamPos);
+    ShowGeneral(host, "camlook", g.CamLook);
 
     host.debugLog("Organizing classes into their respective teams...");
     std::vector<std::string> teamFields = PlaceClasses(model, host);
@@ -151,14 +130,11 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     AddClassNodes(model, tree, host);
 
     host.debugLog("Setting up More Options dialouge...");
-    SelectYesNo(host, g.ReportToMasterServer, PanelControl::optMasterYes,
-                PanelControl::optMasterNo);
-    SelectYesNo(host, g.ShowOnRadar, PanelControl::optSORyes, PanelControl::optSORno);
-    // This server reads friendly fire the other way round: "true" shows No.
-    SelectYesNo(host, g.FriendlyFire, PanelControl::optFFNo, PanelControl::optFFYes);
-
-    host.setPanelText(PanelControl::Text1, g.RconPort);
-    host.setPanelText(PanelControl::Text2, g.RconMaxUsers);
+    ShowGeneral(host, "reporttomasterserver", g.ReportToMasterServer);
+    ShowGeneral(host, "showonradar", g.ShowOnRadar);
+    ShowGeneral(host, "friendlyfire", g.FriendlyFire);
+    ShowGeneral(host, "rconport", g.RconPort);
+    ShowGeneral(host, "rconmaxusers", g.RconMaxUsers);
     host.debugLog("This parsing method is complete. Goodbye.");
 }
 

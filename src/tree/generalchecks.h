@@ -3,9 +3,13 @@
 // The checks the general panels run while the user types. They only judge; the panels
 // show the verdict.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindle {
+
+class IniDocument;
 
 struct MaxPlayersVerdict {
     bool valid = false;
@@ -18,5 +22,10 @@ MaxPlayersVerdict CheckMaxPlayers(std::string_view text);
 bool CheckListenPort(std::string_view text);
 // Remote-console port and user count: numeric, rounding to at least 1 and inside 32 bits.
 bool CheckRconValue(std::string_view text);
+
+// Each value of the file that fails the check its box runs, in words a user understands
+// ("Listen port 'abc' is not a port number"), in the panels' order. A key the file does not
+// hold is not checked: nothing of it is saved.
+std::vector<std::string> FailedGeneralChecks(const IniDocument& ini);
 
 } // namespace brindle

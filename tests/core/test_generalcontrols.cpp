@@ -1,0 +1,240 @@
+// The general panels' link to the file: what a value fills in (the read and an undo alike),
+// what each option button and x y z row writes, and which values fail their checks on save.
+
+#include "config/generalcontrols.h"
+#include "config/inireader.h"
+#include "config/recordinghost.h"
+#include "config/serverdocument.h"
+#include "config/servermodel.h"
+#include "tree/configtree.h"
+#include "tree/generalchecks.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brindle {
+namespace {
+
+std::string Describe(const GeneralFill& fill) {
+    std::string out;
+    for (const auto& [control, text] : fill.texts)
+        out += std::string(Info(control).name) + "=" + text + ";";
+    if (fill.option)
+        out += std::string("select ") + Info(*fill.option).name + ";";
+    if (!fill.recognised)
+        out += "unrecognised;";
+    return out;
+}
+
+TEST(GeneralFill, EachKeyFillsItsControlsAsTheReadDoes) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"maxplayers", "32 ", "maxPlayers=32 ;"},
+        {"listenport", "\"5192\"", "listenPort=\"5192\";"},
+        {"password", "\"hunter2\"", "txtPass=hunter2;"},
+        {"adminpassword", "\"a\"b\"", "txtAdminPass=ab;"},
+        {"gamename", "My \"Best\" Server", "txtServerName=My Best Server;"},
+        {"gamemode", "\"dm\"", "txtGameMode=dm;"},
+        {"gamemodeversion", "\"1.0\"", "txtModeVersion=\"1.0\";"},
+        {"rconport", "5193", "Text1=5193;"},
+        {"rconmaxusers", "", "Text2=;"},
+        {"playerpos", "1.5 2.5 3.5", "charSelX=1.5;charSelY=2.5;charSelZ=3.5;"},
+        {"campos", "1 2", "camPosX=1;camPosY=2;camPosZ=;"},
+        {"camlook", "", "camLookX=;camLookY=;camLookZ=;"},
+        {"camlook", "1 2 3 4", "camLookX=1;camLookY=2;camLookZ=3;"},
+        {"needpassword", "True", "select PWTrue;"},
+        {"needpassword", " f a l s e ", "select PWFalse;"},
+        {"needpassword", "", "select PWFalse;"},
+        {"needpassword", "yes", "unrecognised;"},
+        {"teams", "-1", "select optFFA;"},
+        {"teams", "-0.5", "select optFFA;"},
+        {"teams", "0", "select optTeams;"},
+        {"teams", "2", "select optTeams;"},
+        {"teams", "", "select optTeams;"},
+        {"teams", "abc", "select optTeams;"},
+        {"reporttomasterserver", "true ", "select optMasterYes;"},
+        {"reporttomasterserver", "FALSE", "select optMasterNo;"},
+        {"reporttomasterserver", "", "unrecognised;"},
+        {"showonradar", "true", "select optSORyes;"},
+        {"showonradar", "no", "unrecognised;"},
+        {"friendlyfire", "true", "select optFFNo;"},
+        {"friendlyfire", "TRUE", "select optFFNo;"},
+        {"friendlyfire", "false", "select optFFYes;"},
+        {"friendlyfire", "", "unrecognised;"},
+        {"worldbounds", "1 2 3 4", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = [" + c.value + "]");
+        EXPECT_EQ(Describe(FillForGeneralKey(c.key, c.value)), c.expected);
+    }
+}
+
+TEST(GeneralFill, EveryPanelControlBelongsToAKeyWhoseFillReachesIt) {
+    for (std::size_t i = 0; i < PanelControlCount; ++i) {
+        const auto control = static_cast<PanelControl>(i);
+        SCOPED_TRACE(Info(control).name);
+        const std::string_view key = GeneralKeyOf(control);
+        ASSERT_FALSE(key.empty());
+        EXPECT_FALSE(GeneralEditName(key).empty());
+        bool reached = false;
+        for (const char* value : {"true", "false", "-1", "0", "1 2 3"}) {
+            const GeneralFill fill = FillForGeneralKey(key, value);
+            reached = reached || fill.option == control;
+            for (const auto& text : fill.texts)
+                reached = reached || text.first == control;
+        }
+        EXPECT_TRUE(reached);
+    }
+    EXPECT_EQ(PanelGeneralKeys().size(), 17u);
+    EXPECT_EQ(GeneralEditName("friendlyfire"), "Friendly fire");
+    EXPECT_EQ(GeneralEditName("playerpos"), "Character select position");
+}
+
+// The option pair a control belongs to, as the read leaves it.
+bool ReadBackChecked(const std::string& bytes, PanelControl option) {
+    ServerModel model;
+    ConfigTree tree;
+    RecordingHost host;
+    ParseINIText("server.ini", bytes, model, tree, host);
+    return host.panel(option).checked && !host.panel(Partner(option)).checked;
+}
+
+TEST(OptionValues, EveryButtonWritesAValueThatReadsBackToTheSameChoice) {
+    const PanelControl options[] = {
+        PanelControl::PWTrue,    PanelControl::PWFalse,      PanelControl::optTeams,
+        PanelControl::optFFA,    PanelControl::optMasterYes, PanelControl::optMasterNo,
+        PanelControl::optSORyes, PanelControl::optSORno,     PanelControl::optFFYes,
+        PanelControl::optFFNo,
+    };
+    // The value the file starts with: the other choice, a value naming none, absent; in the
+    // middle, with an inline comment, and last without a final line end.
+    const char* starts[] = {
+        "Key = other\r\nGameName = x\r\n",
+        "Key = other ; said so\r\nGameName = x\r\n",
+        "GameName = x\r\nKey = other",
+        "GameName = x\r\n",
+        "GameName = x",
+    };
+    for (PanelControl option : options) {
+        const std::string key(GeneralKeyOf(option));
+        const std::string other = OptionValue(Partner(option), "3");
+        for (const char* start : starts) {
+            std::string text = start;
+            if (const auto at = text.find("Key"); at != std::string::npos)
+                text.replace(at, 3, key);
+            if (const auto at = text.find("other"); at != std::string::npos)
+                text.replace(at, 5, other);
+            SCOPED_TRACE(std::string(Info(option).name) + " over [" + text + "]");
+            ServerDocument document;
+            document.open("server.ini", text, FileStamp{});
+            ASSERT_TRUE(document.setGeneral(key, OptionValue(option, "2"), "choice"));
+            EXPECT_TRUE(ReadBackChecked(document.ini().bytes(), option));
+            // Named by the value itself, not left to the button that showed before.
+            EXPECT_EQ(FillForGeneralKey(key, document.ini().general(key).value_or("")).option,
+                      option);
+        }
+    }
+    EXPECT_EQ(OptionValue(PanelControl::optFFNo), "true");
+    EXPECT_EQ(OptionValue(PanelControl::optFFYes), "false");
+    EXPECT_EQ(OptionValue(PanelControl::optFFA), "-1");
+    EXPECT_EQ(OptionValue(PanelControl::optTeams), "0");
+    EXPECT_EQ(OptionValue(PanelControl::optTeams, "4"), "4");
+}
+
+TEST(OptionValues, TeamsKeepsOnlyANumberOfZeroOrMore) {
+    struct Case {
+        const char* value;
+        std::optional<std::string> kept;
+    };
+    const Case cases[] = {
+        {"2", "2"},         {" 3 ", "3"},          {"0", "0"}, {"1.5", "1.5"}, {"-1", std::nullopt},
+        {"", std::nullopt}, {"abc", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(TeamsNumberToKeep(c.value), c.kept);
+    }
+}
+
+TEST(Coordinates, TheRowWritesWhatTheReadSplitsBackIntoTheSameBoxes) {
+    struct Case {
+        std::array<std::string, 3> boxes;
+        const char* held;
+        std::optional<std::string> value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{"1.5", "2.5", "3.5"}, "0 0 0", "1.5 2.5 3.5", ""},
+        {{"1", "2", ""}, "", "1 2", ""},
+        {{"", "", ""}, "1 2 3", "", ""},
+        {{"-7", "", ""}, "1 2 3 ", "-7", ""},
+        {{"1", "2", "3"}, "0 0 0 9 8", "1 2 3 9 8", ""},
+        {{"", "2", "3"}, "", std::nullopt, "X is empty"},
+        {{"1", "", "3"}, "", std::nullopt, "Y is empty"},
+        {{"1", "2", ""}, "0 0 0 9", std::nullopt, "Z is empty"},
+        {{"1 2", "3", "4"}, "", std::nullopt, "X holds a blank"},
+        {{"1", "2", "3\t"}, "", std::nullopt, "Z holds a blank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes[0] + "|" + c.boxes[1] + "|" + c.boxes[2] + " held " + c.held);
+        std::string why;
+        const std::optional<std::string> value = ComposeCoordinates(c.boxes, c.held, &why);
+        EXPECT_EQ(value, c.value);
+        EXPECT_EQ(why.substr(0, std::string(c.why).size()), c.why);
+        if (!value)
+            continue;
+        // Read back through the document and the fill, the boxes show what was typed.
+        ServerDocument document;
+        document.open("server.ini", "PlayerPos = 0 0 0\r\n", FileStamp{});
+        ASSERT_TRUE(document.setGeneral("playerpos", *value, "Character select position"));
+        const GeneralFill fill =
+            FillForGeneralKey("playerpos", document.ini().general("playerpos").value_or(""));
+        ASSERT_EQ(fill.texts.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(fill.texts[i].second, c.boxes[i]);
+    }
+}
+
+TEST(FailedChecks, EachFailingValueIsNamedInWordsAndMissingKeysAreNotChecked) {
+    struct Case {
+        const char* ini;
+        std::vector<std::string> failed;
+    };
+    const Case cases[] = {
+        {"MaxPlayers = 32\r\nListenPort = 5192\r\nRconPort = 5193\r\nRconMaxUsers = 4\r\n", {}},
+        {"GameName = nothing checked here\r\n", {}},
+        {"MaxPlayers = 51\r\n", {"Maximum players 51 is more than 50"}},
+        {"MaxPlayers = 0\r\n", {"Maximum players 0 is less than 1"}},
+        {"MaxPlayers = .5\r\n", {"Maximum players .5 is less than 1"}},
+        {"MaxPlayers = ab\r\n", {"Maximum players 'ab' is not a number"}},
+        {"MaxPlayers =\r\n", {"Maximum players is empty"}},
+        {"MaxPlayers = 50", {}},
+        {"ListenPort = abc\r\n", {"Listen port 'abc' is not a port number"}},
+        {"ListenPort = -1\r\n", {}},
+        {"ListenPort = \r\n", {"Listen port is empty"}},
+        {"RconPort = 0\r\n", {"Remote console port 0 is less than 1"}},
+        {"RconPort = 0.5\r\n", {"Remote console port 0.5 is less than 1"}},
+        {"RconPort = 0.6\r\n", {}},
+        {"RconPort = x1\r\n", {"Remote console port 'x1' is not a port number"}},
+        {"RconPort = 1e12\r\n", {"Remote console port 1e12 is out of range"}},
+        {"RconMaxUsers = many\r\n", {"Remote console users 'many' is not a number"}},
+        {"RconMaxUsers = -3\r\n", {"Remote console users -3 is less than 1"}},
+        // In the panels' order, whatever the file's; the last occurrence counts.
+        {"RconMaxUsers = 0\r\nListenPort = 5192\r\nListenPort = abc\r\nMaxPlayers = 99\r\n",
+         {"Maximum players 99 is more than 50", "Listen port 'abc' is not a port number",
+          "Remote console users 0 is less than 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        EXPECT_EQ(FailedGeneralChecks(IniDocument(c.ini)), c.failed);
+    }
+}
+
+} // namespace
+} // namespace brindle
