@@ -56,8 +56,9 @@ const PanelControlInfo& Info(PanelControl control);
 PanelControl Partner(PanelControl option);
 
 enum class MessageIcon { None, Critical, Information, Question, Exclamation };
-enum class MessageButtons { Ok, YesNo };
-enum class MessageAnswer { Ok, Yes, No };
+// SaveDiscardCancel: unsaved edits before they would be lost.
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
+enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 inline constexpr std::string_view AppTitle = "Brindle";
 

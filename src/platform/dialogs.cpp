@@ -5,8 +5,17 @@ namespace brindle {
 MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::string& title,
                                           MessageIcon icon, MessageButtons buttons) {
     calls.push_back(Call{Kind::Message, text, title, icon, buttons, {}, {}});
-    if (messageAnswers.empty())
-        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    if (messageAnswers.empty()) {
+        switch (buttons) {
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::SaveDiscardCancel:
+            return MessageAnswer::Cancel;
+        case MessageButtons::Ok:
+            break;
+        }
+        return MessageAnswer::Ok;
+    }
     MessageAnswer answer = messageAnswers.front();
     messageAnswers.pop_front();
     return answer;
@@ -40,6 +49,18 @@ std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
         if (call.kind == Kind::Message)
             out.push_back(call);
     return out;
+}
+
+std::string ScriptedDialogs::saveFile(const std::string& title, const std::string& filterName,
+                                      const std::string& pattern, const std::string& suggested) {
+    calls.push_back(Call{
+        Kind::SaveFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
+    calls.back().title = suggested;
+    if (saveFileAnswers.empty())
+        return {};
+    std::string answer = saveFileAnswers.front();
+    saveFileAnswers.pop_front();
+    return answer;
 }
 
 } // namespace brindle

@@ -26,11 +26,14 @@ class Dialogs {
     // The chosen path (file-name encoding), or the empty text when cancelled.
     virtual std::string openFile(const std::string& title, const std::string& filterName,
                                  const std::string& pattern) = 0;
+    // The path to save to (file-name encoding), starting at `suggested`; empty when cancelled.
+    virtual std::string saveFile(const std::string& title, const std::string& filterName,
+                                 const std::string& pattern, const std::string& suggested) = 0;
 };
 
 class ScriptedDialogs : public Dialogs {
   public:
-    enum class Kind { Message, Input, OpenFile };
+    enum class Kind { Message, Input, OpenFile, SaveFile };
     struct Call {
         Kind kind;
         std::string text; // message text, input prompt, or dialog title
@@ -52,12 +55,15 @@ class ScriptedDialogs : public Dialogs {
     }
     std::string openFile(const std::string& title, const std::string& filterName,
                          const std::string& pattern) override;
+    std::string saveFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern, const std::string& suggested) override;
 
-    // Answers are taken in order; with none left a message box answers Ok (or No for a
-    // question), an input box Cancel and an open dialog Cancel.
+    // Answers are taken in order; with none left a message box answers Ok (No for a
+    // question, Cancel for Save / Discard / Cancel), an input box and a file dialog Cancel.
     std::deque<MessageAnswer> messageAnswers;
     std::deque<std::string> inputAnswers;
     std::deque<std::string> openFileAnswers;
+    std::deque<std::string> saveFileAnswers;
     std::vector<Call> calls;
 
     std::vector<Call> messages() const;

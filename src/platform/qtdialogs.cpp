@@ -27,14 +27,27 @@ MessageAnswer QtDialogs::messageBox(const std::string& text, const std::string& 
     case MessageIcon::None:
         break;
     }
-    QMessageBox box(qicon, Q(title), Q(text),
-                    buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
-                                                     : QMessageBox::Ok,
-                    m_parent);
-    int result = box.exec();
-    if (buttons == MessageButtons::Ok)
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    if (buttons == MessageButtons::YesNo)
+        standard = QMessageBox::Yes | QMessageBox::No;
+    else if (buttons == MessageButtons::SaveDiscardCancel)
+        standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    QMessageBox box(qicon, Q(title), Q(text), standard, m_parent);
+    if (buttons == MessageButtons::SaveDiscardCancel)
+        box.setDefaultButton(QMessageBox::Save);
+    const int result = box.exec();
+    switch (buttons) {
+    case MessageButtons::Ok:
         return MessageAnswer::Ok;
-    return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::YesNo:
+        return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
+    case MessageButtons::SaveDiscardCancel:
+        break;
+    }
+    // Closing the box with Escape or its close button is Cancel: nothing is lost.
+    if (result == QMessageBox::Save)
+        return MessageAnswer::Save;
+    return result == QMessageBox::Discard ? MessageAnswer::Discard : MessageAnswer::Cancel;
 }
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
@@ -60,6 +73,14 @@ std::string QtDialogs::openFile(const std::string& title, const std::string& fil
     if (!filter.contains("(" + Q(pattern) + ")"))
         filter += " (" + Q(pattern) + ")";
     return PathS(QFileDialog::getOpenFileName(m_parent, Q(title), QString(), filter));
+}
+
+std::string QtDialogs::saveFile(const std::string& title, const std::string& filterName,
+                                const std::string& pattern, const std::string& suggested) {
+    QString filter = Q(filterName);
+    if (!filter.contains("(" + Q(pattern) + ")"))
+        filter += " (" + Q(pattern) + ")";
+    return PathS(QFileDialog::getSaveFileName(m_parent, Q(title), PathQ(suggested), filter));
 }
 
 } // namespace brindle

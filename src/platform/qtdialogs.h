@@ -19,6 +19,8 @@ class QtDialogs : public Dialogs {
                           const std::string& defaultAnswer) override;
     std::string openFile(const std::string& title, const std::string& filterName,
                          const std::string& pattern) override;
+    std::string saveFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern, const std::string& suggested) override;
 
   private:
     QWidget* m_parent;
