@@ -223,10 +223,7 @@ std::optional<ByteEdit> IniDocument::planGeneral(std::string_view key, std::stri
         return std::nullopt;
     }
     if (std::optional<std::size_t> at = lastGeneral(normalised)) {
-        const DocumentEntry& entry = m_entries[*at];
-        return ByteEdit{entry.valueSpan.begin,
-                        m_bytes.substr(entry.valueSpan.begin, entry.valueSpan.size()),
-                        valueBytesFor(entry, value)};
+        return planValue(m_entries[*at], value);
     }
     const std::string lineEnd = lineEndStyle();
     ByteEdit edit{m_bytes.size(), {}, {}};
@@ -249,10 +246,23 @@ std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_vi
         SetError(error, *refused);
         return std::nullopt;
     }
-    const DocumentEntry& entry = m_entries[m_classEntries[n]];
+    return planValue(m_entries[m_classEntries[n]], line);
+}
+
+ByteEdit IniDocument::planValue(const DocumentEntry& entry, std::string_view value) const {
+    // The blanks between a value and its inline comment are the file's layout, not the value:
+    // they stay, and the new value's own trailing blanks are not added to them.
+    std::size_t textEnd = entry.valueSpan.end;
+    const bool commentFollows =
+        textEnd < m_bytes.size() && (m_bytes[textEnd] == ';' || m_bytes[textEnd] == '[');
+    while (commentFollows && textEnd > entry.valueSpan.begin && IsBlank(m_bytes[textEnd - 1]))
+        --textEnd;
+    if (textEnd < entry.valueSpan.end)
+        while (!value.empty() && IsBlank(value.back()))
+            value.remove_suffix(1);
     return ByteEdit{entry.valueSpan.begin,
-                    m_bytes.substr(entry.valueSpan.begin, entry.valueSpan.size()),
-                    valueBytesFor(entry, line)};
+                    m_bytes.substr(entry.valueSpan.begin, textEnd - entry.valueSpan.begin),
+                    valueBytesFor(entry, value)};
 }
 
 bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::string* error) {

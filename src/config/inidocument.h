@@ -8,7 +8,8 @@
 // blank or tab up to the first ";", "[", second "=" or line end, trailing blanks included:
 // exactly the text the reader stores, before its blank rules (runs of blanks read as one, a tab
 // as one blank, and a value that reaches the end of a file without a final line end gains one
-// blank). An edit replaces that whole span, so the value reads back as written.
+// blank). An edit replaces that span, but for the blanks between a value and an inline comment:
+// they are layout and stay, so the value reads back as written followed by them.
 
 #include <cstddef>
 #include <optional>
@@ -84,6 +85,7 @@ class IniDocument {
     std::optional<std::size_t> lastGeneral(const std::string& key) const;
     std::string lineEndStyle() const;
     std::string valueBytesFor(const DocumentEntry& entry, std::string_view value) const;
+    ByteEdit planValue(const DocumentEntry& entry, std::string_view value) const;
 
     std::string m_bytes;
     std::vector<DocumentEntry> m_entries;

@@ -89,10 +89,10 @@ TEST_F(EditCommandTest, EachKindOfKeyChangesOnlyItsValueInACopyAndInPlace) {
         {"no assignment: the bytes as read", {}, Original},
         {"a key with an inline comment keeps the comment",
          {"maxplayers=16"},
-         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 16; players"}})},
+         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 16 ; players"}})},
         {"blanks and case of the key do not matter",
          {" Max Players =16"},
-         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 16; players"}})},
+         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 16 ; players"}})},
         {"the key keeps its spelling in the file",
          {"LISTENPORT=6000"},
          Edited({{"Listen Port=5192", "Listen Port=6000"}})},
@@ -118,7 +118,7 @@ TEST_F(EditCommandTest, EachKindOfKeyChangesOnlyItsValueInACopyAndInPlace) {
          Edited({{"1 96 95.4\r\n", "1 96 95.4 0 0 90\r\n"}})},
         {"assignments apply in order: the last one stands",
          {"maxplayers=10", "class.1.team=1", "maxplayers=12"},
-         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 12; players"},
+         Edited({{"MaxPlayers = 32 ; players", "MaxPlayers = 12 ; players"},
                  {"0 23 -378.5", "1 23 -378.5"}})},
         {"UTF-8 text becomes the file's 8-bit text",
          {"gamename=Caf\xc3\xa9"},
@@ -162,7 +162,7 @@ TEST_F(EditCommandTest, TheReaderFindsEachEditWhereItWasSet) {
               0)
         << errorLine;
     const IniDocument saved(ReadAll(out));
-    EXPECT_EQ(saved.general("MaxPlayers"), "16");
+    EXPECT_EQ(saved.general("MaxPlayers"), "16 "); // the blank before its comment stays
     EXPECT_EQ(saved.general("WorldBounds"), "1 -1 2 -2");
     EXPECT_EQ(saved.general("GameName"), "\"Caf\xe9\"");
     EXPECT_EQ(saved.classLine(1), "1 96 95.4 0 0 0 0 0 0 0 33");

@@ -132,8 +132,8 @@ const std::vector<EditCase>& EditCases() {
          "\tlistenport\t=\t7000\r\n", "7000"},
         {"inline comment stays", "gamename = My Server ; note\r\n", "gamename", 0, "New ",
          "gamename = New ; note\r\n", "New "},
-        {"the blank before a comment is part of the value", "maxplayers = 24 ;c\r\n", "maxplayers",
-         0, "8", "maxplayers = 8;c\r\n", "8"},
+        {"the blank before a comment stays where it stood", "maxplayers = 24 ;c\r\n", "maxplayers",
+         0, "8", "maxplayers = 8 ;c\r\n", "8 "},
         {"repeated: the last one changes", "MaxPlayers=8\r\n[x]\r\nmax players = 10\r\n",
          "maxplayers", 0, "12", "MaxPlayers=8\r\n[x]\r\nmax players = 12\r\n", "12"},
         {"quoted stays quoted", "gamename = \"Old Name\" ; c\r\n", "gamename", 0, "New Name ",
@@ -303,7 +303,7 @@ TEST_F(HistoryTest, UndoAndRedoWalkThroughEveryStepExactly) {
     ASSERT_TRUE(pushClass(0, "0 7 1 2 3", "Model of Class #0, Team 0"));
     ASSERT_TRUE(push("teams", "1", "Teams"));
     const std::string last = document.bytes();
-    EXPECT_EQ(last, "maxplayers = 16; slots\r\ngamename = \"New\"\r\nclass = 0 7 1 2 3\r\n"
+    EXPECT_EQ(last, "maxplayers = 16 ; slots\r\ngamename = \"New\"\r\nclass = 0 7 1 2 3\r\n"
                     "Teams = 1\r\n");
     EXPECT_EQ(history.count(), 4u);
     EXPECT_FALSE(history.isClean());
@@ -338,10 +338,10 @@ TEST_F(HistoryTest, TypingInOneBoxIsOneStep) {
     for (const char* typed : {"5", "51", "519"})
         ASSERT_TRUE(push("listenport", typed, "Listen port", 2));
     EXPECT_EQ(history.count(), 2u);
-    EXPECT_EQ(document.bytes(), "maxplayers = 16; slots\r\ngamename = \"Old\"\r\n"
+    EXPECT_EQ(document.bytes(), "maxplayers = 16 ; slots\r\ngamename = \"Old\"\r\n"
                                 "class = 0 5 1 2 3\r\nListenPort = 519\r\n");
     ASSERT_TRUE(history.undo(document));
-    EXPECT_EQ(document.bytes(), "maxplayers = 16; slots\r\ngamename = \"Old\"\r\n"
+    EXPECT_EQ(document.bytes(), "maxplayers = 16 ; slots\r\ngamename = \"Old\"\r\n"
                                 "class = 0 5 1 2 3\r\n");
     ASSERT_TRUE(history.undo(document));
     EXPECT_EQ(document.bytes(), original);

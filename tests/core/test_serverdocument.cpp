@@ -53,7 +53,7 @@ TEST_F(Funnel, AGeneralEditIsOneNamedStepThatUndoTakesBackToTheSavedState) {
     ASSERT_TRUE(document.setGeneral("MaxPlayers", "32", "Maximum players"));
     EXPECT_TRUE(document.isModified());
     EXPECT_EQ(document.ini().bytes(), "; my server\r\n"
-                                      "MaxPlayers = 32; the most\r\n"
+                                      "MaxPlayers = 32 ; the most\r\n"
                                       "class = 0 7 -100.5 200 10 0 21 50 26 100 0 0\r\n"
                                       "class = 1 12 5 6 7\r\n");
     EXPECT_EQ(document.undoName(), "Maximum players");
