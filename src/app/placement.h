@@ -1,0 +1,35 @@
+#pragma once
+
+// Where windows go on the desktop, as pure rules over frame rectangles (the window with its
+// decorations) in desktop pixels, so every case is tested without a window system.
+
+namespace brindle {
+
+struct PlaceRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int right() const { return x + width; } // one past the last column
+    int bottom() const { return y + height; }
+};
+
+struct PlacePoint {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PlacePoint&, const PlacePoint&) = default;
+};
+
+// Space left between two frames placed side by side.
+inline constexpr int WindowGap = 8;
+
+// The top-left that keeps `frame` wholly on `screen`, moved as little as possible. A frame
+// larger than the screen keeps its top-left corner on it, so the title bar stays reachable.
+PlacePoint KeepOnScreen(const PlaceRect& screen, const PlaceRect& frame);
+
+// The top-left of a frame of `width` x `height` beside `mainFrame`, wholly on `screen`: to the
+// right when it fits there, else to the left, else below or above, else where it covers the
+// least of the main frame.
+PlacePoint PlaceBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int width, int height);
+
+} // namespace brindle
