@@ -10,6 +10,9 @@ namespace brindle {
 DebugLog::DebugLog(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName("txtDebug");
     setReadOnly(true);
+    // Read-only alone leaves the text selectable by mouse only, and the view then drops
+    // Ctrl+Home/End and the selection keys: the caret moves as in any text view.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
