@@ -37,6 +37,12 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "[0-9]+\\.[0-9]+")
   message(FATAL_ERROR "--version: exit ${rc}, output ${out}")
 endif()
 
+# The help names the server as the README does, and by no other name.
+execute_process(COMMAND ${BRINDLE} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "server INI of a Torvane server" OR out MATCHES "Vice City")
+  message(FATAL_ERROR "--help: exit ${rc}, output ${out}")
+endif()
+
 # ---- Inputs that are no regular file or too large: one line on stderr, exit 2, no hang ----
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})

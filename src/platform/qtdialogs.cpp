@@ -4,7 +4,10 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace brindle {
 
@@ -58,12 +61,31 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
     return ok ? S(answer) : std::string();
 }
 
+std::unique_ptr<QInputDialog> MakePathPrompt(QWidget* parent, const QString& prompt,
+                                             const QString& title, const QString& path) {
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextValue(path);
+    // Qt's box is a fixed 233 pixels or so, which shows a long folder scrolled to its end:
+    // wide enough for the whole path and a few letters more, within the screen.
+    if (auto* box = dialog->findChild<QLineEdit*>()) {
+        const QFontMetrics metrics = box->fontMetrics();
+        int wanted = metrics.horizontalAdvance(path) + 6 * metrics.averageCharWidth();
+        if (const QScreen* screen = dialog->screen())
+            wanted = std::min(wanted, screen->availableGeometry().width() * 4 / 5);
+        box->setMinimumWidth(std::max(wanted, box->sizeHint().width()));
+    }
+    return dialog;
+}
+
 std::string QtDialogs::inputPath(const std::string& prompt, const std::string& title,
                                  const std::string& defaultAnswer) {
-    bool ok = false;
-    QString answer = QInputDialog::getText(m_parent, Q(title), Q(prompt), QLineEdit::Normal,
-                                           PathQ(defaultAnswer), &ok);
-    return ok ? PathS(answer) : std::string();
+    const auto dialog = MakePathPrompt(m_parent, Q(prompt), Q(title), PathQ(defaultAnswer));
+    if (dialog->exec() != QDialog::Accepted)
+        return std::string();
+    return PathS(dialog->textValue());
 }
 
 std::string QtDialogs::openFile(const std::string& title, const std::string& filterName,

@@ -2,9 +2,17 @@
 
 #include "platform/dialogs.h"
 
+#include <memory>
+
+class QInputDialog;
+class QString;
 class QWidget;
 
 namespace brindle {
+
+// The prompt for a folder or file name, its box wide enough to show `path` whole.
+std::unique_ptr<QInputDialog> MakePathPrompt(QWidget* parent, const QString& prompt,
+                                             const QString& title, const QString& path);
 
 class QtDialogs : public Dialogs {
   public:

@@ -1,0 +1,90 @@
+#include "app/windowplacer.h"
+
+#include "app/placement.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace brindle {
+
+namespace {
+
+PlaceRect Place(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+// The room the window manager's frame takes around the client area.
+QSize Decoration(const QWidget& window) {
+    return window.frameGeometry().size() - window.size();
+}
+
+// Waits for the first exposure of the main window, then places the map a turn later, when
+// the events that came with the exposure (the frame's place and extents) have been handled.
+class PlaceWhenExposed : public QObject {
+  public:
+    PlaceWhenExposed(QWidget& main, QWidget& map, const QSize& mainSize)
+        : QObject(&main), m_main(&main), m_map(&map), m_size(mainSize) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (m_main && m_map)
+                    PlaceMapBeside(*m_main, *m_map, m_size);
+                deleteLater();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> m_main;
+    QPointer<QWidget> m_map;
+    QSize m_size;
+};
+
+} // namespace
+
+void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize) {
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return;
+    const PlaceRect work = Place(screen->availableGeometry());
+    const QRect frame = main.frameGeometry();
+    const QSize decoration = Decoration(main);
+    const QSize grown = mainSize.expandedTo(main.size()) + decoration;
+    const PlacePoint mainAt =
+        KeepOnScreen(work, {frame.x(), frame.y(), grown.width(), grown.height()});
+    if (mainAt != PlacePoint{frame.x(), frame.y()})
+        main.move(mainAt.x, mainAt.y);
+
+    const QSize mapFrame =
+        Decoration(map).isEmpty() ? map.size() + decoration : map.frameGeometry().size();
+    const PlacePoint mapAt = PlaceBeside(work, {mainAt.x, mainAt.y, grown.width(), grown.height()},
+                                         mapFrame.width(), mapFrame.height());
+    map.move(mapAt.x, mapAt.y);
+}
+
+void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize) {
+    main.winId(); // the native window, so its exposure can be watched before it shows
+    main.windowHandle()->installEventFilter(new PlaceWhenExposed(main, map, mainSize));
+}
+
+void KeepOnItsScreen(QWidget& window, const QSize& size) {
+    const QScreen* screen = window.screen();
+    if (!screen || !window.isVisible() ||
+        (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect frame = window.frameGeometry();
+    const QSize framed = size + Decoration(window);
+    const PlacePoint at = KeepOnScreen(Place(screen->availableGeometry()),
+                                       {frame.x(), frame.y(), framed.width(), framed.height()});
+    if (at != PlacePoint{frame.x(), frame.y()})
+        window.move(at.x, at.y);
+}
+
+} // namespace brindle

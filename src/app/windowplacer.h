@@ -1,0 +1,24 @@
+#pragma once
+
+// The placement rules applied to real windows: frames as the window manager drew them,
+// the work area of the screen the main window is on.
+
+class QSize;
+class QWidget;
+
+namespace brindle {
+
+// Places `map` beside `main` as the main window will be once grown to `mainSize` (client
+// size), and moves the main window first if that grown frame would leave the work area.
+// A frame the window manager has not drawn yet is taken as wide as the main window's.
+void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize);
+
+// The same, once the main window is next exposed: only then has the window manager placed and
+// framed it. Call before showing the main window.
+void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize);
+
+// Moves a shown, normal window back onto its screen's work area when its frame at `size`
+// (client size) would leave it.
+void KeepOnItsScreen(QWidget& window, const QSize& size);
+
+} // namespace brindle
