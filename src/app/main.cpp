@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSettings>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,8 +47,7 @@ bool NeedsNoWindow(int argc, char** argv) {
 }
 
 void Describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        "Brindle: an editor for the server INI of a Vice City multiplayer server.");
+    parser.setApplicationDescription("Brindle: an editor for the server INI of a Torvane server.");
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({"game-dir", "Take DIR as the game folder instead of asking for it.", "DIR"});
@@ -195,6 +195,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setOrganizationName("brindle");
     QCoreApplication::setApplicationName("brindle");
     QCoreApplication::setApplicationVersion(BRINDLE_VERSION);
 
@@ -232,8 +233,10 @@ int main(int argc, char** argv) {
     map.setGameLink(link);
 
     brindle::ServerDocument document;
-    brindle::MainWindow window(brindle::MainWindowContext{
-        model, tree, dialogs, clock, programFolder, map, form1, gameDir, &link, &document});
+    QSettings settings; // the user's: the game folder last accepted at the prompt
+    brindle::MainWindow window(brindle::MainWindowContext{model, tree, dialogs, clock,
+                                                          programFolder, map, form1, gameDir, &link,
+                                                          &document, &settings});
     dialogs.setParent(&window);
     window.startUp();
     if (!parser.positionalArguments().isEmpty())

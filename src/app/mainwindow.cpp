@@ -1,12 +1,19 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
+#include "app/gamefolder.h"
 #include "app/windowgrowth.h"
+#include "app/windowplacer.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/inireader.h"
+#include "config/pathtext.h"
+#include "config/serverdocument.h"
 #include "config/textfile.h"
+#include "config/textutil.h"
 #include "gamelink/gamelink.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
@@ -14,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
+#include "tree/generaledits.h"
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
@@ -21,6 +29,7 @@
 #include "tree/treebuild.h"
 #include "tree/treeview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -57,6 +66,8 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     QApplication::setFont(font);
     buildMenus();
     buildWidgets();
+    new GeneralEdits(*m_general, *m_options, m_ctx.document,
+                     [this](const std::string& message) { debugLog(message); }, this);
 
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
@@ -87,6 +98,13 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
             });
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (m_ctx.document) {
+        m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
+        // Closing the map ends the program: unsaved edits are asked about first.
+        m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
+        m_ctx.map.setDocument(*m_ctx.document);
+    }
+    updateTitleAndActions();
 
     // The design size; the cap trims it at once, start-up then makes the window compact.
     setSizeTwips(Geometry::DesignWidth, Geometry::DesignHeight);
@@ -102,6 +120,12 @@ void MainWindow::buildMenus() {
     };
     QMenu* file = menuBar()->addMenu("&File");
     connect(add(file, "&Load INI", "mnuLoad"), &QAction::triggered, this, &MainWindow::loadIni);
+    QAction* save = add(file, "&Save", "mnuSave");
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::saveFile);
+    QAction* saveAs = add(file, "Save &As...", "mnuSaveAs");
+    saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    connect(saveAs, &QAction::triggered, this, &MainWindow::saveFileAs);
     connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, [this] {
         m_ctx.dialogs.messageBox("Feature not available in this compilation.",
                                  std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
@@ -109,6 +133,16 @@ void MainWindow::buildMenus() {
     file->addSeparator();
     connect(add(file, "&Debug Output", "mnuDebug"), &QAction::triggered, this,
             &MainWindow::showDebugOutput);
+
+    QMenu* edit = menuBar()->addMenu("&Edit");
+    edit->setObjectName("mnuEdit");
+    QAction* undo = add(edit, "&Undo", "mnuUndo");
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, &MainWindow::undo);
+    QAction* redo = add(edit, "&Redo", "mnuRedo");
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redo, &QAction::triggered, this, &MainWindow::redo);
 
     QMenu* debug = menuBar()->addMenu("&Debug");
     debug->setObjectName("mnuDebugShow");
@@ -126,8 +160,10 @@ void MainWindow::buildMenus() {
     about->setObjectName("mnuAbout");
     connect(about, &QAction::triggered, this, [this] {
         m_ctx.dialogs.messageBox(
-            "This is a developer's test. It does not save anything, it is just testing parsing "
-            "methods.",
+            "Brindle reads a server INI and shows it as a tree you can edit: the general "
+            "settings, the world boundaries on a map, and each class's model, spawn point and "
+            "weapons. File, Save writes it back: only what you edit changes, every other byte "
+            "stays as it was, and the previous file is kept as a .bak beside it.",
             std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
     });
 
@@ -189,6 +225,18 @@ void MainWindow::buildWidgets() {
     m_modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
     m_spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
     m_weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
+    // The class panels' user edits go to the document; undo shows the class anew.
+    m_classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
+    m_modelPanel->setClassEdits(m_classEdits);
+    m_spawnPanel->setClassEdits(m_classEdits);
+    m_weaponPanel->setClassEdits(m_classEdits);
+    connect(m_classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
+    connect(m_classEdits, &ClassEdits::currentClassChanged, this, [this] {
+        for (int panel = 2; panel <= 4; ++panel)
+            if (!m_display[static_cast<std::size_t>(panel)]->isHidden())
+                ShowNodePanel(
+                    ClassPanelKey(panel, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
+    });
     m_display = {m_general, m_options, m_modelPanel, m_spawnPanel, m_weaponPanel};
     for (int i = 0; i < 5; ++i) {
         QWidget* panel = m_display[static_cast<std::size_t>(i)];
@@ -227,7 +275,9 @@ void MainWindow::startUp() {
     } else {
         QGuiApplication::restoreOverrideCursor(); // nobody types under an hourglass
         answer = m_ctx.dialogs.inputPath("Insert your GTA Path. Do NOT include the \\ at the end. ",
-                                         "Quillmark", DefaultGamePath());
+                                         "Quillmark",
+                                         RememberedGameFolder(m_ctx.settings, DefaultGamePath()));
+        RememberGameFolder(m_ctx.settings, answer);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     if (!FileExists(answer + PathSeparator + "gta-vc.exe"))
@@ -256,10 +306,12 @@ void MainWindow::startUp() {
 
     m_txtDebug->flush();
     hide();
-    // Beside the main window at its working size, so growing does not cover it.
-    const QRect frame = frameGeometry();
-    m_ctx.map.move(frame.x() + Px(Geometry::CappedWidth) + 16, frame.y());
+    // Beside the main window at its working size, so growing does not cover it; again from
+    // the real frames once the window manager has placed the main window.
+    const QSize working(Px(Geometry::CappedWidth), Px(Geometry::CappedHeight));
+    PlaceMapBeside(*this, m_ctx.map, working);
     m_ctx.map.show();
+    PlaceMapBesideWhenShown(*this, m_ctx.map, working);
     show();
 }
 
@@ -310,6 +362,8 @@ void MainWindow::loadCatalogues() {
 }
 
 void MainWindow::loadIni() {
+    if (!mayDropEdits())
+        return;
     std::string path = m_ctx.dialogs.openFile("Please select your server INI.",
                                               "Torvane Server INI(*.ini)", "*.ini");
     if (!path.empty())
@@ -317,14 +371,103 @@ void MainWindow::loadIni() {
 }
 
 void MainWindow::ParseINI(const std::string& fileName) {
-    std::string reason;
-    if (!brindle::ParseINI(fileName, m_ctx.model, m_ctx.tree, *this, reason)) {
+    std::string bytes, reason;
+    FileStamp stamp;
+    if (!ReadFileForEdit(fileName, bytes, stamp, reason)) {
         // What was loaded stays; the message names the file as the file system does.
         m_ctx.dialogs.messageBox("Cannot read " + ShownPath(fileName) + ":\r\n" + reason + ".",
                                  std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
         return;
     }
+    // The document first, so that what the read fills in is shown, not edited.
+    if (m_ctx.document)
+        m_ctx.document->open(fileName, bytes, stamp);
+    ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
     m_txtDebug->flush();
+}
+
+bool MainWindow::saveWith(int status, const std::string& error) {
+    switch (static_cast<SaveStatus>(status)) {
+    case SaveStatus::Saved:
+        debugLog("Saved " + ShownPath(m_ctx.document->path()) + ".");
+        return true;
+    case SaveStatus::ChangedOnDisk: {
+        const MessageAnswer answer = m_ctx.dialogs.messageBox(
+            ShownPath(m_ctx.document->path()) +
+                " was changed on disk since it was read. Overwrite it with your edits? (What is "
+                "there now is kept as its .bak.)",
+            std::string(AppTitle), MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes)
+            return false;
+        std::string again;
+        return saveWith(static_cast<int>(m_ctx.document->save(again, true)), again);
+    }
+    case SaveStatus::Failed:
+        break;
+    }
+    m_ctx.dialogs.messageBox(error + ". The file is unchanged; your edits are still here.",
+                             std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
+    return false;
+}
+
+bool MainWindow::saveFile() {
+    if (!m_ctx.document || !m_ctx.document->isOpen())
+        return false;
+    std::string error;
+    return saveWith(static_cast<int>(m_ctx.document->save(error)), error);
+}
+
+bool MainWindow::saveFileAs() {
+    if (!m_ctx.document || !m_ctx.document->isOpen())
+        return false;
+    const std::string path = m_ctx.dialogs.saveFile(
+        "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", m_ctx.document->path());
+    if (path.empty())
+        return false;
+    std::string error;
+    return saveWith(static_cast<int>(m_ctx.document->saveAs(path, error)), error);
+}
+
+bool MainWindow::mayDropEdits() {
+    if (m_closeAnswered || !m_ctx.document || !m_ctx.document->isModified())
+        return true;
+    const MessageAnswer answer = m_ctx.dialogs.messageBox(
+        "Save your changes to " + ShownPath(FileNameFromPath(m_ctx.document->path())) + "?",
+        std::string(AppTitle), MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+    if (answer == MessageAnswer::Save)
+        return saveFile();
+    return answer == MessageAnswer::Discard;
+}
+
+void MainWindow::undo() {
+    if (m_ctx.document)
+        m_ctx.document->undo();
+}
+
+void MainWindow::redo() {
+    if (m_ctx.document)
+        m_ctx.document->redo();
+}
+
+void MainWindow::documentChanged(const DocumentChange&) {
+    updateTitleAndActions();
+}
+
+void MainWindow::updateTitleAndActions() {
+    const bool open = m_ctx.document && m_ctx.document->isOpen();
+    // The caption stays the program's; the file and Qt's modified mark come before it.
+    setWindowTitle(open ? PathQ(FileNameFromPath(m_ctx.document->path())) +
+                              "[*] - Torvane Brindle - dev test"
+                        : QString("Torvane Brindle - dev test"));
+    setWindowModified(open && m_ctx.document->isModified());
+    action("mnuSave").setEnabled(open);
+    action("mnuSaveAs").setEnabled(open);
+    QAction& undo = action("mnuUndo");
+    QAction& redo = action("mnuRedo");
+    undo.setEnabled(open && m_ctx.document->canUndo());
+    redo.setEnabled(open && m_ctx.document->canRedo());
+    undo.setText(undo.isEnabled() ? "&Undo " + Q(m_ctx.document->undoName()) : "&Undo");
+    redo.setText(redo.isEnabled() ? "&Redo " + Q(m_ctx.document->redoName()) : "&Redo");
 }
 
 void MainWindow::showDebugOutput() {
@@ -373,11 +516,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 bool MainWindow::FormExpandWidth() {
     setSizeTwips(m_widthTw + Geometry::GrowthStep, m_heightTw);
+    KeepOnItsScreen(*this, QSize(Px(m_widthTw), Px(m_heightTw)));
     return WidthGoesOn(m_widthTw);
 }
 
 bool MainWindow::FormExpandHeight() {
     setSizeTwips(m_widthTw, m_heightTw + Geometry::GrowthStep);
+    KeepOnItsScreen(*this, QSize(Px(m_widthTw), Px(m_heightTw)));
     return HeightGoesOn(m_heightTw);
 }
 
@@ -433,6 +578,7 @@ void MainWindow::ShowPanel(int index) {
 
 void MainWindow::ShowNodePanel(const std::string& key) {
     brindle::ShowNodePanel(key, m_ctx.model, *this);
+    m_classEdits->showCurrentLine();
 }
 
 std::string MainWindow::timeOfDay() {
@@ -602,6 +748,11 @@ void MainWindow::setCoordText(int index, const std::optional<std::string>& text)
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!mayDropEdits()) {
+        event->ignore();
+        return;
+    }
+    m_closeAnswered = true; // the map's close below asks nothing again
     // Closing the map window ends the program; it goes first, as the map owns the hook.
     QCoreApplication::processEvents();
     m_ctx.map.close();

@@ -20,6 +20,7 @@
 class QLabel;
 class QMenu;
 class QAction;
+class QSettings;
 
 namespace brindle {
 
@@ -35,6 +36,9 @@ class ModelPanel;
 class GameLink;
 class WeaponPanel;
 class SpawnPanel;
+class ClassEdits;
+class ServerDocument;
+struct DocumentChange;
 
 // What the main window is given from outside: the seams and the two other windows.
 struct MainWindowContext {
@@ -49,6 +53,11 @@ struct MainWindowContext {
     std::optional<std::string> gameDir;
     // The running game, when the program has a way to reach one.
     GameLink* gameLink = nullptr;
+    // The file being edited; without one the window only reads.
+    ServerDocument* document = nullptr;
+    // Keeps the game folder last accepted at the prompt; without one the prompt offers the
+    // usual folder every time.
+    QSettings* settings = nullptr;
 };
 
 std::string DefaultGamePath();
@@ -65,6 +74,16 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // File, Load INI; and the same read for a path given on the command line.
     void loadIni();
     void ParseINI(const std::string& fileName);
+
+    // File, Save and Save As; false when nothing was written (cancelled or failed: the
+    // message is shown, the edits stay).
+    bool saveFile();
+    bool saveFileAs();
+    // Before unsaved edits would be lost: asks Save / Discard / Cancel. True when the caller
+    // may go on (saved, discarded, or nothing to lose).
+    bool mayDropEdits();
+    void undo();
+    void redo();
 
     // One tick of each timer, public so tests drive them.
     void expWidthTick();
@@ -132,6 +151,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void documentChanged(const DocumentChange& change);
+    void updateTitleAndActions();
+    bool saveWith(int status, const std::string& error);
     void buildMenus();
     void buildWidgets();
     void loadCatalogues();
@@ -140,6 +162,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
 
     MainWindowContext m_ctx;
     std::string m_gamePath;
+    bool m_closeAnswered = false; // the user already answered the question of this close
     int m_widthTw = 0;
     int m_heightTw = 0;
     bool m_applyingSize = false;
@@ -157,6 +180,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     ModelPanel* m_modelPanel = nullptr;
     SpawnPanel* m_spawnPanel = nullptr;
     WeaponPanel* m_weaponPanel = nullptr;
+    ClassEdits* m_classEdits = nullptr;
     std::array<QWidget*, 5> m_display{};
     DebugLog* m_txtDebug = nullptr;
     QMenu* m_mnuNewItem = nullptr;

@@ -292,6 +292,10 @@ void MapWindow::renderIngameClicked(bool ticked) {
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     if (m_link)
         m_link->CloseMapWindow(); // the hook's copy goes before the program ends

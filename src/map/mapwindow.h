@@ -8,6 +8,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -30,6 +31,8 @@ class MapWindow : public QWidget {
     // A drag that composes a line becomes the file's world bounds (one step), and the box
     // follows the file's value when undo or redo changes it.
     void setDocument(ServerDocument& document);
+    // Asked before the window closes (and the program with it); false keeps it open.
+    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
     // The Z and X keys' timer tick (public so tests drive it).
     void KeyTimerTick();
@@ -85,6 +88,7 @@ class MapWindow : public QWidget {
     ServerDocument* m_document = nullptr;
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
+    std::function<bool()> m_closeGuard;
 };
 
 } // namespace brindle

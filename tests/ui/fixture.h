@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/debuglog.h"
 #include "app/mainwindow.h"
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
@@ -157,8 +158,9 @@ class Harness {
   public:
     // Without a game folder the prompt is asked (and answered by `dialogs`).
     explicit Harness(std::optional<std::string> gameDir = std::nullopt) {
-        window = std::make_unique<MainWindow>(MainWindowContext{
-            model, tree, dialogs, clock, folder(), map, form1, std::move(gameDir)});
+        window = std::make_unique<MainWindow>(
+            MainWindowContext{model, tree, dialogs, clock, folder(), map, form1, std::move(gameDir),
+                              nullptr, &document});
     }
 
     Harness(const Harness&) = delete;
@@ -214,6 +216,7 @@ class Harness {
     FixedClock clock;
     MapWindow map;
     Form1 form1;
+    ServerDocument document;
     // Last, so it goes first: the window holds references to everything above.
     std::unique_ptr<MainWindow> window;
 };

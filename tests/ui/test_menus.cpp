@@ -67,16 +67,18 @@ class TestMenus : public QObject {
         QStringList top;
         for (const QAction* action : bar->actions())
             top << action->text();
-        QCOMPARE(top, QStringList({"&File", "&Debug", "&About"}));
+        QCOMPARE(top, QStringList({"&File", "&Edit", "&Debug", "&About"}));
 
         const QList<QAction*> actions = bar->actions();
-        QVERIFY(actions[0]->menu() && actions[1]->menu());
+        QVERIFY(actions[0]->menu() && actions[1]->menu() && actions[2]->menu());
         QCOMPARE(Captions(*actions[0]->menu()),
-                 QStringList({"&Load INI", "&Create New INI", "-", "&Debug Output"}));
-        QCOMPARE(Captions(*actions[1]->menu()),
+                 QStringList({"&Load INI", "&Save", "Save &As...", "&Create New INI", "-",
+                              "&Debug Output"}));
+        QCOMPARE(Captions(*actions[1]->menu()), QStringList({"&Undo", "&Redo"}));
+        QCOMPARE(Captions(*actions[2]->menu()),
                  QStringList({"Parse all information!", "Launch Game (Worldboundaries)",
                               "Launch Game (Pointcamera)", "Confine Boundaries Window"}));
-        QVERIFY(!actions[2]->menu()); // About is an item of its own
+        QVERIFY(!actions[3]->menu()); // About is an item of its own
     }
 
     void messageItems_data() {
@@ -84,9 +86,12 @@ class TestMenus : public QObject {
         QTest::addColumn<QString>("text");
         QTest::newRow("Create New INI") << "mnuNew"
                                         << "Feature not available in this compilation.";
-        QTest::newRow("About") << "mnuAbout"
-                               << "This is a developer's test. It does not save anything, it "
-                                  "is just testing parsing methods.";
+        QTest::newRow("About")
+            << "mnuAbout"
+            << "Brindle reads a server INI and shows it as a tree you can edit: the general "
+               "settings, the world boundaries on a map, and each class's model, spawn point and "
+               "weapons. File, Save writes it back: only what you edit changes, every other byte "
+               "stays as it was, and the previous file is kept as a .bak beside it.";
     }
 
     void messageItems() {
