@@ -66,8 +66,9 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     QApplication::setFont(font);
     buildMenus();
     buildWidgets();
-    new GeneralEdits(*m_general, *m_options, m_ctx.document,
-                     [this](const std::string& message) { debugLog(message); }, this);
+    new GeneralEdits(
+        *m_general, *m_options, m_ctx.document,
+        [this](const std::string& message) { debugLog(message); }, this);
 
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
