@@ -21,6 +21,7 @@
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
+#include "tree/generalchecks.h"
 #include "tree/generaledits.h"
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
@@ -411,15 +412,27 @@ bool MainWindow::saveWith(int status, const std::string& error) {
     return false;
 }
 
+bool MainWindow::mayWriteFailedValues() {
+    const std::vector<std::string> failed = FailedGeneralChecks(m_ctx.document->ini());
+    if (failed.empty())
+        return true;
+    std::string text = "These values fail their checks:\r\n";
+    for (const std::string& line : failed)
+        text += "\r\n" + line;
+    text += "\r\n\r\nSave anyway?";
+    return m_ctx.dialogs.messageBox(text, std::string(AppTitle), MessageIcon::Exclamation,
+                                    MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 bool MainWindow::saveFile() {
-    if (!m_ctx.document || !m_ctx.document->isOpen())
+    if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
     std::string error;
     return saveWith(static_cast<int>(m_ctx.document->save(error)), error);
 }
 
 bool MainWindow::saveFileAs() {
-    if (!m_ctx.document || !m_ctx.document->isOpen())
+    if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
     const std::string path = m_ctx.dialogs.saveFile(
         "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", m_ctx.document->path());

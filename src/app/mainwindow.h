@@ -154,6 +154,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void documentChanged(const DocumentChange& change);
     void updateTitleAndActions();
     bool saveWith(int status, const std::string& error);
+    // Values that fail their checks are listed; true when there are none or the user still
+    // wants them saved.
+    bool mayWriteFailedValues();
     void buildMenus();
     void buildWidgets();
     void loadCatalogues();

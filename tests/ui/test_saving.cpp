@@ -133,6 +133,32 @@ class TestSaving : public QObject {
         QCOMPARE(ContentOf(f.path + ".bak"), theirs); // what was there is kept
     }
 
+    void valuesThatFailTheirChecksAreListedBeforeSaving_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("save anyway") << int(MessageAnswer::Yes) << true;
+        QTest::newRow("keep editing") << int(MessageAnswer::No) << false;
+    }
+
+    void valuesThatFailTheirChecksAreListedBeforeSaving() {
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        EditedFile f;
+        QVERIFY(f.h.document.setGeneral("maxplayers", "51", "Maximum players"));
+        QVERIFY(f.h.document.setGeneral("listenport", "abc", "Listen port"));
+        f.h.dialogs.messageAnswers = {MessageAnswer(answer)};
+        QCOMPARE(f.h.w().saveFile(), saved);
+        const auto messages = f.h.dialogs.messages();
+        QCOMPARE(messages.size(), std::size_t(1));
+        QCOMPARE(int(messages[0].buttons), int(MessageButtons::YesNo));
+        QVERIFY2(messages[0].text.find("Maximum players 51") != std::string::npos,
+                 messages[0].text.c_str());
+        QVERIFY2(messages[0].text.find("Listen port 'abc'") != std::string::npos,
+                 messages[0].text.c_str());
+        QCOMPARE(ContentOf(f.path) == Original, !saved);
+        QCOMPARE(f.h.document.isModified(), !saved);
+    }
+
     void closingWithEditsAsksSaveDiscardOrCancel_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("closes");
