@@ -4,6 +4,7 @@
 
 #include "app/editcommand.h"
 #include "config/inidocument.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 // General keys present, spelled with blanks, quoted, repeated and with an inline comment; one
 // key absent; two class lines, the second short; a Latin-1 byte; CR LF line ends.
@@ -59,21 +54,15 @@ std::string Edited(std::initializer_list<std::pair<std::string, std::string>> ch
 class EditCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/brindle-editcommand-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         file = folder / "server.ini";
         WriteAll(file, Original);
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    std::set<std::string> namesInFolder() const {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
+    std::set<std::string> namesInFolder() const { return testing::NamesIn(folder); }
 
+    testing::TempFolder temporary{"brindle-editcommand"};
     fs::path folder;
     fs::path file;
 };

@@ -6,6 +6,7 @@
 
 #include "gamelink/gamememory.h"
 #include "platform/linux/linuxgameos.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -63,33 +64,14 @@ class ScopedEnv {
     std::optional<std::string> m_old;
 };
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "brindle-linuxgameos-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return m_path; }
-
-  private:
-    fs::path m_path;
-};
+using testing::TempFolder;
 
 void writeFile(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
+    testing::WriteAll(path, content);
 }
 
 std::string contentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing::ReadAll(path);
 }
 
 // Waits for something another process does, for at most ten seconds.

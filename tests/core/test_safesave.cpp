@@ -2,6 +2,7 @@
 // backup holds, which permissions stay, and that every failure leaves the file as it was.
 
 #include "config/safesave.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testing::ReadAll;
+using testing::WriteAll;
 
 class SafeSaveTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/brindle-safesave-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        folder = temporary.path();
         fs::permissions(folder, fs::perms(0755));
         file = folder / "server.ini";
         WriteAll(file, old);
@@ -42,10 +36,8 @@ class SafeSaveTest : public ::testing::Test {
         std::string error;
         ASSERT_TRUE(StampFile(file, stamp, error)) << error;
     }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms(0755));
-        fs::remove_all(folder);
-    }
+    // A test may leave the folder read-only; it must still go.
+    void TearDown() override { fs::permissions(folder, fs::perms(0755)); }
     // Nothing but the file itself (and no temporary) is left in the folder.
     int filesInFolder() const {
         int count = 0;
@@ -56,6 +48,7 @@ class SafeSaveTest : public ::testing::Test {
 
     const std::string old = "maxplayers = 8\r\n; \xe9t\xe9\r\n";
     const std::string edited = "maxplayers = 16\r\n; \xe9t\xe9\r\n";
+    testing::TempFolder temporary{"brindle-safesave"};
     fs::path folder;
     fs::path file;
     FileStamp stamp;

@@ -2,6 +2,7 @@
 // saving in place and as another file on a real file system.
 
 #include "config/serverdocument.h"
+#include "realfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -134,15 +135,12 @@ TEST(ClassFields, NamesArePositionsZeroToEleven) {
     EXPECT_EQ(ClassTokens(" a \t b  c "), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-std::string ContentOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
 
 TEST(FunnelOnDisk, SaveKeepsABackupAndSaveAsMovesTheDocumentToTheNewFile) {
-    std::string pattern = (fs::temp_directory_path() / "brindle-doc-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testing::TempFolder temporary("brindle-document");
+    ASSERT_FALSE(temporary.path().empty());
+    const fs::path& folder = temporary.path();
     const fs::path file = folder / "server.ini";
     std::ofstream(file, std::ios::binary) << Ini;
 
@@ -156,8 +154,8 @@ TEST(FunnelOnDisk, SaveKeepsABackupAndSaveAsMovesTheDocumentToTheNewFile) {
     ASSERT_TRUE(document.setGeneral("listenport", "5193", "Listen port"));
     ASSERT_EQ(document.save(error), SaveStatus::Saved) << error;
     EXPECT_FALSE(document.isModified());
-    EXPECT_EQ(ContentOf(file), document.ini().bytes());
-    EXPECT_EQ(ContentOf(folder / "server.ini.bak"), Ini);
+    EXPECT_EQ(ReadAll(file), document.ini().bytes());
+    EXPECT_EQ(ReadAll(folder / "server.ini.bak"), Ini);
 
     // Changed by someone else since: not overwritten unasked.
     ASSERT_TRUE(document.setGeneral("listenport", "5194", "Listen port"));
@@ -168,12 +166,11 @@ TEST(FunnelOnDisk, SaveKeepsABackupAndSaveAsMovesTheDocumentToTheNewFile) {
     const fs::path other = folder / "copy.ini";
     ASSERT_EQ(document.saveAs(other.string(), error), SaveStatus::Saved) << error;
     EXPECT_EQ(document.path(), other.string());
-    EXPECT_EQ(ContentOf(other), document.ini().bytes());
+    EXPECT_EQ(ReadAll(other), document.ini().bytes());
     EXPECT_FALSE(fs::exists(folder / "copy.ini.bak")) << "Save As keeps no backup";
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(told, (std::vector<std::string>{"whole", "general listenport", "saved",
                                               "general listenport", "saved"}));
-    fs::remove_all(folder);
 }
 
 } // namespace
