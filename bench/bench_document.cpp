@@ -22,12 +22,13 @@ const std::string& Text() {
 
 // The whole save as the window will do it: temporary file, flush to disk, backup, rename.
 void BM_SafeSaveLargest(benchmark::State& state) {
-    char pattern[] = "/tmp/brindle-bench-save-XXXXXX";
-    if (!::mkdtemp(pattern)) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brindle-bench-save-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string path = std::string(pattern) + "/largest.ini";
+    const std::string path = pattern + "/largest.ini";
     brindle::IniDocument document(Text());
     std::string error;
     brindle::FileStamp stamp;
