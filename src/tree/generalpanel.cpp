@@ -90,15 +90,21 @@ void SlotMarkers::paintEvent(QPaintEvent*) {
     }
 }
 
-void AddRevealAction(QLineEdit* edit) {
+QAction* AddRevealAction(QLineEdit* edit) {
     edit->setEchoMode(QLineEdit::Password);
-    QAction* reveal = edit->addAction(QIcon(RevealPicture()), QLineEdit::TrailingPosition);
+    QAction* reveal = edit->addAction(QIcon(RevealPicture(false)), QLineEdit::TrailingPosition);
     reveal->setCheckable(true);
-    reveal->setToolTip(QCoreApplication::translate("GeneralPanel", "Show the password"));
     reveal->setObjectName(edit->objectName() + "Reveal");
-    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
+    // The box draws only the icon, never a checked look: the eye and the tip carry the state.
+    auto show = [edit, reveal](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+        reveal->setIcon(QIcon(RevealPicture(shown)));
+        reveal->setToolTip(shown ? QCoreApplication::translate("GeneralPanel", "Hide")
+                                 : QCoreApplication::translate("GeneralPanel", "Show"));
+    };
+    show(false);
+    QObject::connect(reveal, &QAction::toggled, edit, show);
+    return reveal;
 }
 
 void StyleFrames(QWidget* panel) {
@@ -151,7 +157,7 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     Label4->setFont(QFont());
     Label4->hide();
     txtPass = MakeEdit(Frame1, TwRect(1560, 720, 2295, 285), "txtPass");
-    AddRevealAction(txtPass);
+    txtPassReveal = AddRevealAction(txtPass);
     txtPass->hide();
     txtPass->setEnabled(false);
     invPass = MakeWarning(Frame1, "<--", TwRect(3960, 720, 600, 255), "invPass");
@@ -159,7 +165,7 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     lblAdminPass = MakeLabel(Frame1, "ADMIN Pass:", {}, "lblAdminPass");
     lblAdminPass->setFont(QFont());
     txtAdminPass = MakeEdit(Frame1, {}, "txtAdminPass");
-    AddRevealAction(txtAdminPass);
+    txtAdminPassReveal = AddRevealAction(txtAdminPass);
     reqAdminPass = MakeLabel(Frame1, "required", {}, "reqAdminPass");
     reqAdminPass->setFont(Bold());
     reqAdminPass->setStyleSheet("color: #404040;");
@@ -282,6 +288,11 @@ void GeneralPanel::passwordSwitchClicked(bool on) {
     QCoreApplication::processEvents();
     txtPass->setEnabled(on);
     UpdatePasswordPanel();
+}
+
+void GeneralPanel::HidePasswords() {
+    txtPassReveal->setChecked(false);
+    txtAdminPassReveal->setChecked(false);
 }
 
 void GeneralPanel::ShowUsersAlert() {

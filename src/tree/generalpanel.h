@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <array>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -47,6 +48,8 @@ class GeneralPanel : public QFrame {
     void UpdatePasswordPanel();
     void SlidePasswordOpen();
     void SlidePasswordClosed();
+    // Masks both password boxes again: a reveal asked for one file is not carried to the next.
+    void HidePasswords();
 
     int imgUsersLeft() const { return m_imgUsersLeft; }
     PasswordRow passwordRow() const { return m_row; }
@@ -66,9 +69,11 @@ class GeneralPanel : public QFrame {
     QLabel* Locked;
     QLabel* Label4;
     QLineEdit* txtPass;
+    QAction* txtPassReveal;
     QLabel* invPass;
     QLabel* lblAdminPass;
     QLineEdit* txtAdminPass;
+    QAction* txtAdminPassReveal;
     QLabel* reqAdminPass;
     QLineEdit* txtServerName;
     QLineEdit* txtGameMode;
@@ -94,8 +99,8 @@ class GeneralPanel : public QFrame {
     std::array<QTimer, 2> m_PWSlider;
 };
 
-// A masked line edit with an eye to show what it holds.
-void AddRevealAction(QLineEdit* edit);
+// Masks a line edit and gives it an eye that shows what it holds while checked.
+QAction* AddRevealAction(QLineEdit* edit);
 
 // Frames with their caption on the border line and in bold, the caption's font staying with
 // the caption rather than passing to the frame's controls.

@@ -542,6 +542,19 @@ void drawEye(QPainter& p) {
     p.drawEllipse(QPointF(8, 8), 1.4, 1.4);
 }
 
+// A shut eye: the lower lid with its lashes, nothing of the eye itself to see.
+void drawShutEye(QPainter& p) {
+    QPainterPath lid;
+    lid.moveTo(1.5, 6.5);
+    lid.quadTo(8, 12.5, 14.5, 6.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(70, 75, 85), 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(lid);
+    for (const QLineF& lash : {QLineF(3.6, 8.6, 2.4, 10.8), QLineF(6.4, 9.9, 5.9, 12.4),
+                               QLineF(9.6, 9.9, 10.1, 12.4), QLineF(12.4, 8.6, 13.6, 10.8)})
+        p.drawLine(lash);
+}
+
 } // namespace
 
 QPixmap ImageListPicture(int index) {
@@ -579,9 +592,10 @@ QPixmap HelpPicture() {
     return picture;
 }
 
-QPixmap RevealPicture() {
-    static const QPixmap picture = paintPicture(16, 16, drawEye);
-    return picture;
+QPixmap RevealPicture(bool shown) {
+    static const QPixmap open = paintPicture(16, 16, drawEye);
+    static const QPixmap shut = paintPicture(16, 16, drawShutEye);
+    return shown ? open : shut;
 }
 
 QPixmap DecorationPicture(int which) {

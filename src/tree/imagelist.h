@@ -13,9 +13,9 @@ QPixmap ImageListPicture(int index);
 QPixmap UsersPicture();           // a group of three figures (player count is fine)
 QPixmap AlertPicture();           // a red exclamation mark (player count is invalid)
 QPixmap LockPicture(bool closed); // padlock: closed (password on) or open
-QPixmap HelpPicture();
-QPixmap RevealPicture(); // an eye: show a masked password            // the start-up help picture
-                         // beside the two help lines
+QPixmap HelpPicture();            // the start-up help picture beside the two help lines
+// An eye on the password boxes' toggle: open while the password shows, shut while masked.
+QPixmap RevealPicture(bool shown);
 QPixmap DecorationPicture(
     int which); // small frame icons: 0 players, 1 radar, 2 fire, 3 console, 4 tool bar
 

@@ -1,0 +1,187 @@
+// Another Load INI starts where the first one did: the tool bar's heading and the password
+// boxes' reveal carry nothing over from the file or the node shown before.
+
+#include "fixture.h"
+
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/toolbar.h"
+#include "tree/treebuild.h"
+
+#include <QAction>
+#include <QImage>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+bool SamePicture(const QPixmap& a, const QPixmap& b) {
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+           b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A picture as the catalogue's picture folder holds them.
+bool WriteModelPicture(const Harness& h, int model) {
+    QImage image(48, 64, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QDir().mkpath(h.programFile("images"));
+    return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
+}
+
+// The button the box draws for its eye: what the user clicks and sees.
+QToolButton* EyeButton(QLineEdit* box, QAction* reveal) {
+    for (QToolButton* button : box->findChildren<QToolButton*>())
+        if (button->defaultAction() == reveal)
+            return button;
+    return nullptr;
+}
+
+QLineEdit* Box(const GeneralPanel& g, const QString& name) {
+    return name == "txtPass" ? g.txtPass : g.txtAdminPass;
+}
+
+QAction* Reveal(const GeneralPanel& g, const QString& name) {
+    return name == "txtPass" ? g.txtPassReveal : g.txtAdminPassReveal;
+}
+
+// The box masks or shows its text, and its eye, tip and checked state all say which.
+void VerifyRevealState(QLineEdit* box, QAction* reveal, bool shown) {
+    QToolButton* eye = EyeButton(box, reveal);
+    QVERIFY(eye);
+    QCOMPARE(reveal->isChecked(), shown);
+    QCOMPARE(eye->isChecked(), shown);
+    QCOMPARE(box->echoMode(), shown ? QLineEdit::Normal : QLineEdit::Password);
+    if (!box->text().isEmpty())
+        QCOMPARE(box->displayText() == box->text(), shown);
+    QCOMPARE(reveal->toolTip(), shown ? QString("Hide") : QString("Show"));
+    QVERIFY(SamePicture(eye->icon().pixmap(16, 16), RevealPicture(shown)));
+}
+
+const QByteArray kPasswordIni = "NeedPassword = true\r\n"
+                                "Password = \"hunter2\"\r\n"
+                                "AdminPassword = \"opensesame\"\r\n";
+
+} // namespace
+
+class TestRereads : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void secondReadResetsToolBar_data() {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("secondary");
+        QTest::addColumn<bool>("pedPicture");
+        QTest::addColumn<QByteArray>("second");
+        const QByteArray noClasses = "MaxPlayers = 8\r\nListenPort = 5192\r\n";
+        QTest::newRow("Model ID, then no classes")
+            << "stat_modelid3a"
+            << "Model ID"
+            << "Modifying Class 3 under Team 0" << true << noClasses;
+        QTest::newRow("class node, then no classes") << "class3a"
+                                                     << "Unknown"
+                                                     << "Unknown" << true << noClasses;
+        QTest::newRow("Other options, then no classes") << "general2"
+                                                        << "More options"
+                                                        << "Configuration" << false << noClasses;
+        QTest::newRow("Weapons, then the same file")
+            << "stat_weapon0b"
+            << "Weapons"
+            << "Modifying Class 0 under Team 1" << false << SmallIni();
+        QTest::newRow("Teams, then the same file") << "teams"
+                                                   << "Unknown"
+                                                   << "Unknown" << false << SmallIni();
+    }
+
+    void secondReadResetsToolBar() {
+        QFETCH(QString, node);
+        QFETCH(QString, caption);
+        QFETCH(QString, secondary);
+        QFETCH(bool, pedPicture);
+        QFETCH(QByteArray, second);
+        Harness h;
+        h.startQuietly();
+        QVERIFY(WriteModelPicture(h, 26)); // class 3a
+        h.readIni(SmallIni());
+        h.w().ShowNodePanel(Std(node));
+        const ToolBar& bar = h.w().toolBar();
+        // The node's heading is up before the second read.
+        QCOMPARE(bar.caption(), caption);
+        QCOMPARE(bar.secondary(), secondary);
+        QCOMPARE(bar.hasPedPicture(), pedPicture);
+
+        h.readIni(second, "second.ini");
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.calls)));
+        QCOMPARE(bar.caption(), QString("General"));
+        QCOMPARE(bar.image(), Picture::Gear);
+        QCOMPARE(bar.secondary(), QString("Configuration"));
+        QVERIFY(!bar.hasPedPicture());
+        QVERIFY(!h.w().panel(0).isHidden());
+    }
+
+    void secondReadMasksPasswords_data() {
+        QTest::addColumn<QStringList>("revealed");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("both shown, password on again")
+            << QStringList{"txtPass", "txtAdminPass"}
+            << QByteArray("NeedPassword = true\r\nPassword = \"swordfish\"\r\n"
+                          "AdminPassword = \"letmein\"\r\n");
+        QTest::newRow("password shown, admin only next")
+            << QStringList{"txtPass"}
+            << QByteArray("NeedPassword = false\r\nAdminPassword = \"letmein\"\r\n");
+        QTest::newRow("admin shown, the same file") << QStringList{"txtAdminPass"} << kPasswordIni;
+    }
+
+    void secondReadMasksPasswords() {
+        QFETCH(QStringList, revealed);
+        QFETCH(QByteArray, second);
+        Harness h;
+        h.startQuietly();
+        h.readIni(kPasswordIni);
+        const GeneralPanel& g = h.w().generalPanel();
+        QVERIFY(g.isVisible());
+        for (const QString& name : revealed) {
+            QToolButton* eye = EyeButton(Box(g, name), Reveal(g, name));
+            QVERIFY2(eye && eye->isVisible() && eye->isEnabled(), qPrintable(name));
+            QTest::mouseClick(eye, Qt::LeftButton);
+            VerifyRevealState(Box(g, name), Reveal(g, name), true);
+        }
+
+        h.readIni(second, "second.ini");
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.calls)));
+        QVERIFY(!g.txtAdminPass->text().isEmpty()); // a masked box has something to hide
+        for (const QString& name : {QString("txtPass"), QString("txtAdminPass")})
+            VerifyRevealState(Box(g, name), Reveal(g, name), false);
+    }
+
+    void eyeFollowsClicks_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("txtPass") << "txtPass";
+        QTest::newRow("txtAdminPass") << "txtAdminPass";
+    }
+
+    void eyeFollowsClicks() {
+        QFETCH(QString, box);
+        GeneralPanel panel;
+        panel.PWTrue->setChecked(true); // the password box and its eye are in use
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QLineEdit* edit = Box(panel, box);
+        QAction* reveal = Reveal(panel, box);
+        edit->setText("hunter2");
+        VerifyRevealState(edit, reveal, false);
+        QToolButton* eye = EyeButton(edit, reveal);
+        QVERIFY(eye && eye->isVisible());
+        for (int click = 1; click <= 3; ++click) {
+            QTest::mouseClick(eye, Qt::LeftButton);
+            VerifyRevealState(edit, reveal, click % 2 == 1);
+        }
+    }
+};
+
+QTEST_MAIN(TestRereads)
+#include "test_rereads.moc"
