@@ -46,6 +46,15 @@
 
 namespace brindle {
 
+namespace {
+// Shown, and restored when minimised: show() alone leaves a minimised window an icon.
+void BringBack(QWidget& window) {
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+} // namespace
+
 std::string DefaultGamePath() {
 #ifdef _WIN32
     return "C:\\Program Files\\Rockstar Games\\Grand Theft Auto Vice City";
@@ -153,10 +162,7 @@ void MainWindow::buildMenus() {
             &MainWindow::launchFromMenu);
     add(debug, "Launch Game (Pointcamera)", "mnuPoint");
     connect(add(debug, "Confine Boundaries Window", "mnuConfine"), &QAction::triggered, this,
-            [this] {
-                m_ctx.map.show();
-                m_ctx.map.raise();
-            });
+            [this] { BringBack(m_ctx.map); });
 
     QAction* about = menuBar()->addAction("&About");
     about->setObjectName("mnuAbout");
@@ -746,8 +752,7 @@ void MainWindow::setToolBar(const std::string& caption, int image, const std::st
 
 void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
     m_ctx.map.ArrangeTests(worldBounds);
-    m_ctx.map.show();
-    m_ctx.map.raise();
+    BringBack(m_ctx.map);
 }
 
 void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {

@@ -173,6 +173,27 @@ class TestMenus : public QObject {
                 std::string::npos);
     }
 
+    void aMinimisedMapIsBroughtBack_data() {
+        QTest::addColumn<bool>("viaNode");
+        QTest::newRow("Confine Boundaries Window") << false;
+        QTest::newRow("World Boundaries node") << true;
+    }
+
+    void aMinimisedMapIsBroughtBack() {
+        QFETCH(bool, viaNode);
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        h.map.showMinimized();
+        QVERIFY(h.map.isMinimized());
+        if (viaNode)
+            h.w().ShowNodePanel("worldbounds");
+        else
+            h.w().action("mnuConfine").trigger();
+        QVERIFY(h.map.isVisible());
+        QVERIFY(!h.map.isMinimized());
+    }
+
     void treeContextMenuEntries() {
         Harness h;
         QMenu& menu = h.w().contextMenu();
