@@ -58,10 +58,10 @@ foreach(case "pipe.ini|${WORK}/pipe.ini|not a regular file"
              "dev-zero|/dev/zero|not a regular file"
              "folder|${WORK}|not a regular file"
              "65 MiB|${WORK}/huge.ini|too large for a server INI")
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 name)
-  list(GET parts 1 path)
-  list(GET parts 2 reason)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 path)
+  list(GET fields 2 reason)
   # The time limit only keeps a hang from stalling the run; nothing is measured.
   execute_process(COMMAND ${BRINDLE} --dump ${path} TIMEOUT 120
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -279,12 +279,12 @@ file(CHMOD ${EDIT}/ro DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ 
   WORLD_READ WORLD_EXECUTE)
 foreach(case "an output in it|${EDIT}/out/server.ini|--output|${EDIT}/ro/out.ini|${EDIT}/ro/out.ini"
              "in place|${EDIT}/ro/server.ini|--set|maxplayers=16|${EDIT}/ro/server.ini")
-  string(REPLACE "|" ";" parts "${case}")
-  list(GET parts 0 name)
-  list(GET parts 1 input)
-  list(GET parts 2 option)
-  list(GET parts 3 value)
-  list(GET parts 4 target)
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 input)
+  list(GET fields 2 option)
+  list(GET fields 3 value)
+  list(GET fields 4 target)
   execute_process(COMMAND ${AS_USER} ${BRINDLE} ${input} ${option} ${value}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 2)

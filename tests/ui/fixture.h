@@ -18,7 +18,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,10 +160,12 @@ class GameFolder {
 class Harness {
   public:
     // Without a game folder the prompt is asked (and answered by `dialogs`).
-    explicit Harness(std::optional<std::string> gameDir = std::nullopt) {
+    // With `settings`, start-up remembers the game folder there.
+    explicit Harness(std::optional<std::string> gameDir = std::nullopt,
+                     QSettings* settings = nullptr) {
         window = std::make_unique<MainWindow>(
             MainWindowContext{model, tree, dialogs, clock, folder(), map, form1, std::move(gameDir),
-                              nullptr, &document});
+                              nullptr, &document, settings});
     }
 
     Harness(const Harness&) = delete;
@@ -242,6 +247,20 @@ inline QByteArray SmallIni() {
            "[vehicles]\r\n"
            "vehicle = 130 -100.0 20.0 10.0 0 1 1\r\n"
            "vehicle = 145 -110.0 25.0 10.0 90 2 2\r\n";
+}
+
+// Two pictures with the same pixels, whatever their formats.
+inline bool SamePicture(const QPixmap& a, const QPixmap& b) {
+    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
+           b.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// A picture as the catalogue's picture folder holds them.
+inline bool WriteModelPicture(const Harness& h, int model) {
+    QImage image(48, 64, QImage::Format_RGB32);
+    image.fill(QColor(40, 90, 160));
+    QDir().mkpath(h.programFile("images"));
+    return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
 }
 
 } // namespace brindle::testing

@@ -22,18 +22,10 @@ const std::string kPrompt = "Insert your GTA Path. Do NOT include the \\ at the 
 // One start-up of a fresh program whose prompt is answered with `answer` (Cancel when empty);
 // the prompt's default as offered.
 std::string StartWith(QSettings* settings, const std::string& answer) {
-    ServerModel model;
-    ConfigTree tree;
-    ScriptedDialogs dialogs;
-    FixedClock clock;
-    MapWindow map;
-    Form1 form1;
-    ServerDocument document;
-    QTemporaryDir programDir;
-    MainWindow window(MainWindowContext{model, tree, dialogs, clock, Std(programDir.path()), map,
-                                        form1, std::nullopt, nullptr, &document, settings});
+    Harness h(std::nullopt, settings);
+    ScriptedDialogs& dialogs = h.dialogs;
     dialogs.inputAnswers.push_back(answer);
-    window.startUp();
+    h.w().startUp();
     for (const auto& call : dialogs.calls)
         if (call.kind == ScriptedDialogs::Kind::Input) {
             if (call.text != kPrompt || call.title != "Quillmark")

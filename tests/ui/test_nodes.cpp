@@ -46,19 +46,6 @@ int ShownPanel(const MainWindow& w) {
     return shown;
 }
 
-bool SameImage(const QPixmap& a, const QPixmap& b) {
-    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
-           b.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// A picture as the catalogue's picture folder holds them.
-bool WriteModelPicture(const Harness& h, int model) {
-    QImage image(48, 64, QImage::Format_RGB32);
-    image.fill(QColor(40, 90, 160));
-    QDir().mkpath(h.programFile("images"));
-    return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
-}
-
 } // namespace
 
 class TestNodes : public QObject {
@@ -218,7 +205,7 @@ class TestNodes : public QObject {
         QCOMPARE(w.toolBar().image(), image);
         auto* toolImage = w.toolBar().findChild<QLabel*>("ToolImage");
         QVERIFY(toolImage);
-        QVERIFY(SameImage(toolImage->pixmap(), ImageListPicture(image)));
+        QVERIFY(SamePicture(toolImage->pixmap(), ImageListPicture(image)));
         QCOMPARE(w.toolBar().secondary(), secondary);
         QCOMPARE(h.model.CurrentTeam, team);
         QCOMPARE(h.model.CurrentClass, cls);

@@ -33,11 +33,6 @@ void Enter(QLineEdit* box, const QString& text, bool typed) {
     TypeInto(box, text);
 }
 
-bool SamePicture(const QPixmap& a, const QPixmap& b) {
-    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
-           b.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
 QColor TextColour(QLabel* label) {
     label->ensurePolished();
     return label->palette().color(label->foregroundRole());

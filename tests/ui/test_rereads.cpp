@@ -19,19 +19,6 @@ using namespace brindle::testing;
 
 namespace {
 
-bool SamePicture(const QPixmap& a, const QPixmap& b) {
-    return a.toImage().convertToFormat(QImage::Format_ARGB32) ==
-           b.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-// A picture as the catalogue's picture folder holds them.
-bool WriteModelPicture(const Harness& h, int model) {
-    QImage image(48, 64, QImage::Format_RGB32);
-    image.fill(QColor(40, 90, 160));
-    QDir().mkpath(h.programFile("images"));
-    return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
-}
-
 // The button the box draws for its eye: what the user clicks and sees.
 QToolButton* EyeButton(QLineEdit* box, QAction* reveal) {
     for (QToolButton* button : box->findChildren<QToolButton*>())
