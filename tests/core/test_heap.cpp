@@ -38,8 +38,11 @@ TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
     // Without the fixed threshold, freeing this raises the threshold above its size.
     std::free(Allocate(16 << 20));
 
-    for (std::size_t size : {std::size_t{LargeBlockBytes}, std::size_t{1 << 20},
-                             std::size_t{(4 << 20) + 3}, std::size_t{16 << 20}}) {
+    // glibc serves a block from free heap space before it considers a mapping, whatever the
+    // threshold, and the heap's top may hold a few hundred KiB depending on what ran before.
+    // Sizes well above that show the threshold stayed put.
+    for (std::size_t size :
+         {std::size_t{1 << 20}, std::size_t{(4 << 20) + 3}, std::size_t{16 << 20}}) {
         SCOPED_TRACE(size);
         const std::size_t before = MappedBytes();
         void* block = Allocate(size);
