@@ -377,52 +377,61 @@ void GameLink::RedefCamera(float posX, float posY, float posZ, float lookX, floa
     WriteGameValue(GameMemory::CameraSignalAddress, GameMemory::CameraSignal);
 }
 
-void GameLink::ShowIngame() {
-    if (m_handle == 0 || m_editor == nullptr)
+void GameLink::ShowIngame(const WorldBox& box) {
+    if (m_handle == 0)
         return;
-    const auto& test = m_editor->test;
     // Two triangles covering the box: NW, SW, SE, then NW, NE, SE.
-    const std::array<PointF, 6> vertices = {test[0], test[1], test[5], test[0], test[4], test[5]};
+    const std::array<std::array<float, 2>, 6> vertices = {{{box.lowerX, box.upperY},
+                                                           {box.lowerX, box.lowerY},
+                                                           {box.upperX, box.lowerY},
+                                                           {box.lowerX, box.upperY},
+                                                           {box.upperX, box.upperY},
+                                                           {box.upperX, box.lowerY}}};
     for (int k = 0; k < 6; ++k) {
-        float x = 0, y = 0;
-        const PointF& p = vertices[static_cast<std::size_t>(k)];
-        PixelToCoord(RoundToInt32Or0(p.x), RoundToInt32Or0(p.y), false, x, y);
-        WriteGameValue(SlotAddress(2 * k), x);
-        WriteGameValue(SlotAddress(2 * k + 1), y);
+        WriteGameValue(SlotAddress(2 * k), vertices[static_cast<std::size_t>(k)][0]);
+        WriteGameValue(SlotAddress(2 * k + 1), vertices[static_cast<std::size_t>(k)][1]);
     }
     WriteGameValue(GameMemory::BoundsSignalAddress, GameMemory::BoundsSignal);
-    UpdateCamera();
-    PixelToCoord(RoundToInt32Or0(test[3].x), RoundToInt32Or0(m_editor->dot3.y), false, tmpX, tmpY);
-    RedefCamera(tmpX, tmpY, SubZ + 100, tmpX, tmpY + 30, 0);
+    // The camera's place and height are counted in map pixels, as the map shows the box.
+    const std::optional<PixelBox> pixels = PixelsOf(box);
+    if (pixels) {
+        const PixelBox& p = *pixels;
+        UpdateCamera(p);
+        // The middle of an odd side lies on a half pixel, rounded as the map rounds the mouse.
+        const double west = p.west, north = p.north, east = p.east, south = p.south;
+        PixelToCoord(RoundToInt32Or0(east + (west - east) / 2),
+                     RoundToInt32Or0(north + (south - north) / 2), false, tmpX, tmpY);
+        RedefCamera(tmpX, tmpY, SubZ + 100, tmpX, tmpY + 30, 0);
+    }
     m_host.letEventsRun();
 }
 
-void GameLink::UpdateCamera() {
-    if (m_editor == nullptr || m_os.keyHeld(Key::Control))
+void GameLink::UpdateCamera(const PixelBox& box) {
+    if (m_os.keyHeld(Key::Control))
         return;
-    const auto& test = m_editor->test;
-    SubZ = static_cast<float>((test[1].y - test[0].y) * 3.5 + (test[4].x - test[0].x) * 3.5);
+    SubZ = static_cast<float>((static_cast<double>(box.south) - box.north) * 3.5 +
+                              (static_cast<double>(box.east) - box.west) * 3.5);
 }
 
 void GameLink::ScrollMap(float theX, float theY) {
-    if (m_editor)
-        m_editor->PixelCount = 0;
     const auto z = static_cast<float>(static_cast<double>(ZoomLevel) + 100 + SubZ);
     const auto lookY = static_cast<float>(static_cast<double>(theY) + 30);
     RedefCamera(theX, theY, z, theX, lookY, 0);
 }
 
-void GameLink::KeyTimerTick() {
-    const float x = m_editor ? m_editor->ScrollX : 0;
-    const float y = m_editor ? m_editor->ScrollY : 0;
+bool GameLink::KeyTimerTick(float x, float y) {
+    bool scrolled = false;
     if (m_os.keyHeld(Key::Z)) {
         ZoomLevel -= 20;
         ScrollMap(x, y);
+        scrolled = true;
     }
     if (m_os.keyHeld(Key::X)) {
         ZoomLevel += 20;
         ScrollMap(x, y);
+        scrolled = true;
     }
+    return scrolled;
 }
 
 void GameLink::writeScroll(float x, float y) {
@@ -442,7 +451,7 @@ void GameLink::CameraBoxesChanged(bool showMeCam, const std::array<std::string, 
     RedefCamera(v[0], v[1], v[2], v[3], v[4], v[5]);
 }
 
-bool GameLink::RenderIngameClicked(bool ticked) {
+bool GameLink::RenderIngameClicked(bool ticked, const WorldBox& box) {
     if (ticked) {
         if (m_handle != 0) {
             m_host.messageBox("already loaded..", std::string(AppTitle), MessageIcon::None,
@@ -466,7 +475,7 @@ bool GameLink::RenderIngameClicked(bool ticked) {
             m_host.waitForEvents(50);
         }
         m_host.DEBG("Sending boundaries to game..");
-        ShowIngame();
+        ShowIngame(box);
         m_host.DEBG("Ready.");
         return true;
     }

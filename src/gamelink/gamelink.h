@@ -44,7 +44,6 @@ class GameLink : public MapGameLink {
     GameLink(GameOs& os, GameLinkHost& host, std::string programFolder);
 
     void setGamePath(const std::string& gamePath) { m_gamePath = gamePath; }
-    void setEditor(BoundsEditor& editor) { m_editor = &editor; }
     void setLimits(const GameLinkLimits& limits) { m_limits = limits; }
 
     // Attaching (every 100 ms).
@@ -59,21 +58,23 @@ class GameLink : public MapGameLink {
 
     // The in-game display and camera.
     void RedefCamera(float posX, float posY, float posZ, float lookX, float lookY, float lookZ);
-    void ShowIngame();
-    void UpdateCamera();
+    // Sends the box as its two triangles, then puts the camera above its middle.
+    void ShowIngame(const WorldBox& box);
     void ScrollMap(float theX, float theY);
-    void KeyTimerTick();
+    // Z lowers and X raises the camera above the map point (x, y); true when it moved.
+    bool KeyTimerTick(float x, float y);
     // The six camera boxes changed; nothing is sent until all six hold numbers.
     void CameraBoxesChanged(bool showMeCam, const std::array<std::string, 6>& texts);
     // The "ShowMe Ingame" box was clicked into `ticked`; returns the state it ends in.
-    bool RenderIngameClicked(bool ticked);
+    // A launch ends by showing `box`.
+    bool RenderIngameClicked(bool ticked, const WorldBox& box);
     // Closing the map window: the hook's copy goes, a kept d3d8.dll comes back.
     void CloseMapWindow();
     // At start-up: puts back a d3d8.dll kept aside by a run that ended without cleaning up.
     void RecoverKeptLibrary();
 
     // MapGameLink
-    void showIngame() override { ShowIngame(); }
+    void showIngame(const WorldBox& box) override { ShowIngame(box); }
     void writeScroll(float x, float y) override;
     void scrollMap(float x, float y) override { ScrollMap(x, y); }
     void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) override {
@@ -91,6 +92,8 @@ class GameLink : public MapGameLink {
     std::string keptPath() const; // the user's own d3d8.dll, kept aside while ours is there
 
   private:
+    // Without Ctrl held, the camera's height follows the box's size.
+    void UpdateCamera(const PixelBox& box);
     std::string placedPath() const;  // the record of the copy we placed
     std::string newCopyPath() const; // our copy before it takes the library's name
     bool installHook();
@@ -111,7 +114,6 @@ class GameLink : public MapGameLink {
     GameLinkHost& m_host;
     std::string m_programFolder;
     std::string m_gamePath;
-    BoundsEditor* m_editor = nullptr;
     GameLinkLimits m_limits;
     WindowId m_window = 0;
     ProcessId m_processId = 0;

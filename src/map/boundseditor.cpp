@@ -3,6 +3,7 @@
 #include "config/textutil.h"
 #include "map/maptransform.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,18 +13,6 @@ namespace {
 
 std::int32_t Whole(double pixel) {
     return RoundToInt32Or0(pixel);
-}
-
-float WorldX(const PointF& p) {
-    float x = 0, y = 0;
-    PixelToCoord(Whole(p.x), Whole(p.y), false, x, y);
-    return x;
-}
-
-float WorldY(const PointF& p) {
-    float x = 0, y = 0;
-    PixelToCoord(Whole(p.x), Whole(p.y), false, x, y);
-    return y;
 }
 
 } // namespace
@@ -69,28 +58,18 @@ void BoundsEditor::DrawSquare(double x, double y) {
     EndX = Whole(x);
     EndY = Whole(y);
 
-    const double sx = StartX, sy = StartY, ex = EndX, ey = EndY;
-    test[4] = {ex, sy};
-    dot1 = {ex + (sx - ex) / 2, sy};
-    test[1] = {sx, ey};
-    dot2 = {ex, ey + (sy - ey) / 2};
-    test[5] = {ex, ey};
-    dot3 = {sx, sy + (ey - sy) / 2};
-    test[0] = {sx, sy};
-    dot4 = {sx + (ex - sx) / 2, ey};
-    test[3] = dot1;
-    test[2] = dot4;
-
-    UpperY = WorldY(dot1);
-    LowerY = WorldY(dot4);
-    UpperX = WorldX(dot2);
-    LowerX = WorldX(dot3);
+    drawn = {StartX, StartY, EndX, EndY};
+    const WorldBox box = drawnBox();
+    UpperX = box.upperX;
+    LowerX = box.lowerX;
+    UpperY = box.upperY;
+    LowerY = box.lowerY;
 
     if (LowerX <= UpperX && LowerY <= UpperY) {
         BoundsValid = true;
         lblStatus = "Calculating boundaries...";
         if (renderIngame)
-            m_game->showIngame();
+            m_game->showIngame(box);
     } else {
         BoundsValid = false;
     }
@@ -112,42 +91,45 @@ void BoundsEditor::mouseRelease() {
     lblStatus = DragHint;
 }
 
-bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why) {
+std::optional<PixelBox> PlaceWorldBounds(const std::string& worldBounds, std::string& why) {
     std::vector<std::string> pieces = Split(FixSpaces(worldBounds), " ");
     if (pieces.size() < 4 || pieces[3].empty()) {
         why = "worldbounds '" + worldBounds + "' has fewer than four numbers; the box is kept.";
-        return false;
+        return std::nullopt;
     }
-    for (int i = 0; i < 4; ++i)
-        if (!IsNumeric(pieces[static_cast<std::size_t>(i)])) {
-            why = "worldbounds '" + worldBounds + "': '" + pieces[static_cast<std::size_t>(i)] +
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!IsNumeric(pieces[i])) {
+            why = "worldbounds '" + worldBounds + "': '" + pieces[i] +
                   "' is not a number; the box is kept.";
-            return false;
+            return std::nullopt;
         }
     // Upper x, lower x, upper y, lower y: two columns, then two rows.
-    std::array<std::optional<std::int32_t>, 4> pixels{};
+    std::array<std::int32_t, 4> pixels{};
     for (std::size_t i = 0; i < 4; ++i) {
         const auto value = static_cast<float>(Val(pieces[i]));
-        pixels[i] = i < 2 ? PixelColumn(value, false) : PixelRow(value, false);
-        // Without its pixel the box would be placed from the markers of the last one.
-        if (!pixels[i]) {
+        const std::optional<std::int32_t> pixel =
+            i < 2 ? PixelColumn(value, false) : PixelRow(value, false);
+        // Without its pixel the box would be placed from the sides of the last one.
+        if (!pixel) {
             why = "worldbounds '" + worldBounds + "': '" + pieces[i] +
                   "' lies too far off the map: its pixel does not fit a 32-bit integer; the "
                   "box is kept.";
-            return false;
+            return std::nullopt;
         }
+        pixels[i] = *pixel;
     }
-    const std::int32_t upperX = *pixels[0], lowerX = *pixels[1], upperY = *pixels[2],
-                       lowerY = *pixels[3];
-    test[0] = {static_cast<double>(upperX), static_cast<double>(upperY)};
-    test[1] = {static_cast<double>(lowerX), static_cast<double>(upperY)};
-    test[2] = {static_cast<double>(upperX), static_cast<double>(lowerY)};
-    test[3] = {static_cast<double>(lowerX), static_cast<double>(lowerY)};
+    return PixelBox{pixels[1], pixels[2], pixels[0], pixels[3]};
+}
 
-    StartX = lowerX;
-    StartY = upperY;
-    DrawSquare(upperX, lowerY);
+bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why) {
+    const std::optional<PixelBox> pixels = PlaceWorldBounds(worldBounds, why);
+    if (!pixels)
+        return false;
+    StartX = pixels->west;
+    StartY = pixels->north;
+    DrawSquare(pixels->east, pixels->south);
 
+    const std::vector<std::string> pieces = Split(FixSpaces(worldBounds), " ");
     WorldBounds = "WorldBounds = " + worldBounds;
     lblStatus = DragHint;
     txtUpperX = pieces[0];

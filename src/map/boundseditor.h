@@ -4,8 +4,10 @@
 // its marker points, the four bounds, the texts the window shows, and what the mouse does.
 // The window draws this state and routes its mouse events here.
 
-#include <array>
+#include "map/maptransform.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace brindle {
@@ -20,8 +22,8 @@ struct PointF {
 class MapGameLink {
   public:
     virtual ~MapGameLink() = default;
-    // Sends the box the editor holds now.
-    virtual void showIngame() = 0;
+    // Shows the box in the game.
+    virtual void showIngame(const WorldBox& box) = 0;
     virtual void writeScroll(float x, float y) = 0;
     virtual void scrollMap(float x, float y) = 0;
     virtual void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) = 0;
@@ -30,7 +32,7 @@ class MapGameLink {
 
 class NoGameLink : public MapGameLink {
   public:
-    void showIngame() override {}
+    void showIngame(const WorldBox&) override {}
     void writeScroll(float, float) override {}
     void scrollMap(float, float) override {}
     void redefCamera(float, float, float, float, float, float) override {}
@@ -40,6 +42,10 @@ class NoGameLink : public MapGameLink {
 enum class MouseButton { Left, Right, Other };
 
 inline constexpr const char* DragHint = "Drag a square on the map to form world boundaries.";
+
+// The map pixels of a WorldBounds value (upper x, lower x, upper y, lower y), or empty with
+// the reason in `why` when it has fewer than four numbers or a side lies beyond the pixels.
+std::optional<PixelBox> PlaceWorldBounds(const std::string& worldBounds, std::string& why);
 
 class BoundsEditor {
   public:
@@ -75,8 +81,9 @@ class BoundsEditor {
     bool BoundsValid = false;
     float ScrollX = 0, ScrollY = 0;
     std::int32_t PixelCount = 0;
-    std::array<PointF, 6> test{};
-    PointF dot1, dot2, dot3, dot4;
+    // The square drawn last, also when a later drag turned invalid; none drawn: all zero.
+    PixelBox drawn;
+    WorldBox drawnBox() const { return WorldOf(drawn); }
 
   private:
     MapGameLink* m_game;

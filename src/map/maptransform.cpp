@@ -36,4 +36,19 @@ void PixelToCoord(std::int32_t pixelX, std::int32_t pixelY, bool small, float& c
     coordY = static_cast<float>(MapRegion::Top - pixelY * k);
 }
 
+std::optional<PixelBox> PixelsOf(const WorldBox& box) {
+    const auto west = PixelColumn(box.lowerX, false), east = PixelColumn(box.upperX, false);
+    const auto north = PixelRow(box.upperY, false), south = PixelRow(box.lowerY, false);
+    if (!west || !east || !north || !south)
+        return std::nullopt;
+    return PixelBox{*west, *north, *east, *south};
+}
+
+WorldBox WorldOf(const PixelBox& box) {
+    WorldBox world;
+    PixelToCoord(box.east, box.north, false, world.upperX, world.upperY);
+    PixelToCoord(box.west, box.south, false, world.lowerX, world.lowerY);
+    return world;
+}
+
 } // namespace brindle

@@ -28,4 +28,20 @@ void CoordToPixel(float coordX, float coordY, bool small, std::int32_t& pixelX,
 void PixelToCoord(std::int32_t pixelX, std::int32_t pixelY, bool small, float& coordX,
                   float& coordY);
 
+// World boundaries in world units, in the order of the file's WorldBounds value.
+struct WorldBox {
+    float upperX = 0, lowerX = 0, upperY = 0, lowerY = 0;
+};
+
+// The same box on the 560-pixel map: west and east columns, north and south rows.
+struct PixelBox {
+    std::int32_t west = 0, north = 0, east = 0, south = 0;
+    bool operator==(const PixelBox&) const = default;
+};
+
+// Empty when a side's pixel does not fit a 32-bit integer. A box made by WorldOf comes back
+// to the same pixels, so a drag and its saved value put the same box in the game.
+std::optional<PixelBox> PixelsOf(const WorldBox& box);
+WorldBox WorldOf(const PixelBox& box);
+
 } // namespace brindle

@@ -274,19 +274,31 @@ void MapWindow::documentChanged(const DocumentChange& change) {
 void MapWindow::setGameLink(GameLink& link) {
     m_link = &link;
     m_editor.setGameLink(link);
-    link.setEditor(m_editor);
     m_keyTimer.start();
 }
 
 void MapWindow::KeyTimerTick() {
-    if (m_link)
-        m_link->KeyTimerTick();
+    // A camera moved by the keys restarts the count to the next one the mouse moves.
+    if (m_link && m_link->KeyTimerTick(m_editor.ScrollX, m_editor.ScrollY))
+        m_editor.PixelCount = 0;
+}
+
+WorldBox MapWindow::shownBox() const {
+    if (m_document && m_document->isOpen()) {
+        const std::optional<std::string> value = m_document->ini().general("worldbounds");
+        std::string why;
+        const std::optional<PixelBox> pixels = value ? PlaceWorldBounds(*value, why) : std::nullopt;
+        // A box whose sides cross is not drawn on the map either.
+        if (pixels && pixels->west <= pixels->east && pixels->north <= pixels->south)
+            return WorldOf(*pixels);
+    }
+    return m_editor.drawnBox();
 }
 
 void MapWindow::renderIngameClicked(bool ticked) {
     if (!m_link)
         return;
-    const bool stays = m_link->RenderIngameClicked(ticked);
+    const bool stays = m_link->RenderIngameClicked(ticked, shownBox());
     if (stays != m_renderIngame->isChecked())
         m_renderIngame->setChecked(stays);
 }

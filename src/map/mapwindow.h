@@ -68,6 +68,9 @@ class MapWindow : public QWidget {
   private:
     void showState();
     QRect outlineRect() const;
+    // The box a launch shows in the game: the file's world bounds where they place on the
+    // map, else the square drawn last.
+    WorldBox shownBox() const;
 
     void renderIngameClicked(bool ticked);
     void documentChanged(const DocumentChange& change);

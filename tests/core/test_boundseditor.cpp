@@ -34,11 +34,10 @@ struct Scroll {
     float x, y;
 };
 
-// Records what the editor asks of the game. The in-game box is read from the editor at the
-// moment of the call, as the game side does.
+// Records what the editor asks of the game.
 class RecordingGame : public MapGameLink {
   public:
-    void showIngame() override { shown.push_back(editor ? editor->test : std::array<PointF, 6>{}); }
+    void showIngame(const WorldBox& box) override { shown.push_back(box); }
     void writeScroll(float x, float y) override { scrolls.push_back({x, y}); }
     void scrollMap(float x, float y) override { follows.push_back({x, y}); }
     void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) override {
@@ -46,12 +45,11 @@ class RecordingGame : public MapGameLink {
     }
     float subZ() const override { return chosenSubZ; }
 
-    std::vector<std::array<PointF, 6>> shown;
+    std::vector<WorldBox> shown;
     std::vector<Scroll> scrolls;
     std::vector<Scroll> follows;
     std::vector<Camera> cameras;
     float chosenSubZ = 0;
-    const BoundsEditor* editor = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& out, const PointF& p) {
@@ -68,17 +66,13 @@ std::string Describe(const BoundsEditor& e) {
       << e.spot << "\nenabled " << e.Rectangle_Enabled << " start " << e.StartX << "," << e.StartY
       << " end " << e.EndX << "," << e.EndY << "\nbounds " << e.UpperX << " " << e.LowerX << " "
       << e.UpperY << " " << e.LowerY << " valid " << e.BoundsValid << "\nscroll " << e.ScrollX
-      << "," << e.ScrollY << " count " << e.PixelCount << "\ntest";
-    for (const PointF& p : e.test)
-        s << " " << p;
-    s << "\ndots " << e.dot1 << " " << e.dot2 << " " << e.dot3 << " " << e.dot4;
+      << "," << e.ScrollY << " count " << e.PixelCount << "\ndrawn " << e.drawn.west << ","
+      << e.drawn.north << " " << e.drawn.east << "," << e.drawn.south;
     return s.str();
 }
 
 class BoundsEditorTest : public ::testing::Test {
   protected:
-    BoundsEditorTest() { game.editor = &editor; }
-
     void press(double x, double y) { editor.mousePress(MouseButton::Left, x, y); }
     void drag(double x, double y) { editor.mouseMove(true, x, y); }
     void drag(double fromX, double fromY, double toX, double toY) {
@@ -156,63 +150,32 @@ TEST_F(BoundsEditorTest, EveryMoveOfADragRedrawsToTheMouse) {
     }
 }
 
-struct MarkerCase {
+struct SquareCase {
     const char* name;
     double startX, startY, endX, endY;
-    std::array<PointF, 6> test;
-    PointF dot1, dot2, dot3, dot4;
+    PixelBox drawn;
 };
 
-TEST_F(BoundsEditorTest, MarkersSitOnTheCornersAndEdgeMiddles) {
-    const MarkerCase cases[] = {
-        {"even size",
-         100,
-         100,
-         300,
-         250,
-         {{{100, 100}, {100, 250}, {200, 250}, {200, 100}, {300, 100}, {300, 250}}},
-         {200, 100},
-         {300, 175},
-         {100, 175},
-         {200, 250}},
-        {"odd size: fractional middles",
-         100,
-         100,
-         301,
-         251,
-         {{{100, 100}, {100, 251}, {200.5, 251}, {200.5, 100}, {301, 100}, {301, 251}}},
-         {200.5, 100},
-         {301, 175.5},
-         {100, 175.5},
-         {200.5, 251}},
-        {"single pixel",
-         7,
-         9,
-         7,
-         9,
-         {{{7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}, {7, 9}}},
-         {7, 9},
-         {7, 9},
-         {7, 9},
-         {7, 9}},
+TEST_F(BoundsEditorTest, TheDrawnSquareRunsFromThePressToTheMouseInWholePixels) {
+    const SquareCase cases[] = {
+        {"even size", 100, 100, 300, 250, {100, 100, 300, 250}},
+        {"odd size", 100, 100, 301, 251, {100, 100, 301, 251}},
+        {"single pixel", 7, 9, 7, 9, {7, 9, 7, 9}},
+        {"fractions round to the nearest pixel", 10.4, 20.6, 30.5, 40.5, {10, 21, 30, 40}},
     };
-    for (const MarkerCase& c : cases) {
+    for (const SquareCase& c : cases) {
         SCOPED_TRACE(c.name);
-        BoundsEditor fresh(game);
+        RecordingGame quiet;
+        BoundsEditor fresh(quiet);
+        fresh.renderIngame = true;
         fresh.mousePress(MouseButton::Left, c.startX, c.startY);
         fresh.mouseMove(true, c.endX, c.endY);
-        for (std::size_t i = 0; i < c.test.size(); ++i) {
-            SCOPED_TRACE("test(" + std::to_string(i) + ")");
-            EXPECT_EQ(fresh.test[i].x, c.test[i].x);
-            EXPECT_EQ(fresh.test[i].y, c.test[i].y);
-        }
-        const std::pair<PointF, PointF> dots[] = {
-            {fresh.dot1, c.dot1}, {fresh.dot2, c.dot2}, {fresh.dot3, c.dot3}, {fresh.dot4, c.dot4}};
-        for (std::size_t i = 0; i < 4; ++i) {
-            SCOPED_TRACE("dot" + std::to_string(i + 1));
-            EXPECT_EQ(dots[i].first.x, dots[i].second.x);
-            EXPECT_EQ(dots[i].first.y, dots[i].second.y);
-        }
+        EXPECT_EQ(fresh.drawn, c.drawn);
+        // The game gets the box in world units that come back to the same pixels.
+        ASSERT_EQ(quiet.shown.size(), 1u);
+        EXPECT_EQ(PixelsOf(quiet.shown[0]), std::optional<PixelBox>(c.drawn));
+        EXPECT_EQ(quiet.shown[0].upperX, fresh.UpperX);
+        EXPECT_EQ(quiet.shown[0].lowerY, fresh.LowerY);
     }
 }
 
@@ -373,10 +336,7 @@ TEST_F(BoundsEditorTest, ArrangeTestsPlacesTheBoxAndKeepsTheValueText) {
     EXPECT_EQ(editor.EndY, 352);
     EXPECT_TRUE(editor.rectangleShown);
     EXPECT_TRUE(editor.BoundsValid);
-    EXPECT_EQ(editor.test[0].x, 194);
-    EXPECT_EQ(editor.test[0].y, 208);
-    EXPECT_EQ(editor.test[5].x, 481);
-    EXPECT_EQ(editor.test[5].y, 352);
+    EXPECT_EQ(editor.drawn, (PixelBox{194, 208, 481, 352}));
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = 1000 -1000 500 -500");
     expectBoxes("1000", "-1000", "500", "-500");
     EXPECT_EQ(editor.lblStatus, DragHint);
@@ -529,7 +489,6 @@ TEST_F(BoundsEditorTest, ArrangeTestsPlacesOnlyBoundsWhosePixelsFit) {
                          "', box before: " + (placedBefore ? "yes" : "no"));
             RecordingGame watching;
             BoundsEditor fresh(watching);
-            watching.editor = &fresh;
             fresh.renderIngame = true;
             std::string why;
             if (placedBefore) {
@@ -615,17 +574,12 @@ TEST_F(BoundsEditorTest, IngameShowsEachValidRectangleOnly) {
     EXPECT_EQ(game.shown.size(), 1u);
     drag(300, 250);
     ASSERT_EQ(game.shown.size(), 2u);
-    for (std::size_t i = 0; i < 6; ++i) {
-        SCOPED_TRACE("corner " + std::to_string(i));
-        EXPECT_EQ(game.shown.back()[i].x, editor.test[i].x);
-        EXPECT_EQ(game.shown.back()[i].y, editor.test[i].y);
-    }
-    EXPECT_EQ(game.shown.back()[0].x, 100);
-    EXPECT_EQ(game.shown.back()[5].y, 250);
+    EXPECT_EQ(PixelsOf(game.shown.back()), std::optional<PixelBox>(PixelBox{100, 100, 300, 250}));
 
     std::string why;
     ASSERT_TRUE(editor.ArrangeTests("1000 -1000 500 -500", why)) << why;
-    EXPECT_EQ(game.shown.size(), 3u) << "a box read from the INI goes to the game too";
+    ASSERT_EQ(game.shown.size(), 3u) << "a box read from the INI goes to the game too";
+    EXPECT_EQ(PixelsOf(game.shown.back()), std::optional<PixelBox>(PixelBox{194, 208, 481, 352}));
 }
 
 TEST_F(BoundsEditorTest, UntickedNothingGoesToTheGame) {

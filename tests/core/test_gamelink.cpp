@@ -244,7 +244,6 @@ struct GameLinkFixture : ::testing::Test {
         os.nextHandle = FirstHandle;
         os.putFile(hook, HookBytes);
         link.setGamePath(folders.game);
-        link.setEditor(editor);
         os.onStart = [this](const FakeGameOs::Start&) { game.start(script); };
         os.onClose = [this](WindowId w) { game.close(w); };
         os.onEndStarted = [this] { game.end(); };
@@ -372,7 +371,7 @@ TEST_P(ShowIngameTest, WritesTheTwoTrianglesThenTheCameraAboveTheBox) {
     link.SubZ = c.subZBefore;
     if (c.ctrlHeld)
         os.heldKeys.insert(Key::Control);
-    link.ShowIngame();
+    link.ShowIngame(editor.drawnBox());
     ExpectWrites(os.writes, DraggedBoxWrites(c.cameraZ));
     EXPECT_FLOAT_EQ(link.SubZ, c.subZAfter);
     ASSERT_EQ(os.writes.size(), 20u);
@@ -392,10 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameLinkTest, WithoutAGameNothingIsWrittenAtAll) {
     dragBox();
     os.heldKeys = {Key::Z, Key::X};
-    link.ShowIngame();
+    link.ShowIngame(editor.drawnBox());
     link.ScrollMap(100, 200);
     link.RedefCamera(1, 2, 3, 4, 5, 6);
-    link.KeyTimerTick();
+    link.KeyTimerTick(0, 0);
     link.CameraBoxesChanged(true, {"1", "2", "3", "4", "5", "6"});
     editor.renderIngame = true;
     for (int i = 0; i < 20; ++i)
@@ -405,14 +404,12 @@ TEST_F(GameLinkTest, WithoutAGameNothingIsWrittenAtAll) {
     EXPECT_FLOAT_EQ(link.SubZ, 0) << "the box was not sent, so its height was not taken";
 }
 
-TEST_F(GameLinkTest, ScrollMapPlacesTheCameraAboveThePointAndRestartsTheCount) {
+TEST_F(GameLinkTest, ScrollMapPlacesTheCameraAboveThePoint) {
     attachGame();
     link.ZoomLevel = 0;
     link.SubZ = 50;
-    editor.PixelCount = 9;
     link.ScrollMap(100, 200);
     ExpectWrites(os.writes, Placement(100, 200, 150, 100, 230, 0));
-    EXPECT_EQ(editor.PixelCount, 0);
 }
 
 struct KeyCase {
@@ -432,12 +429,10 @@ class KeyTimerTest : public GameLinkFixture, public ::testing::WithParamInterfac
 TEST_P(KeyTimerTest, ZLowersAndXRaisesTheCameraAboveTheMouse) {
     const KeyCase& c = GetParam();
     attachGame();
-    editor.ScrollX = 10;
-    editor.ScrollY = -20;
     link.SubZ = 50;
     os.heldKeys = c.keys;
     for (int i = 0; i < c.ticks; ++i)
-        link.KeyTimerTick();
+        EXPECT_EQ(link.KeyTimerTick(10, -20), !c.cameraZ.empty());
     EXPECT_FLOAT_EQ(link.ZoomLevel, c.zoomAfter);
     EXPECT_FLOAT_EQ(link.SubZ, 50);
     std::vector<Expected> want;
@@ -857,25 +852,26 @@ std::vector<std::string> NextStart(GameLinkFixture& f) {
 const ClosingPath ClosingPaths[] = {
     {"UntickedWithYes",
      [](GameLinkFixture& f) {
-         ASSERT_TRUE(f.link.RenderIngameClicked(true));
+         ASSERT_TRUE(f.link.RenderIngameClicked(true, f.editor.drawnBox()));
          ASSERT_EQ(f.game.libraryAtStart, HookBytes);
-         EXPECT_FALSE(f.link.RenderIngameClicked(false));
+         EXPECT_FALSE(f.link.RenderIngameClicked(false, f.editor.drawnBox()));
          EXPECT_EQ(f.os.closeRequests, std::vector<WindowId>{GameWin});
          EXPECT_TRUE(f.game.ended);
          // The box ticked and unticked once more: nothing of the user's is touched again.
          f.host.answers = {MessageAnswer::No};
-         EXPECT_FALSE(f.link.RenderIngameClicked(true));
+         EXPECT_FALSE(f.link.RenderIngameClicked(true, f.editor.drawnBox()));
          f.link.CloseMapWindow();
      }},
     {"UntickedWithNoThenClosedOutsideThenMapWindowClosed",
      [](GameLinkFixture& f) {
-         ASSERT_TRUE(f.link.RenderIngameClicked(true));
+         ASSERT_TRUE(f.link.RenderIngameClicked(true, f.editor.drawnBox()));
          f.host.answers = {MessageAnswer::No};
-         EXPECT_TRUE(f.link.RenderIngameClicked(false));
+         EXPECT_TRUE(f.link.RenderIngameClicked(false, f.editor.drawnBox()));
          EXPECT_EQ(f.os.fileContent(f.copy), HookBytes) << "the running game keeps the hook";
          f.game.end();
          f.link.FindGTATick();
-         EXPECT_FALSE(f.link.RenderIngameClicked(false)) << "no game: unticking does nothing";
+         EXPECT_FALSE(f.link.RenderIngameClicked(false, f.editor.drawnBox()))
+             << "no game: unticking does nothing";
          f.link.CloseMapWindow();
          EXPECT_TRUE(f.host.messages.size() == 2u) << "the two questions, nothing else";
      }},
@@ -1049,7 +1045,7 @@ const std::string Problem = "There seems to have been a problem. Exiting process
 TEST_F(GameLinkTest, ShowMeIngameYesLaunchesThenSendsTheBox) {
     dragBox();
     bool ticked = false;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true); }));
+    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true, editor.drawnBox()); }));
     EXPECT_TRUE(ticked);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, LaunchQuestion);
@@ -1071,7 +1067,7 @@ TEST_F(GameLinkTest, ShowMeIngameYesLaunchesThenSendsTheBox) {
 
 TEST_F(GameLinkTest, ShowMeIngameNoLeavesTheBoxUntickedAndStartsNothing) {
     host.answers = {MessageAnswer::No};
-    EXPECT_FALSE(link.RenderIngameClicked(true));
+    EXPECT_FALSE(link.RenderIngameClicked(true, editor.drawnBox()));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, LaunchQuestion);
     EXPECT_TRUE(os.starts.empty());
@@ -1081,7 +1077,7 @@ TEST_F(GameLinkTest, ShowMeIngameNoLeavesTheBoxUntickedAndStartsNothing) {
 
 TEST_F(GameLinkTest, ShowMeIngameWhileAttachedSaysAlreadyLoaded) {
     attachGame();
-    EXPECT_TRUE(link.RenderIngameClicked(true));
+    EXPECT_TRUE(link.RenderIngameClicked(true, editor.drawnBox()));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "already loaded..");
     EXPECT_EQ(host.messages[0].title, std::string(AppTitle));
@@ -1094,7 +1090,7 @@ TEST_F(GameLinkTest, ShowMeIngameWhileAttachedSaysAlreadyLoaded) {
 TEST_F(GameLinkTest, ShowMeIngameWithoutTheHookSaysSoThenThatThereWasAProblem) {
     os.files.erase(hook);
     bool ticked = false;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true); }));
+    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true, editor.drawnBox()); }));
     EXPECT_TRUE(ticked);
     std::vector<std::string> texts;
     for (const auto& m : host.messages)
@@ -1114,7 +1110,7 @@ TEST_F(GameLinkTest, ShowMeIngameWithoutTheHookSaysSoThenThatThereWasAProblem) {
 // waiting for a ready game that never comes.
 TEST_F(GameLinkTest, ShowMeIngameComesBackWhenThePlayerNeverArrives) {
     script.playerAfter = -1;
-    ASSERT_TRUE(finishes([&] { link.RenderIngameClicked(true); }));
+    ASSERT_TRUE(finishes([&] { link.RenderIngameClicked(true, editor.drawnBox()); }));
     EXPECT_FALSE(link.GameReady);
     bool critical = false;
     for (std::size_t i = 1; i < host.messages.size(); ++i)
@@ -1123,10 +1119,10 @@ TEST_F(GameLinkTest, ShowMeIngameComesBackWhenThePlayerNeverArrives) {
 }
 
 TEST_F(GameLinkTest, UntickingWithNoKeepsTheGame) {
-    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true)); }));
+    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true, editor.drawnBox())); }));
     host.messages.clear();
     host.answers = {MessageAnswer::No};
-    EXPECT_TRUE(link.RenderIngameClicked(false)) << "the box is ticked again";
+    EXPECT_TRUE(link.RenderIngameClicked(false, editor.drawnBox())) << "the box is ticked again";
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, CloseQuestion);
     EXPECT_EQ(host.messages[0].title, "Confirmation");
@@ -1138,15 +1134,15 @@ TEST_F(GameLinkTest, UntickingWithNoKeepsTheGame) {
 }
 
 TEST_F(GameLinkTest, UntickingWithNoGameAsksNothing) {
-    EXPECT_FALSE(link.RenderIngameClicked(false));
+    EXPECT_FALSE(link.RenderIngameClicked(false, editor.drawnBox()));
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(os.closeRequests.empty());
 }
 
 TEST_F(GameLinkTest, UntickingWithYesClosesTheGameAndRemovesOurCopy) {
-    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true)); }));
+    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true, editor.drawnBox())); }));
     bool ticked = true;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(false); }));
+    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(false, editor.drawnBox()); }));
     EXPECT_FALSE(ticked);
     EXPECT_EQ(os.closeRequests, std::vector<WindowId>{GameWin});
     EXPECT_TRUE(game.ended);

@@ -125,6 +125,21 @@ TEST(MapTransform, EveryPixelOfBothPicturesSurvivesARoundTrip) {
     }
 }
 
+// A drag hands its box to the file and the game in world units; both place it on the pixels
+// the drag drew, also for a mouse dragged far outside the window.
+TEST(MapTransform, APixelBoxComesBackFromItsWorldBox) {
+    for (std::int32_t p = -20000; p <= 20000; ++p) {
+        const PixelBox box{p, p + 3, p + 7, p + 11};
+        ASSERT_EQ(PixelsOf(WorldOf(box)), std::optional<PixelBox>(box)) << "pixel " << p;
+    }
+    const WorldBox box = WorldOf({0, 0, 560, 560});
+    EXPECT_FLOAT_EQ(box.lowerX, -2350);
+    EXPECT_FLOAT_EQ(box.upperX, 1550);
+    EXPECT_FLOAT_EQ(box.upperY, 1950);
+    EXPECT_FLOAT_EQ(box.lowerY, -1950);
+    EXPECT_EQ(PixelsOf({4e10f, 0, 0, 0}), std::nullopt) << "a side beyond the pixels";
+}
+
 struct UnfitCase {
     const char* what;
     float x, y;

@@ -4,9 +4,12 @@
 // Set BRINDLE_MAP_SCREENSHOT to a file name to keep a picture of the window after a drag.
 
 #include "config/serverdocument.h"
+#include "core/fakegamelinkhost.h"
+#include "gamelink/fakegameos.h"
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtTest>
+#include <cstring>
 #include <memory>
 
 using brindle::MapWindow;
@@ -92,6 +96,27 @@ void Drag(MapWindow& w, QPoint from, QPoint to) {
     QTest::mouseMove(&w, (from + to) / 2);
     QTest::mouseMove(&w, to);
     QTest::mouseRelease(&w, Qt::LeftButton, {}, to);
+}
+
+// The twelve corner values of the last box the game was sent: NW, SW, SE, NW, NE, SE.
+std::vector<float> BoxSentToTheGame(const brindle::FakeGameOs& os) {
+    std::vector<float> values;
+    for (const auto& write : os.writes)
+        if (write.address == brindle::GameMemory::BoundsSignalAddress) {
+            const std::size_t end = static_cast<std::size_t>(&write - os.writes.data());
+            values.clear();
+            for (std::size_t i = end - 12; i < end; ++i) {
+                float value = 0;
+                std::memcpy(&value, os.writes[i].bytes.data(), sizeof value);
+                values.push_back(value);
+            }
+        }
+    return values;
+}
+
+std::vector<float> Corners(const brindle::WorldBox& b) {
+    return {b.lowerX, b.upperY, b.lowerX, b.lowerY, b.upperX, b.lowerY,
+            b.lowerX, b.upperY, b.upperX, b.upperY, b.upperX, b.lowerY};
 }
 
 void SendMoveWithoutButtons(QWidget& widget, QPoint at) {
@@ -382,6 +407,38 @@ class TestMapWindow : public QObject {
         expectBoxes(*w, {"-260.7143", "-1653.571", "1253.571", "208.9286"});
         QCOMPARE(CheckOutline(OnScreen(*w), QRect(QPoint(100, 100), QPoint(300, 250))), QString());
         QVERIFY(w->editor().BoundsValid);
+    }
+
+    // With a game attached and "ShowMe Ingame" on, the game's box follows the file's world
+    // bounds through a drag, its undo and its redo.
+    void theGamesBoxFollowsUndoAndRedo() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        brindle::FakeGameOs os;
+        brindle::FakeGameLinkHost host;
+        brindle::GameLink link(os, host, "program");
+        os.addProcess(3120);
+        os.addWindow(0x2A0B4, brindle::GameWindowTitle, 3120);
+        link.FindGTATick();
+        QVERIFY(link.processHandle() != 0);
+        w->setGameLink(link);
+        w->renderIngame()->setChecked(true); // as after a launch: no new one starts
+        ServerDocument document;
+        document.open("server.ini", "WorldBounds = 1000 -1000 500 -500\n", {});
+        w->setDocument(document);
+        w->ArrangeTests("1000 -1000 500 -500");
+        const auto fromFile = Corners(brindle::WorldOf({194, 208, 481, 352}));
+        QCOMPARE(BoxSentToTheGame(os), fromFile);
+
+        Drag(*w, QPoint(100, 100), QPoint(300, 250));
+        const auto dragged = Corners(brindle::WorldOf({100, 100, 300, 250}));
+        QCOMPARE(BoxSentToTheGame(os), dragged);
+        os.writes.clear();
+        QVERIFY(document.undo());
+        QCOMPARE(BoxSentToTheGame(os), fromFile);
+        os.writes.clear();
+        QVERIFY(document.redo());
+        QCOMPARE(BoxSentToTheGame(os), dragged);
     }
 
     // A file without the key gains it from a drag; undo takes it away and the box with it.

@@ -484,12 +484,11 @@ class EndToEnd {
     void write() {
         step("write");
         // The box as the map window's drag leaves it.
-        m_link.setEditor(m_editor);
         m_editor.mousePress(MouseButton::Left, 100, 100);
         m_editor.DrawSquare(300, 250);
         if (!m_editor.BoundsValid)
             Fail("write", "the box (100, 100) to (300, 250) was not taken as valid");
-        m_link.ShowIngame();
+        m_link.ShowIngame(m_editor.drawnBox());
         checkWrites(20, "ShowIngame"); // 12 slots, the signal, 6 slots, the signal
         if (m_link.SubZ != 1225.0f)
             Fail("write", "SubZ is " + std::to_string(m_link.SubZ) + ", not 1225");
@@ -706,7 +705,6 @@ struct Session {
         host.link = &link;
         link.setGamePath(Utf8Of(game));
         link.setLimits(limits);
-        link.setEditor(editor);
         // The box as the map window's drag leaves it.
         editor.mousePress(MouseButton::Left, 100, 100);
         editor.DrawSquare(300, 250);
@@ -786,7 +784,7 @@ class Scenarios {
     void tickAndUntick() {
         Session& s = start(ScenarioLimits());
         s.host.answers = {MessageAnswer::Yes};
-        if (!s.link.RenderIngameClicked(true))
+        if (!s.link.RenderIngameClicked(true, s.editor.drawnBox()))
             fail("ticking ShowMe Ingame and answering Yes left it unticked");
         waitFor("the box sent", [&] {
             for (const Signal& signal : ReadStandInLog(m_log).signals)
@@ -796,13 +794,13 @@ class Scenarios {
         });
         expectHookInPlace("while the game runs");
         s.host.answers = {MessageAnswer::No};
-        if (!s.link.RenderIngameClicked(false))
+        if (!s.link.RenderIngameClicked(false, s.editor.drawnBox()))
             fail("unticking and answering No unticked the box");
         if (s.link.gameWindow() == 0 || ReadStandInLog(m_log).has("close"))
             fail("unticking and answering No closed the game");
         expectHookInPlace("after unticking and answering No");
         s.host.answers = {MessageAnswer::Yes};
-        if (s.link.RenderIngameClicked(false))
+        if (s.link.RenderIngameClicked(false, s.editor.drawnBox()))
             fail("unticking and answering Yes left the box ticked");
         expectRestored("right after unticking and answering Yes");
         waitGameGone("after unticking and answering Yes");
@@ -893,7 +891,7 @@ class Scenarios {
         launch(s, parameters);
         expectArguments(parameters);
         s.host.answers = {MessageAnswer::Yes};
-        if (s.link.RenderIngameClicked(false))
+        if (s.link.RenderIngameClicked(false, s.editor.drawnBox()))
             fail("unticking and answering Yes left the box ticked");
         expectRestored("right after unticking and answering Yes");
         waitGameGone("after unticking and answering Yes");
