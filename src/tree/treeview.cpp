@@ -125,8 +125,15 @@ TreeView::TreeView(ConfigTree& tree, QWidget* parent)
     // Expanding or collapsing a node selects it, without the click.
     connect(this, &QTreeView::expanded, this, &TreeView::selectIndex);
     connect(this, &QTreeView::collapsed, this, &TreeView::selectIndex);
-    connect(this, &QTreeView::clicked, this,
-            [this](const QModelIndex&) { emit nodeClicked(Q(selectedKey())); });
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex&) {
+        if (!m_shownByPress)
+            clickedByUser();
+        m_shownByPress = false;
+    });
+}
+
+void TreeView::clickedByUser() {
+    emit nodeClicked(Q(selectedKey()));
 }
 
 QModelIndex TreeView::indexForKey(const std::string& key) const {
@@ -145,8 +152,17 @@ void TreeView::selectPosition(int position) {
 void TreeView::selectIndex(const QModelIndex& index) {
     if (!index.isValid())
         return;
-    QSignalBlocker block(this);
     setCurrentIndex(index);
+}
+
+// Whatever the user does that makes another node current shows that node's panel, so the
+// highlight and the panel always agree; the reader's own selecting shows nothing.
+void TreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (m_userInput == 0 || !current.isValid() || current == previous)
+        return;
+    m_shownByPress = true;
+    clickedByUser();
 }
 
 void TreeView::mousePressEvent(QMouseEvent* event) {
@@ -156,7 +172,35 @@ void TreeView::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    m_shownByPress = false;
+    ++m_userInput;
     QTreeView::mousePressEvent(event);
+    --m_userInput;
+}
+
+void TreeView::mouseMoveEvent(QMouseEvent* event) {
+    ++m_userInput;
+    QTreeView::mouseMoveEvent(event);
+    --m_userInput;
+}
+
+void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
+    ++m_userInput;
+    QTreeView::mouseDoubleClickEvent(event);
+    --m_userInput;
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event) {
+    // Enter shows the current node's panel as a click on it does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        event->accept();
+        clickedByUser();
+        return;
+    }
+    ++m_userInput;
+    QTreeView::keyPressEvent(event);
+    --m_userInput;
 }
 
 void TreeView::mouseReleaseEvent(QMouseEvent* event) {
@@ -168,7 +212,9 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
         }
         return;
     }
+    ++m_userInput;
     QTreeView::mouseReleaseEvent(event);
+    --m_userInput;
 }
 
 } // namespace brindle

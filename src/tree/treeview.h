@@ -55,20 +55,30 @@ class TreeView : public QTreeView {
     void selectPosition(int position);
 
   signals:
-    // A click in the tree: carries the key of the selected node.
+    // The user made a node current (click, keyboard, expand arrow) or clicked it again:
+    // carries the key of the selected node.
     void nodeClicked(const QString& key);
     void contextMenuShown();
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
   private:
     void selectIndex(const QModelIndex& index);
+    void clickedByUser();
 
     ConfigTree& m_tree;
     ConfigTreeModel* m_model;
     QMenu* m_contextMenu = nullptr;
+    // Inside a mouse or key event of the user's: a node made current then shows its panel.
+    int m_userInput = 0;
+    // A press already showed the panel of the node it made current; its click need not.
+    bool m_shownByPress = false;
 };
 
 } // namespace brindle
