@@ -5,6 +5,9 @@
 #include "config/textutil.h"
 #include "map/maptransform.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brindle {
 
 bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
@@ -70,9 +73,17 @@ std::optional<std::size_t> FindWeaponEntry(const std::vector<std::string>& entri
 
 std::string WeaponSummary(const std::array<std::string, 3>& weaponTexts,
                           const std::array<std::string, 3>& roundsTexts) {
+    std::array<std::int32_t, 3> numbers{};
+    for (std::size_t slot = 0; slot < 3; ++slot)
+        numbers[slot] = IdFromListEntry(weaponTexts[slot]);
+    return WeaponSummary(numbers, roundsTexts);
+}
+
+std::string WeaponSummary(const std::array<std::int32_t, 3>& weaponNumbers,
+                          const std::array<std::string, 3>& roundsTexts) {
     std::string summary = "Weapon Entry:";
     for (std::size_t slot = 0; slot < 3; ++slot) {
-        summary += " " + std::to_string(IdFromListEntry(weaponTexts[slot]));
+        summary += " " + std::to_string(weaponNumbers[slot]);
         summary += " " + roundsTexts[slot];
     }
     return summary;
@@ -85,6 +96,58 @@ Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText) {
     CoordToPixel(static_cast<float>(Val(xText)), static_cast<float>(Val(yText)), true, pixel.x,
                  pixel.y);
     return pixel;
+}
+
+std::string SpawnCoordProblem(const std::string& text) {
+    if (IsNumeric(text))
+        return {};
+    if (RemoveAll(RemoveAll(text, " "), "\t").empty())
+        return "Empty: not a number";
+    std::string pointed = text;
+    std::replace(pointed.begin(), pointed.end(), ',', '.');
+    if (pointed != text && IsNumeric(pointed))
+        return "'" + text + "' is not a number: decimals take a point, as in " + pointed;
+    return "'" + text + "' is not a number";
+}
+
+namespace {
+
+// The marker's left or top as a real number, bounded so that directions stay finite.
+double Bounded(double value) {
+    constexpr double far = 1e9;
+    return std::isfinite(value) ? std::clamp(value, -far, far) : (value < 0 ? -far : far);
+}
+
+} // namespace
+
+SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yText, int shownWidth,
+                                int shownHeight) {
+    SpawnMarkerView view;
+    view.marker = SpawnMarkerPosition(xText, yText);
+    if (!IsNumeric(xText) || !IsNumeric(yText))
+        return view;
+    // A pixel too far for 32 bits leaves the marker where SpawnMarkerPosition puts it, but
+    // the pointer still shows the true direction.
+    const double small = MapRegion::SmallPicture;
+    const float x = static_cast<float>(Val(xText)), y = static_cast<float>(Val(yText));
+    const std::optional<std::int32_t> column = PixelColumn(x, true);
+    const std::optional<std::int32_t> row = PixelRow(y, true);
+    const double left = column ? *column : Bounded((x - MapRegion::Left) / MapRegion::Size * small);
+    const double top = row ? *row : Bounded(small - (y + MapRegion::Top) / MapRegion::Size * small);
+    const double midX = left + SpawnMarkerWidth / 2.0, midY = top + SpawnMarkerHeight / 2.0;
+    const double w = std::max(shownWidth, 0), h = std::max(shownHeight, 0);
+    if (midX >= 0 && midX <= w && midY >= 0 && midY <= h) {
+        view.kind = SpawnMarkerView::Kind::OnMap;
+        return view;
+    }
+    view.kind = SpawnMarkerView::Kind::OffMap;
+    view.edgeX = std::clamp(midX, 0.0, w);
+    view.edgeY = std::clamp(midY, 0.0, h);
+    const double dx = midX - view.edgeX, dy = midY - view.edgeY;
+    const double length = std::hypot(dx, dy);
+    view.towardX = dx / length;
+    view.towardY = dy / length;
+    return view;
 }
 
 namespace {

@@ -45,6 +45,9 @@ std::optional<std::size_t> FindWeaponEntry(const std::vector<std::string>& entri
 // "Weapon Entry: " and, for each slot, the weapon number and the rounds text.
 std::string WeaponSummary(const std::array<std::string, 3>& weaponTexts,
                           const std::array<std::string, 3>& roundsTexts);
+// The same from the slots' weapon numbers: a slot whose number is in no entry still shows it.
+std::string WeaponSummary(const std::array<std::int32_t, 3>& weaponNumbers,
+                          const std::array<std::string, 3>& roundsTexts);
 
 // The spawn marker's top-left pixel on the 400-pixel map for the texts of the x and y boxes;
 // (0, 0) when either is not a number.
@@ -57,6 +60,28 @@ Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText);
 inline Pixel SpawnPinPosition(Pixel marker) {
     return {marker.x - 5, marker.y - 42};
 }
+inline constexpr int SpawnMarkerWidth = 9;
+inline constexpr int SpawnMarkerHeight = 5;
+
+// Why a coordinate box's text places no marker; empty when it is a number.
+std::string SpawnCoordProblem(const std::string& text);
+
+// How the spawn point shows on the part of the map on screen (`shownWidth` x `shownHeight`
+// pixels from the map's top-left): a marker there, a pointer on the edge towards it, or
+// nothing when x or y is not a number.
+struct SpawnMarkerView {
+    enum class Kind { NotANumber, OnMap, OffMap };
+    Kind kind = Kind::NotANumber;
+    Pixel marker; // as SpawnMarkerPosition places it
+    // Off the map: the point of the edge nearest the marker's middle, and the unit direction
+    // from there towards it.
+    double edgeX = 0;
+    double edgeY = 0;
+    double towardX = 0;
+    double towardY = 0;
+};
+SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yText, int shownWidth,
+                                int shownHeight);
 
 // --- Edits that reach the file
 

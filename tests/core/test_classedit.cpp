@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -259,6 +260,11 @@ TEST(ClassEditSummary, SixValuesAfterTheCaption) {
     }
 }
 
+TEST(ClassEditSummary, NumbersInNoEntryShowAsTheyAre) {
+    EXPECT_EQ(WeaponSummary(std::array<std::int32_t, 3>{999, 0, -4}, {"100", "", "7"}),
+              "Weapon Entry: 999 100 0  -4 7");
+}
+
 // ---- The spawn marker --------------------------------------------------------------------
 
 TEST(ClassEditSpawn, MarkerPixelOfTheBoxTexts) {
@@ -299,6 +305,75 @@ TEST(ClassEditSpawn, PinStandsAboveTheMarker) {
         const Pixel p = SpawnPinPosition(marker);
         EXPECT_EQ(p.x, pin.x);
         EXPECT_EQ(p.y, pin.y);
+    }
+}
+
+TEST(ClassEditSpawn, CoordinateProblemSaysWhy) {
+    struct Case {
+        std::string text;
+        std::string problem; // empty: a number
+    };
+    const Case cases[] = {
+        {"0", ""},
+        {"-1375.5", ""},
+        {"1e3", ""},
+        {"&H10", ""},
+        {"abc", "'abc' is not a number"},
+        {"12abc", "'12abc' is not a number"},
+        {"1,5", "'1,5' is not a number: decimals take a point, as in 1.5"},
+        {"1,5,5", "'1,5,5' is not a number"},
+        {"", "Empty: not a number"},
+        {"\t", "Empty: not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        EXPECT_EQ(SpawnCoordProblem(c.text), c.problem);
+    }
+}
+
+TEST(ClassEditSpawn, MarkerOnOffOrNotANumber) {
+    using Kind = SpawnMarkerView::Kind;
+    struct Case {
+        std::string x, y;
+        int shownWidth, shownHeight;
+        Kind kind;
+        double edgeX, edgeY;  // off the map only
+        int towardX, towardY; // signs of the direction, off the map only
+    };
+    // The panel shows 353 of the 400 columns; world x 1100 is column 354.
+    const Case cases[] = {
+        {"0", "0", 400, 400, Kind::OnMap, 0, 0, 0, 0},
+        {"-2350", "1950", 400, 400, Kind::OnMap, 0, 0, 0, 0},
+        {"1100", "0", 400, 400, Kind::OnMap, 0, 0, 0, 0},
+        {"1100", "0", 353, 400, Kind::OffMap, 353, 202.5, 1, 0},
+        {"5000", "0", 353, 400, Kind::OffMap, 353, 202.5, 1, 0},
+        {"-3000", "0", 353, 400, Kind::OffMap, 0, 202.5, -1, 0},
+        {"0", "2500", 353, 400, Kind::OffMap, 245.5, 0, 0, -1},
+        {"0", "-2500", 353, 400, Kind::OffMap, 245.5, 400, 0, 1},
+        {"5000", "5000", 353, 400, Kind::OffMap, 353, 0, 1, -1},
+        // Too far for a 32-bit pixel: the direction still holds.
+        {"1e30", "0", 353, 400, Kind::OffMap, 353, 202.5, 1, 0},
+        {"-1e30", "-1e30", 353, 400, Kind::OffMap, 0, 400, -1, 1},
+        {"abc", "0", 353, 400, Kind::NotANumber, 0, 0, 0, 0},
+        {"0", "1,5", 353, 400, Kind::NotANumber, 0, 0, 0, 0},
+        {"", "", 353, 400, Kind::NotANumber, 0, 0, 0, 0},
+    };
+    auto sign = [](double v) { return v > 1e-9 ? 1 : v < -1e-9 ? -1 : 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.x + "', '" + c.y + "' on " + std::to_string(c.shownWidth));
+        const SpawnMarkerView view = ViewSpawnMarker(c.x, c.y, c.shownWidth, c.shownHeight);
+        EXPECT_EQ(view.kind, c.kind);
+        // The marker stands where it always did; the view only says whether it shows.
+        const Pixel marker = SpawnMarkerPosition(c.x, c.y);
+        EXPECT_EQ(view.marker.x, marker.x);
+        EXPECT_EQ(view.marker.y, marker.y);
+        if (c.kind != Kind::OffMap)
+            continue;
+        EXPECT_DOUBLE_EQ(view.edgeX, c.edgeX);
+        EXPECT_DOUBLE_EQ(view.edgeY, c.edgeY);
+        EXPECT_EQ(sign(view.towardX), c.towardX);
+        EXPECT_EQ(sign(view.towardY), c.towardY);
+        EXPECT_NEAR(std::hypot(view.towardX, view.towardY), 1.0, 1e-9);
     }
 }
 
