@@ -7,10 +7,15 @@
 #include "map/maptransform.h"
 #include "platform/qtext.h"
 
+#include <algorithm>
+
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QToolTip>
 
 namespace brindle {
 
@@ -50,9 +55,65 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void SpawnMap::setPointer(const SpawnMarkerView& view, const QColor& colour, const QSize& shown,
+                          const QString& tip) {
+    m_view = view;
+    m_colour = colour;
+    m_shown = shown;
+    m_tip = tip;
+    update();
+}
+
+QPolygonF SpawnMap::pointer() const {
+    if (!showsPointer())
+        return {};
+    constexpr double length = 14, halfWidth = 7;
+    const QPointF toward(m_view.towardX, m_view.towardY);
+    const QPointF across(-toward.y(), toward.x());
+    const QPointF tip(m_view.edgeX, m_view.edgeY);
+    const QPointF base = tip - toward * length;
+    QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
+    // Near a corner the triangle would stick out: slide it back onto the map.
+    const QRectF bounds = shape.boundingRect();
+    const QRectF shown(1, 1, m_shown.width() - 2, m_shown.height() - 2);
+    QPointF shift;
+    if (bounds.left() < shown.left())
+        shift.rx() = shown.left() - bounds.left();
+    else if (bounds.right() > shown.right())
+        shift.rx() = shown.right() - bounds.right();
+    if (bounds.top() < shown.top())
+        shift.ry() = shown.top() - bounds.top();
+    else if (bounds.bottom() > shown.bottom())
+        shift.ry() = shown.bottom() - bounds.bottom();
+    return shape.translated(shift);
+}
+
 void SpawnMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, WorldMapPicture(MapRegion::SmallPicture));
+    if (!showsPointer())
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    // A light rim under the black outline: the team colour may be the water's.
+    const QPolygonF shape = pointer();
+    p.setPen(QPen(QColor(255, 255, 255, 200), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(shape);
+    p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(m_colour);
+    p.drawPolygon(shape);
+}
+
+bool SpawnMap::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QRectF near = pointer().boundingRect().adjusted(-4, -4, 4, 4);
+    if (showsPointer() && near.contains(help->pos()))
+        QToolTip::showText(help->globalPos(), m_tip, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
@@ -114,6 +175,8 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
 
     for (std::size_t i = 0; i < m_form1.coord.size(); ++i) {
         QLineEdit* box = m_form1.coord[i];
+        m_boxStyle[i] = box->styleSheet();
+        m_boxTip[i] = box->toolTip();
         connect(box, &QLineEdit::textChanged, this, &SpawnPanel::coordChanged);
         // Only the user edits a box's text: that reaches the file.
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
@@ -153,8 +216,6 @@ void SpawnPanel::coordChanged() {
     const std::string x = S(m_form1.coord[0]->text());
     const std::string y = S(m_form1.coord[1]->text());
     const std::string z = S(m_form1.coord[2]->text());
-    const Pixel marker = SpawnMarkerPosition(x, y);
-    pointPed->move(marker.x, marker.y);
     if (m_model.CurrentTeam >= 0 &&
         m_model.CurrentTeam < static_cast<int>(m_model.TeamColours.size())) {
         m_markerColour =
@@ -169,8 +230,50 @@ void SpawnPanel::coordChanged() {
             continue;
         SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, position, text);
     }
-    const Pixel pin = SpawnPinPosition(marker);
+    showMarker();
+}
+
+void SpawnPanel::showMarker() {
+    const std::string x = S(m_form1.coord[0]->text());
+    const std::string y = S(m_form1.coord[1]->text());
+    // The panel cuts off the map's right-hand columns: a marker there is off the map too.
+    const QSize shown(std::min(MAPVC->width(), width() - MAPVC->x()),
+                      std::min(MAPVC->height(), height() - MAPVC->y()));
+    m_view = ViewSpawnMarker(x, y, shown.width(), shown.height());
+    pointPed->move(m_view.marker.x, m_view.marker.y);
+    const Pixel pin = SpawnPinPosition(m_view.marker);
     picPedCoords->move(pin.x, pin.y);
+    // A marker in a corner would pass for a spawn point there.
+    const bool placed = m_view.kind != SpawnMarkerView::Kind::NotANumber;
+    pointPed->setVisible(placed);
+    picPedCoords->setVisible(placed);
+    MAPVC->setPointer(m_view, m_markerColour, shown,
+                      QString("The spawn point (%1, %2) is off the map").arg(Q(x), Q(y)));
+
+    for (std::size_t i = 0; i < m_form1.coord.size(); ++i) {
+        QLineEdit* box = m_form1.coord[i];
+        const std::string problem = SpawnCoordProblem(S(box->text()));
+        box->setProperty("invalid", !problem.empty());
+        if (problem.empty()) {
+            box->setStyleSheet(m_boxStyle[i]);
+            box->setToolTip(m_boxTip[i]);
+            continue;
+        }
+        box->setStyleSheet(m_boxStyle[i] +
+                           " color: #d00000; background: #ffe0e0; border: 1px solid #d00000;");
+        const bool placesMarker = i < 2;
+        box->setToolTip(Q(problem) + "." + (placesMarker ? " The marker cannot be placed." : "") +
+                        "\nThe class line keeps it as typed.");
+    }
+}
+
+void SpawnPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    showMarker();
+}
+
+bool SpawnPanel::markerShown() const {
+    return !pointPed->isHidden();
 }
 
 void SpawnPanel::setCoordText(int index, const std::optional<std::string>& text) {

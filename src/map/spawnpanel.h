@@ -8,6 +8,7 @@
 #include "config/servermodel.h"
 
 #include <QFrame>
+#include <QPolygonF>
 #include <array>
 #include <optional>
 #include <string>
@@ -25,6 +26,13 @@ class SpawnMap : public QWidget {
     Q_OBJECT
   public:
     explicit SpawnMap(QWidget* parent = nullptr);
+    // A spawn point off the part of the map on screen is pointed at from its edge.
+    void setPointer(const SpawnMarkerView& view, const QColor& colour, const QSize& shown,
+                    const QString& tip);
+    bool showsPointer() const { return m_view.kind == SpawnMarkerView::Kind::OffMap; }
+    // The pointer's outline in map pixels; empty without one.
+    QPolygonF pointer() const;
+
   signals:
     void pointChosen(double x, double y);
     // After the release's point: a click or drag on the map is over.
@@ -34,6 +42,13 @@ class SpawnMap : public QWidget {
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    SpawnMarkerView m_view;
+    QColor m_colour;
+    QSize m_shown;
+    QString m_tip;
 };
 
 class SpawnPanel : public QFrame {
@@ -53,6 +68,10 @@ class SpawnPanel : public QFrame {
     QPoint markerPosition() const;
     QPoint pinPosition() const;
     QColor markerColour() const { return m_markerColour; }
+    // Shown only while x and y are numbers (the pin with it).
+    bool markerShown() const;
+    // How the box texts show on the part of the map the panel does not cut off.
+    SpawnMarkerView markerView() const { return m_view; }
 
     SpawnMap* MAPVC;
     QWidget* pointPed;
@@ -60,13 +79,22 @@ class SpawnPanel : public QFrame {
     QLabel* imgPedCoords;
     ClassLineBox* classLine;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
     void mapPointChosen(double x, double y);
+    // Moves the marker and pin, or points at them, and marks a box that is not a number.
+    void showMarker();
 
     ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     Form1& m_form1;
     QColor m_markerColour = Qt::white;
+    SpawnMarkerView m_view;
+    // Form1's own look of each box, which a box that is a number again gets back.
+    std::array<QString, 3> m_boxStyle;
+    std::array<QString, 3> m_boxTip;
 };
 
 } // namespace brindle
