@@ -8,9 +8,30 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 
 namespace brindle {
+
+namespace {
+
+// White text on a dark band as wide as the text: readable on light and dark pictures alike.
+class BandedLabel : public QLabel {
+  public:
+    BandedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!text().isEmpty()) {
+            QPainter p(this);
+            const int width = fontMetrics().horizontalAdvance(text()) + 3;
+            p.fillRect(QRect(0, 0, width, height()), QColor(0, 0, 0, 170));
+        }
+        QLabel::paintEvent(event);
+    }
+};
+
+} // namespace
 
 std::string ModelPicturePath(const std::string& programFolder, std::int32_t number) {
     return programFolder + PathSeparator + "images" + PathSeparator + std::to_string(number) +
@@ -34,13 +55,27 @@ ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* p
     picPed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picPed->setStyleSheet("background: black;");
 
-    pedIDStatus = new QLabel("No Data", picPed);
+    pedIDStatus = new BandedLabel("No Data", picPed);
     pedIDStatus->setObjectName("pedIDStatus");
     pedIDStatus->setGeometry(160, 424, 329, 14);
     pedIDStatus->setStyleSheet("color: white; background: transparent;");
     QFont small("Arial");
     small.setPointSizeF(6.75);
     pedIDStatus->setFont(small);
+
+    // Where the picture shows, in the part of picPed the panel does not cut off.
+    pictureNote = new QLabel(this);
+    pictureNote->setObjectName("pictureNote");
+    pictureNote->setGeometry(8, 8, 329, 320);
+    pictureNote->setAlignment(Qt::AlignCenter);
+    pictureNote->setWordWrap(true);
+    pictureNote->setStyleSheet("color: #d0d0d0; background: transparent;");
+    QFont noteFont("Arial");
+    noteFont.setPointSizeF(11);
+    noteFont.setBold(true);
+    pictureNote->setFont(noteFont);
+    pictureNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pictureNote->hide();
 
     lstPeds = new QListWidget(this);
     lstPeds->setObjectName("lstPeds");
@@ -84,11 +119,20 @@ void ModelPanel::SelectModelEntry(std::optional<std::int32_t> number) {
         QSignalBlocker block(lstPeds);
         lstPeds->setCurrentRow(-1);
         lstPeds->clearSelection();
+        pedIDStatus->setText("No Data");
+        showNoPicture("No model number in the class line");
         return;
     }
     auto index = FindModelEntry(m_entries, *number);
-    if (!index)
+    if (!index) {
+        // Another model's entry and picture would pass for this class's.
+        QSignalBlocker block(lstPeds);
+        lstPeds->setCurrentRow(-1);
+        lstPeds->clearSelection();
+        pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(*number)));
+        showNoPicture(QString("Model %1 is not in the catalogue").arg(*number));
         return;
+    }
     {
         QSignalBlocker block(lstPeds);
         lstPeds->setCurrentRow(static_cast<int>(*index));
@@ -115,9 +159,21 @@ void ModelPanel::ShowModel(std::int32_t number) {
     pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(number)));
     QPixmap picture(PathQ(ModelPicturePath(m_programFolder, number)));
     if (picture.isNull())
-        return; // a missing picture leaves the last one in place
-    picPed->setPixmap(picture);
+        showNoPicture(QString("Model %1: no picture").arg(number));
+    else
+        showPicture(picture);
     emit pictureShown(picture);
+}
+
+void ModelPanel::showPicture(const QPixmap& picture) {
+    picPed->setPixmap(picture);
+    pictureNote->hide();
+}
+
+void ModelPanel::showNoPicture(const QString& why) {
+    picPed->setPixmap(QPixmap());
+    pictureNote->setText(why);
+    pictureNote->show();
 }
 
 } // namespace brindle

@@ -36,6 +36,8 @@ class ModelPanel : public QFrame {
     QListWidget* lstPeds;
     QLabel* picPed;
     QLabel* pedIDStatus;
+    // Over the picture when there is none to show: why ("not in the catalogue", "no picture").
+    QLabel* pictureNote;
     ClassLineBox* classLine;
 
   signals:
@@ -44,6 +46,9 @@ class ModelPanel : public QFrame {
     void pictureShown(const QPixmap& picture);
 
   private:
+    void showPicture(const QPixmap& picture);
+    void showNoPicture(const QString& why);
+
     ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;

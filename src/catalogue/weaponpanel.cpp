@@ -2,6 +2,7 @@
 
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
+#include "catalogue/focusedwheel.h"
 #include "catalogue/modelpanel.h"
 #include "config/textutil.h"
 #include "platform/noblanks.h"
@@ -36,6 +37,7 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         weapon[slot]->setObjectName(QString("weapon%1").arg(i));
         weapon[slot]->setGeometry(72, 32, 209, 21);
         weapon[slot]->setEditable(false);
+        TakeWheelOnlyWhenFocused(weapon[slot]);
         auto* roundsLabel = new QLabel("Rounds:", frame);
         roundsLabel->setGeometry(8, 64, 60, 17);
         roundsLabel->setFont(underlined);
@@ -48,6 +50,11 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         weapDisplay[slot]->setGeometry(288, 32, 41, 49);
         weapDisplay[slot]->setFrameShape(QFrame::Box);
         weapDisplay[slot]->setScaledContents(true);
+        weapDisplay[slot]->setAlignment(Qt::AlignCenter);
+        weapDisplay[slot]->setWordWrap(true);
+        QFont noteFont("Arial");
+        noteFont.setPointSizeF(6);
+        weapDisplay[slot]->setFont(noteFont);
 
         // A choice from the list is a click, even of the entry already chosen. Only the
         // user activates an entry and edits a box's text: those reach the file.
@@ -97,17 +104,30 @@ void WeaponPanel::setEntries(const std::vector<std::string>& entries) {
 }
 
 void WeaponPanel::SelectWeapon(std::optional<std::int32_t> firstNumber, int weapIndex) {
-    QComboBox* box = weapon[static_cast<std::size_t>(weapIndex)];
+    const auto slot = static_cast<std::size_t>(weapIndex);
+    QComboBox* box = weapon[slot];
+    m_notInCatalogue[slot].reset();
     if (!firstNumber) {
         QSignalBlocker block(box);
         box->setCurrentIndex(-1);
-        weapDisplay[static_cast<std::size_t>(weapIndex)]->clear();
+        weapDisplay[slot]->clear();
+        weapDisplay[slot]->setToolTip({});
         rebuildSummary();
         return;
     }
     auto index = FindWeaponEntry(m_entries, *firstNumber);
-    if (!index)
+    if (!index) {
+        // Another weapon's entry and picture would pass for this class's.
+        m_notInCatalogue[slot] = *firstNumber;
+        {
+            QSignalBlocker block(box);
+            box->setCurrentIndex(-1);
+        }
+        showSlotNote(slot, "not in the catalogue",
+                     QString("Weapon %1 is not in the catalogue").arg(*firstNumber));
+        rebuildSummary();
         return;
+    }
     {
         QSignalBlocker block(box);
         box->setCurrentIndex(static_cast<int>(*index));
@@ -135,13 +155,25 @@ void WeaponPanel::weaponClick(int slot) {
 void WeaponPanel::PickWeapon(int slot) {
     const auto i = static_cast<std::size_t>(slot);
     const std::int32_t number = IdFromListEntry(S(weapon[i]->currentText()));
-    QPixmap picture(PathQ(WeaponPicturePath(m_programFolder, number)));
-    if (picture.isNull())
-        weapDisplay[i]->clear(); // no picture rather than another weapon's
-    else
-        weapDisplay[i]->setPixmap(picture);
+    m_notInCatalogue[i].reset();
+    showSlotPicture(i, number);
     SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
                   m_model.ClassField.Weapons[i].WeaponId, std::to_string(number));
+}
+
+void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
+    QPixmap picture(PathQ(WeaponPicturePath(m_programFolder, number)));
+    if (picture.isNull()) {
+        showSlotNote(slot, "no picture", QString("Weapon %1: no picture").arg(number));
+        return;
+    }
+    weapDisplay[slot]->setPixmap(picture);
+    weapDisplay[slot]->setToolTip({});
+}
+
+void WeaponPanel::showSlotNote(std::size_t slot, const QString& note, const QString& why) {
+    weapDisplay[slot]->setText(note);
+    weapDisplay[slot]->setToolTip(why);
 }
 
 void WeaponPanel::roundsChanged(int slot) {
@@ -152,9 +184,10 @@ void WeaponPanel::roundsChanged(int slot) {
 }
 
 void WeaponPanel::rebuildSummary() {
-    std::array<std::string, 3> weapons, roundsTexts;
+    std::array<std::int32_t, 3> weapons{};
+    std::array<std::string, 3> roundsTexts;
     for (std::size_t i = 0; i < 3; ++i) {
-        weapons[i] = S(weapon[i]->currentText());
+        weapons[i] = m_notInCatalogue[i].value_or(IdFromListEntry(S(weapon[i]->currentText())));
         roundsTexts[i] = S(rounds[i]->text());
     }
     weapentry->setText(Q(WeaponSummary(weapons, roundsTexts)));

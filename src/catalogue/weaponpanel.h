@@ -45,11 +45,15 @@ class WeaponPanel : public QFrame {
   private:
     void roundsChanged(int slot);
     void rebuildSummary();
+    void showSlotPicture(std::size_t slot, std::int32_t number);
+    void showSlotNote(std::size_t slot, const QString& note, const QString& why);
 
     ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;
+    // A slot whose class token is in no entry shows no choice; the summary keeps its number.
+    std::array<std::optional<std::int32_t>, 3> m_notInCatalogue{};
 };
 
 } // namespace brindle

@@ -192,14 +192,15 @@ class TestClassPanels : public QObject {
         QCOMPARE(Normalised(l.w().spawnPanel().imgPedCoords->pixmap()), twelve);
 
         // The user picks model 7, which has no picture: the caption and the line follow,
-        // the pictures stay on the last model shown.
+        // and no picture of model 12 stands under the new number.
         const int seven = RowStartingWith(panel.lstPeds, "7 -");
         QVERIFY(seven >= 0);
         panel.lstPeds->setCurrentRow(seven);
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 07"));
         QCOMPARE(L(l.line(0, 0)), QString("0 7 1.5 2.5 3.5 0 22 100 0 0 0 0  "));
-        QCOMPARE(Normalised(panel.picPed->pixmap()), twelve);
-        QCOMPARE(Normalised(l.pedImg()->pixmap()), twelve);
+        QVERIFY(panel.picPed->pixmap().isNull());
+        QVERIFY(panel.pictureNote->text().contains("no picture"));
+        QVERIFY(l.pedImg()->pixmap().isNull());
     }
 
     void modelClickWithMouseWritesEntryNumber() {
@@ -234,14 +235,15 @@ class TestClassPanels : public QObject {
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 07"));
     }
 
-    void modelWithoutEntryLeavesListAndLine() {
+    void modelWithoutEntrySelectsNoneAndLeavesLine() {
         Loaded l;
         l.w().ShowNodePanel("stat_modelid0a");
         ModelPanel& panel = l.w().modelPanel();
-        const int row = panel.lstPeds->currentRow();
+        QVERIFY(panel.lstPeds->currentRow() >= 0);
         l.w().ShowNodePanel("stat_modelid4a");
-        QCOMPARE(panel.lstPeds->currentRow(), row);
-        QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 12"));
+        QCOMPARE(panel.lstPeds->currentRow(), -1);
+        QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 999"));
+        QVERIFY(panel.pictureNote->text().contains("not in the catalogue"));
         QCOMPARE(L(l.line(0, 4)), L(kNoModel));
         QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 4 under Team 0"));
     }
@@ -257,9 +259,9 @@ class TestClassPanels : public QObject {
         l.w().ShowNodePanel("stat_modelid1a");
         QVERIFY(!l.w().toolBar().hasPedPicture());
         QVERIFY(l.w().spawnPanel().imgPedCoords->pixmap().isNull());
-        // The model list's own picture keeps the last one it could show.
-        QCOMPARE(Normalised(l.w().modelPanel().picPed->pixmap()),
-                 Normalised(PictureFile(l.h, "images/12.jpg")));
+        // The model list's own picture says there is none rather than keep model 12's.
+        QVERIFY(l.w().modelPanel().picPed->pixmap().isNull());
+        QVERIFY(l.w().modelPanel().pictureNote->text().contains("no picture"));
         QCOMPARE(l.w().modelPanel().pedIDStatus->text(), QString("Pedestrian: 07"));
     }
 
@@ -333,19 +335,18 @@ class TestClassPanels : public QObject {
         QCOMPARE(L(tokens[10]), QString("0")); // was "0.0"
     }
 
-    void weaponWithoutEntryKeepsSlot() {
+    void weaponWithoutEntryShowsNoneAndKeepsToken() {
         Loaded l;
         QVERIFY(WritePicture(l.h, "images/weapons/24.jpg", QColor(200, 80, 40)));
         l.w().ShowNodePanel("stat_weapon1a");
         WeaponPanel& panel = l.w().weaponPanel();
-        // Class 4a's first weapon is 999, which no entry carries.
+        // Class 4a's first weapon is 999, which no entry carries: class 1a's 24 must not stay.
         l.w().ShowNodePanel("stat_weapon4a");
-        QVERIFY2(panel.weapon[0]->currentText().startsWith("24 -"),
-                 qPrintable(panel.weapon[0]->currentText()));
-        QCOMPARE(Normalised(panel.weapDisplay[0]->pixmap()),
-                 Normalised(PictureFile(l.h, "images/weapons/24.jpg")));
+        QCOMPARE(panel.weapon[0]->currentIndex(), -1);
+        QVERIFY(panel.weapDisplay[0]->pixmap().isNull());
+        QCOMPARE(panel.weapDisplay[0]->text(), QString("not in the catalogue"));
         QCOMPARE(L(Tokens(l.line(0, 4))[6]), QString("999"));
-        QCOMPARE(panel.summary(), QString("Weapon Entry: 24 100 0 0 0 0"));
+        QCOMPARE(panel.summary(), QString("Weapon Entry: 999 100 0 0 0 0"));
     }
 
     void typingRoundsWritesTokenAndSummary_data() {
