@@ -580,10 +580,12 @@ void MainWindow::launchFromMenu() {
 
 void MainWindow::ExpandForm() {
     // Every read starts as the first one does: the heading start-up sets, no class's model,
-    // and passwords masked whatever was revealed in the file before.
+    // the general panels as before the first read and passwords masked whatever was revealed
+    // in the file before.
     m_toolbar->SetToolBar("General", Picture::Gear, "Configuration");
     m_toolbar->setPedPicture({});
-    m_general->HidePasswords();
+    m_general->startFromDesign();
+    m_options->startFromDesign();
     m_toolbar->show();
     m_picHelp->hide();
     m_lblHelp->hide();

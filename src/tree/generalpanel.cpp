@@ -295,6 +295,27 @@ void GeneralPanel::HidePasswords() {
     txtAdminPassReveal->setChecked(false);
 }
 
+void GeneralPanel::startFromDesign() {
+    HidePasswords();
+    if (!m_design.taken()) {
+        m_design.take(*this);
+        m_designIconLeft = m_imgUsersLeft;
+        m_designRow = m_row;
+        m_designAlert = m_alertShown;
+        m_designGreen = slot->greenCount();
+        return;
+    }
+    for (QTimer& timer : m_tmrSlide)
+        timer.stop();
+    for (QTimer& timer : m_PWSlider)
+        timer.stop();
+    m_imgUsersLeft = m_designIconLeft;
+    m_row = m_designRow;
+    m_alertShown = m_designAlert;
+    slot->setGreenCount(m_designGreen);
+    m_design.restore();
+}
+
 void GeneralPanel::ShowUsersAlert() {
     m_alertShown = true;
     imgUsers->setPixmap(AlertPicture());

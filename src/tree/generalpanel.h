@@ -5,6 +5,7 @@
 // and shows the verdict; it stores nothing.
 
 #include "app/windowgrowth.h"
+#include "platform/designstate.h"
 
 #include <QColor>
 #include <QFrame>
@@ -25,6 +26,7 @@ class SlotMarkers : public QWidget {
   public:
     explicit SlotMarkers(QWidget* parent = nullptr);
     void setGreenCount(int count);
+    int greenCount() const { return m_green; }
     QColor markerColour(int index) const;
 
   protected:
@@ -50,6 +52,9 @@ class GeneralPanel : public QFrame {
     void SlidePasswordClosed();
     // Masks both password boxes again: a reveal asked for one file is not carried to the next.
     void HidePasswords();
+    // Every read starts here: the first one remembers what the panel shows before it, each
+    // later one puts that back, so no value or verdict of another file stays.
+    void startFromDesign();
 
     int imgUsersLeft() const { return m_imgUsersLeft; }
     PasswordRow passwordRow() const { return m_row; }
@@ -97,6 +102,11 @@ class GeneralPanel : public QFrame {
     bool m_alertShown = false;
     std::array<QTimer, 2> m_tmrSlide;
     std::array<QTimer, 2> m_PWSlider;
+    DesignState m_design;
+    int m_designIconLeft = Geometry::AlertIconHome;
+    PasswordRow m_designRow;
+    bool m_designAlert = false;
+    int m_designGreen = 0;
 };
 
 // Masks a line edit and gives it an eye that shows what it holds while checked.

@@ -137,4 +137,11 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     });
 }
 
+void OptionsPanel::startFromDesign() {
+    if (m_design.taken())
+        m_design.restore();
+    else
+        m_design.take(*this);
+}
+
 } // namespace brindle

@@ -2,6 +2,8 @@
 
 // The "Other options" panel: master list, radar, friendly fire and the remote console.
 
+#include "platform/designstate.h"
+
 #include <QFrame>
 
 class QLabel;
@@ -20,6 +22,9 @@ class OptionsPanel : public QFrame {
 
     // Green with the caption (or "Valid") when valid, red with it (or "Invalid") otherwise.
     static void ValLabel(QLabel* theLabel, bool valid, const QString& caption);
+    // As GeneralPanel::startFromDesign: a read starts from what the panel showed before the
+    // first one.
+    void startFromDesign();
 
     QRadioButton* optMasterYes;
     QRadioButton* optMasterNo;
@@ -31,6 +36,9 @@ class OptionsPanel : public QFrame {
     QLineEdit* Text2;
     QLabel* portstatus;
     QLabel* maxstatus;
+
+  private:
+    DesignState m_design;
 };
 
 } // namespace brindle

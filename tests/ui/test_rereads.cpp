@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QtTest>
@@ -47,6 +49,58 @@ void VerifyRevealState(QLineEdit* box, QAction* reveal, bool shown) {
     QCOMPARE(reveal->toolTip(), shown ? QString("Hide") : QString("Show"));
     QVERIFY(SamePicture(eye->icon().pixmap(16, 16), RevealPicture(shown)));
 }
+
+// Everything a panel's controls show, one line each, named by their place among the panel's
+// controls: texts, checked buttons, verdict colours, pictures, hidden ones and places.
+QStringList PanelState(const QWidget& panel) {
+    QStringList lines;
+    int n = 0;
+    for (const QWidget* w : panel.findChildren<QWidget*>()) {
+        QString line =
+            QStringLiteral("%1 %2 %3").arg(n++).arg(w->objectName(), w->metaObject()->className());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+            line += " text '" + edit->text() + "'";
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            line += button->isChecked() ? " checked" : " unchecked";
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            line += " label '" + label->text() + "' colour " +
+                    label->palette().color(QPalette::WindowText).name();
+            if (!label->pixmap().isNull())
+                line += " picture " + QString::number(label->pixmap().toImage().cacheKey() != 0);
+        }
+        const QRect g = w->geometry();
+        line +=
+            QStringLiteral(" at %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        line += w->isHidden() ? " hidden" : "";
+        line += " style '" + w->styleSheet() + "'";
+        lines << line;
+    }
+    return lines;
+}
+
+// Where two states differ, the first differing line of each.
+QString FirstDifference(const QStringList& got, const QStringList& want) {
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i])
+            return "got  " + got[i] + "\nwant " + want[i];
+    return got.size() == want.size() ? QString() : QStringLiteral("a different number of controls");
+}
+
+// Sets every option and box the second file leaves out, with values that differ from a
+// panel's first look.
+const QByteArray kEverythingSetIni = "MaxPlayers = 51\r\n"
+                                     "ListenPort = abc\r\n"
+                                     "NeedPassword = true\r\n"
+                                     "Password = \"hunter2\"\r\n"
+                                     "AdminPassword = \"opensesame\"\r\n"
+                                     "GameName = \"First\"\r\n"
+                                     "Teams = -1\r\n"
+                                     "ReportToMasterServer = false\r\n"
+                                     "ShowOnRadar = false\r\n"
+                                     "FriendlyFire = true\r\n"
+                                     "RconPort = 70000\r\n"
+                                     "RconMaxUsers = 9\r\n"
+                                     "PlayerPos = 1 2 3\r\n";
 
 const QByteArray kPasswordIni = "NeedPassword = true\r\n"
                                 "Password = \"hunter2\"\r\n"
@@ -166,6 +220,36 @@ class TestRereads : public QObject {
         for (int click = 1; click <= 3; ++click) {
             QTest::mouseClick(eye, Qt::LeftButton);
             VerifyRevealState(edit, reveal, click % 2 == 1);
+        }
+    }
+
+    // A second read shows exactly what a first read of the same file shows, whatever the file
+    // before it set: options it leaves out, empty boxes and their verdicts, the slid rows.
+    void secondReadShowsWhatAFirstReadShows_data() {
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("nothing set") << QByteArray("[general]\r\n");
+        QTest::newRow("only a name") << QByteArray("GameName = \"Second\"\r\n");
+        QTest::newRow("the small server") << SmallIni();
+    }
+
+    void secondReadShowsWhatAFirstReadShows() {
+        QFETCH(QByteArray, second);
+        Harness fresh;
+        fresh.startQuietly();
+        fresh.readIni(second, "second.ini");
+        fresh.dialogs.calls.clear();
+
+        Harness h;
+        h.startQuietly();
+        h.readIni(kEverythingSetIni);
+        QVERIFY(PanelState(h.w().panel(1)) != PanelState(fresh.w().panel(1)));
+        h.readIni(second, "second.ini");
+        for (int panel : {0, 1}) {
+            QCoreApplication::processEvents();
+            const QString difference =
+                FirstDifference(PanelState(h.w().panel(panel)), PanelState(fresh.w().panel(panel)));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("panel %1:\n").arg(panel) + difference));
         }
     }
 };
