@@ -17,6 +17,19 @@ std::int32_t Whole(double pixel) {
 
 } // namespace
 
+std::string BoundsEditor::ArrangedStatus(const std::string& worldBounds, const PixelBox& pixels) {
+    if (pixels.west > pixels.east || pixels.north > pixels.south)
+        return "The INI's world bounds \"" + worldBounds +
+               "\" are invalid: an upper bound lies below its lower one.";
+    const std::int32_t size = MapRegion::LargePicture;
+    if (pixels.east < 0 || pixels.west >= size || pixels.south < 0 || pixels.north >= size)
+        return "The INI's world bounds \"" + worldBounds + "\" lie outside the map.";
+    // Around the whole map no side of the box is on the picture: nothing would be seen.
+    if (pixels.west < 0 && pixels.east >= size && pixels.north < 0 && pixels.south >= size)
+        return "The INI's world bounds \"" + worldBounds + "\" lie around the whole map.";
+    return DragHint;
+}
+
 void BoundsEditor::mousePress(MouseButton button, double x, double y) {
     if (button == MouseButton::Left) {
         StartX = Whole(x);
@@ -123,15 +136,18 @@ std::optional<PixelBox> PlaceWorldBounds(const std::string& worldBounds, std::st
 
 bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why) {
     const std::optional<PixelBox> pixels = PlaceWorldBounds(worldBounds, why);
-    if (!pixels)
+    if (!pixels) {
+        // The line and the boxes keep what they showed; the status says it is not the file's.
+        lblStatus = "The INI's world bounds \"" + worldBounds + "\" are invalid.";
         return false;
+    }
     StartX = pixels->west;
     StartY = pixels->north;
     DrawSquare(pixels->east, pixels->south);
 
     const std::vector<std::string> pieces = Split(FixSpaces(worldBounds), " ");
     WorldBounds = "WorldBounds = " + worldBounds;
-    lblStatus = DragHint;
+    lblStatus = ArrangedStatus(worldBounds, *pixels);
     txtUpperX = pieces[0];
     txtLowerX = pieces[1];
     txtUpperY = pieces[2];

@@ -86,6 +86,9 @@ class BoundsEditor {
     WorldBox drawnBox() const { return WorldOf(drawn); }
 
   private:
+    // The drag hint, or why the file's box is not seen on the map.
+    static std::string ArrangedStatus(const std::string& worldBounds, const PixelBox& pixels);
+
     MapGameLink* m_game;
 };
 

@@ -391,6 +391,36 @@ TEST_F(BoundsEditorTest, ArrangeTestsReadsFourNumbersAcrossExtraBlanks) {
     }
 }
 
+// A box whose sides the map cannot show is named in the status line with the file's numbers;
+// one with a side on the map leaves the drag hint.
+TEST_F(BoundsEditorTest, ArrangeTestsSaysWhenNoSideOfTheBoxIsOnTheMap) {
+    const std::string outside = "\" lie outside the map.", around = "\" lie around the whole map.";
+    const struct {
+        const char* value;
+        const std::string* status; // nullptr: the drag hint
+    } cases[] = {
+        {"5000 -5000 5000 -5000", &around},
+        {"3000 -3000 2500 -2500", &around},
+        {"9000 8000 500 -500", &outside},     // east
+        {"-3000 -4000 500 -500", &outside},   // west
+        {"1000 -1000 5000 3000", &outside},   // north
+        {"1000 -1000 -3000 -4000", &outside}, // south
+        {"1000 -1000 500 -500", nullptr},
+        {"5000 -5000 500 -5000", nullptr},  // only the north side is on the map
+        {"1540 1530 -1940 -1945", nullptr}, // in the south-east corner pixels
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        BoundsEditor fresh(game);
+        std::string why;
+        ASSERT_TRUE(fresh.ArrangeTests(c.value, why)) << why;
+        EXPECT_TRUE(fresh.BoundsValid);
+        EXPECT_EQ(fresh.lblStatus,
+                  c.status ? "The INI's world bounds \"" + std::string(c.value) + *c.status
+                           : std::string(DragHint));
+    }
+}
+
 TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
     const SpacingCase cases[] = {
         {"-1000 1000 500 -500", {"-1000", "1000", "500", "-500"}},
@@ -409,6 +439,8 @@ TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
                                                          "still placed, just not drawn";
         EXPECT_FALSE(fresh.rectangleShown);
         EXPECT_FALSE(fresh.BoundsValid);
+        EXPECT_EQ(fresh.lblStatus, std::string("The INI's world bounds \"") + c.value +
+                                       "\" are invalid: an upper bound lies below its lower one.");
         EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value);
         EXPECT_EQ(fresh.txtUpperX, c.boxes[0]);
         EXPECT_EQ(fresh.txtLowerX, c.boxes[1]);
@@ -421,7 +453,8 @@ TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
     }
 }
 
-TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndChangesNothing) {
+// The status line says the file's value is invalid; everything else stays as it was.
+TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndSaysSo) {
     const char* values[] = {
         "",
         "   ",
@@ -437,10 +470,14 @@ TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndChangesNothing)
     game.shown.clear();
     for (const char* value : values) {
         SCOPED_TRACE(std::string("'") + value + "'");
+        editor.lblStatus = DragHint;
         const std::string before = Describe(editor);
         std::string why;
         EXPECT_FALSE(editor.ArrangeTests(value, why));
         EXPECT_FALSE(why.empty()) << "the caller needs a reason to log";
+        EXPECT_EQ(editor.lblStatus,
+                  std::string("The INI's world bounds \"") + value + "\" are invalid.");
+        editor.lblStatus = DragHint;
         EXPECT_EQ(Describe(editor), before);
         EXPECT_TRUE(game.shown.empty()) << "nothing may reach the game";
     }
@@ -502,6 +539,9 @@ TEST_F(BoundsEditorTest, ArrangeTestsPlacesOnlyBoundsWhosePixelsFit) {
                 EXPECT_FALSE(placed);
                 EXPECT_NE(why.find(std::string("'") + c.piece + "'"), std::string::npos) << why;
                 EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+                EXPECT_EQ(fresh.lblStatus,
+                          std::string("The INI's world bounds \"") + c.value + "\" are invalid.");
+                fresh.lblStatus = DragHint;
                 EXPECT_EQ(Describe(fresh), before);
                 EXPECT_TRUE(watching.shown.empty()) << "nothing may reach the game";
             } else {

@@ -277,7 +277,7 @@ class TestMapWindow : public QObject {
         QCOMPARE(CheckOutline(Grab(*w), QRect(QPoint(194, 208), QPoint(481, 352))), QString());
     }
 
-    void arrangeTestsWithABadValueLogsOneLineAndKeepsTheState() {
+    void arrangeTestsWithABadValueLogsOneLineAndKeepsTheBox() {
         auto w = ShownWindow();
         QVERIFY(w);
         QTest::mousePress(w.get(), Qt::LeftButton, {}, QPoint(100, 100));
@@ -298,7 +298,9 @@ class TestMapWindow : public QObject {
             QVERIFY2(added.size() > 1 && added.endsWith('\n') && added.count('\n') == 1,
                      qPrintable(QStringLiteral("'%1' added '%2'").arg(bad, added)));
             QCOMPARE(w->worldBoundsText(), line);
-            QCOMPARE(w->statusText(), status);
+            QCOMPARE(w->statusText(),
+                     QStringLiteral("The INI's world bounds \"%1\" are invalid.").arg(bad));
+            QVERIFY(status != w->statusText());
             expectBoxes(*w, {"-260.7143", "-1653.571", "1253.571", "208.9286"});
             QCOMPARE(w->editor().StartX, 100);
             QCOMPARE(w->editor().EndY, 250);
