@@ -15,7 +15,7 @@ build="${1:-build}"
 bin="$build/bin"
 ini="$root/bench/data/largest.ini"
 
-for program in bench_reader bench_window bench_memory brindle; do
+for program in bench_reader bench_window bench_memory bench_startup bench_bare_window brindle; do
   if [[ ! -x "$bin/$program" ]]; then
     echo "run_benchmarks: $bin/$program is missing; build with the benchmark package installed" >&2
     exit 2
@@ -23,7 +23,12 @@ for program in bench_reader bench_window bench_memory brindle; do
 done
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+x_pids=() # the X server and window manager started here for the start-up figure
+cleanup() {
+  for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 if [[ -z "${XDG_RUNTIME_DIR:-}" ]]; then
   export XDG_RUNTIME_DIR="$work/runtime" # Qt warns on every start without one
@@ -116,6 +121,40 @@ bare_kib="" loaded_kib=""
 [[ -s "$work/loaded.txt" ]] && loaded_kib=$(median <"$work/loaded.txt")
 echo "5 runs each: median bare ${bare_kib:-?} KiB, loaded ${loaded_kib:-?} KiB"
 
+echo "== start-up to the main window on screen, against a bare Qt Widgets window (bench_startup)"
+# A display of its own, so nothing else on it draws; openbox, when there, for a second figure
+# with a window manager (its frames, reparenting and focus).
+startup_ms="" startup_bare_ms="" startup_wm=""
+if command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  x_pids+=($!)
+  for _ in $(seq 100); do
+    [[ -s "$work/display" ]] && break
+    sleep 0.1
+  done
+  if [[ -s "$work/display" ]]; then
+    display=":$(head -n1 "$work/display")"
+    if DISPLAY="$display" "$bin/bench_startup" --runs 40 "$bin/brindle" \
+      "$bin/bench_bare_window" | tee "$work/startup.txt"; then
+      read -r _ startup_ms startup_bare_ms _ < <(grep '^startup ' "$work/startup.txt") || true
+    fi
+    if command -v openbox >/dev/null; then
+      DISPLAY="$display" openbox >/dev/null 2>&1 &
+      x_pids+=($!)
+      sleep 1
+      echo "-- the same under openbox"
+      if DISPLAY="$display" "$bin/bench_startup" --runs 20 "$bin/brindle" \
+        "$bin/bench_bare_window" | tee "$work/startup-wm.txt"; then
+        startup_wm=$(awk '/^startup / { if ($3 > 0) printf "%.2f", $2 / $3 }' "$work/startup-wm.txt")
+      fi
+    fi
+  else
+    echo "run_benchmarks: Xvfb did not start" >&2
+  fi
+else
+  echo "run_benchmarks: no Xvfb, so no start-up figure" >&2
+fi
+
 over=0
 # One line per budget: the figure, the budget, PASS or OVER (or ERROR with no figure).
 report() { # LABEL FIGURE BUDGET SHOWN_FIGURE SHOWN_BUDGET
@@ -138,6 +177,7 @@ window_ms=$(median_ms "$work/window.json" BM_WindowParseLargest/manual_time || t
 log_ms=$(median_ms "$work/window.json" BM_DebugLogAppend10k/manual_time || true)
 startup_ratio=$(ratio "$dump_ms" "$version_ms")
 memory_ratio=$(ratio "$loaded_kib" "$bare_kib")
+shown_ratio=$(ratio "$startup_ms" "$startup_bare_ms")
 
 echo
 echo "== budgets (medians)"
@@ -151,6 +191,9 @@ report "4 brindle --dump vs --version" "$startup_ratio" 1.3 \
   "${startup_ratio:+${startup_ratio}x ($dump_ms / $version_ms ms)}" "<= 1.3x"
 report "5 RSS loaded window vs bare window" "$memory_ratio" 1.5 \
   "${memory_ratio:+${memory_ratio}x ($loaded_kib / $bare_kib KiB)}" "<= 1.5x"
+report "6 main window on screen vs bare window" "$shown_ratio" 1.3 \
+  "${shown_ratio:+${shown_ratio}x ($startup_ms / $startup_bare_ms ms)${startup_wm:+, ${startup_wm}x wm}}" \
+  "<= 1.3x"
 # Every timing here is wall-clock: other work on the machine inflates it.
 load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n / 2) }'; then
