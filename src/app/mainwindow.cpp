@@ -223,6 +223,11 @@ void MainWindow::buildWidgets() {
     connect(m_tv, &TreeView::nodeClicked, this, [this](const QString&) {
         m_toolbar->show();
         ShowNodePanel(m_tv->selectedKey());
+        // Walking past World Boundaries brings the map up; the keys stay with the tree.
+        if (m_tv->walkingByKeyboard() && !isActiveWindow()) {
+            activateWindow();
+            m_tv->setFocus();
+        }
     });
 
     // Created first: the taller model panel lies over the log while it shows.

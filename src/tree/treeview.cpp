@@ -199,7 +199,9 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     ++m_userInput;
+    m_walking = true;
     QTreeView::keyPressEvent(event);
+    m_walking = false;
     --m_userInput;
 }
 

@@ -53,6 +53,8 @@ class TreeView : public QTreeView {
     std::string selectedKey() const;
     // Selects without raising the click, as the reader and expand/collapse do.
     void selectPosition(int position);
+    // True while a key that walks the tree (not Enter) makes a node current.
+    bool walkingByKeyboard() const { return m_walking; }
 
   signals:
     // The user made a node current (click, keyboard, expand arrow) or clicked it again:
@@ -79,6 +81,7 @@ class TreeView : public QTreeView {
     int m_userInput = 0;
     // A press already showed the panel of the node it made current; its click need not.
     bool m_shownByPress = false;
+    bool m_walking = false;
 };
 
 } // namespace brindle

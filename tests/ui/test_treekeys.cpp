@@ -98,6 +98,31 @@ class TestTreeKeys : public QObject {
         QCOMPARE(h.w().toolBar().caption(), QStringLiteral("Model ID"));
     }
 
+    // Walking past World Boundaries brings the map window up, but the keys stay with the tree
+    // so the walk goes on; Enter on the node hands the keys to the map.
+    void walkingPastTheMapNodeKeepsTheKeysInTheTree() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        h.w().show();
+        h.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        TreeView& tv = h.w().treeView();
+        tv.setFocus();
+        QTest::keyClick(&tv, Qt::Key_Down); // General Config's child is folded away
+        QCOMPARE(tv.selectedKey(), std::string("worldbounds"));
+        QVERIFY(h.map.isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(h.w().isActiveWindow());
+        QVERIFY(tv.hasFocus());
+        QTest::keyClick(&tv, Qt::Key_Down);
+        QCOMPARE(tv.selectedKey(), std::string("teams"));
+
+        QTest::keyClick(&tv, Qt::Key_Up);
+        QTest::keyClick(&tv, Qt::Key_Return);
+        QVERIFY(QTest::qWaitForWindowActive(&h.map));
+    }
+
     // Typing a caption's first letters jumps there and shows that node's panel.
     void typeAheadShowsThePanelOfTheNodeItReaches() {
         Harness h;
