@@ -332,6 +332,52 @@ void drawSurfer(QPainter& p) {
     fillOutlined(p, circle(QPointF(17.4, 2.3), 2.0), kSkin, kSkinLine);
 }
 
+// A car seen from the side, facing right: the Vehicles node's picture.
+void drawCar(QPainter& p) {
+    QPainterPath body;
+    body.moveTo(3, 23.5);
+    body.lineTo(3, 16.6);
+    body.quadTo(3, 15, 5, 14.8);
+    body.lineTo(7.6, 14.6);
+    body.lineTo(9.6, 9.6);
+    body.quadTo(10.1, 8.5, 11.3, 8.5);
+    body.lineTo(19.4, 8.5);
+    body.quadTo(20.6, 8.5, 21.3, 9.4);
+    body.lineTo(24.8, 14.2);
+    body.lineTo(28, 15.2);
+    body.quadTo(29.5, 15.7, 29.5, 17.5);
+    body.lineTo(29.5, 23.5);
+    body.closeSubpath();
+    const QColor paint(205, 45, 45);
+    QLinearGradient shade(QPointF(0, 8.5), QPointF(0, 23.5));
+    shade.setColorAt(0, paint.lighter(135));
+    shade.setColorAt(0.55, paint);
+    shade.setColorAt(1, paint.darker(135));
+    fillOutlined(p, body, shade, QColor(95, 15, 15));
+
+    const QColor glass(190, 225, 250);
+    const QColor frame(40, 60, 90);
+    QPainterPath windows;
+    windows.addPolygon(QPolygonF({QPointF(9.9, 14.2), QPointF(11.5, 10.2), QPointF(15.3, 10.2),
+                                  QPointF(15.3, 14.2), QPointF(9.9, 14.2)}));
+    windows.addPolygon(QPolygonF({QPointF(16.7, 14.2), QPointF(16.7, 10.2), QPointF(19.6, 10.2),
+                                  QPointF(22.5, 14.2), QPointF(16.7, 14.2)}));
+    fillOutlined(p, windows, glass, frame, 0.8);
+    p.setPen(QPen(QColor(120, 20, 20), 0.8));
+    p.drawLine(QPointF(16, 15), QPointF(16, 21.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 225, 90));
+    p.drawEllipse(QPointF(28.4, 17.4), 0.9, 1.1);
+    p.setBrush(QColor(120, 10, 10));
+    p.drawRect(QRectF(3.3, 16.6, 1.2, 2));
+
+    for (const qreal x : {9.0, 23.5}) {
+        fillOutlined(p, circle(QPointF(x, 23.5), 4), QColor(35, 35, 40), QColor(10, 10, 12));
+        fillOutlined(p, circle(QPointF(x, 23.5), 1.7), QColor(185, 188, 195), QColor(90, 92, 98),
+                     0.6);
+    }
+}
+
 QPixmap drawImageListPicture(int index) {
     return paintPicture(kSize, kSize, [index](QPainter& p) {
         if (index >= 4 && index <= 19) {
@@ -567,6 +613,11 @@ QPixmap ImageListPicture(int index) {
     if (index < 1 || index > kPictureCount)
         return {};
     return pictures[index - 1];
+}
+
+QPixmap VehiclesPicture() {
+    static const QPixmap picture = paintPicture(kSize, kSize, drawCar);
+    return picture;
 }
 
 QPixmap UsersPicture() {

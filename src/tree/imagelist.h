@@ -10,6 +10,10 @@ namespace brindle {
 // 32 x 32; a null pixmap for an index outside 1 to 40.
 QPixmap ImageListPicture(int index);
 
+// 32 x 32, a car: the Vehicles node has no picture in the list, and without one its caption
+// would stand left of its siblings'.
+QPixmap VehiclesPicture();
+
 QPixmap UsersPicture();           // a group of three figures (player count is fine)
 QPixmap AlertPicture();           // a red exclamation mark (player count is invalid)
 QPixmap LockPicture(bool closed); // padlock: closed (password on) or open

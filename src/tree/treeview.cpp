@@ -79,8 +79,15 @@ QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const {
         // Captions are INI bytes, but the root's is the file's name.
         return node.parent == 0 ? PathQ(node.text) : Q(node.text);
     case Qt::DecorationRole:
-        return node.image >= 1 && node.image <= Picture::Count ? QVariant(PictureIcon(node.image))
-                                                               : QVariant();
+        if (node.image >= 1 && node.image <= Picture::Count)
+            return PictureIcon(node.image);
+        if (node.key == "cars") {
+            // Picture 0 in the data: without a picture its caption would stand left of its
+            // siblings'.
+            static const QIcon car(VehiclesPicture());
+            return car;
+        }
+        return {};
     default:
         return {};
     }

@@ -12,12 +12,14 @@
 #include "map/mapwindow.h"
 #include "platform/dialogs.h"
 #include "tree/configtree.h"
+#include "tree/imagelist.h"
 #include "tree/treeview.h"
 
 #include <QAbstractItemModel>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QLineEdit>
 #include <QPixmap>
@@ -86,7 +88,16 @@ inline void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
             const TreeNode& node = tree.node(position);
             QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
             QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
-            QCOMPARE(index.data(Qt::DecorationRole).isNull(), node.image == 0);
+            // Each node its list picture; the Vehicles node, which has none, our car.
+            const QPixmap expected = node.image != 0      ? ImageListPicture(node.image)
+                                     : node.key == "cars" ? VehiclesPicture()
+                                                          : QPixmap();
+            const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+            QCOMPARE(icon.isNull(), expected.isNull());
+            if (!expected.isNull())
+                QVERIFY(
+                    icon.pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                    expected.toImage().convertToFormat(QImage::Format_ARGB32));
             QCOMPARE(tv.indexOf(position), index);
             ++shown;
             pending.append(index);

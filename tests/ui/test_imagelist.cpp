@@ -110,6 +110,7 @@ class TestImageList : public QObject {
         QTest::newRow("fire") << brindle::DecorationPicture(2) << QSize(16, 16);
         QTest::newRow("console") << brindle::DecorationPicture(3) << QSize(16, 16);
         QTest::newRow("tool bar") << brindle::DecorationPicture(4) << QSize(32, 32);
+        QTest::newRow("vehicles") << brindle::VehiclesPicture() << QSize(32, 32);
     }
 
     void panelPictures() {
@@ -124,6 +125,16 @@ class TestImageList : public QObject {
             for (int x = 0; x < image.width() && !drawn; ++x)
                 drawn = qAlpha(image.pixel(x, y)) == 255;
         QVERIFY(drawn);
+    }
+
+    // The Vehicles node's picture stands beside the list's and is none of them.
+    void vehiclesPictureIsItsOwn() {
+        const QImage car = brindle::VehiclesPicture().toImage();
+        for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            QCOMPARE(qAlpha(car.pixel(corner)), 0);
+        for (int index = 1; index <= 40; ++index)
+            QVERIFY2(ImageListPicture(index).toImage() != car,
+                     qPrintable(QStringLiteral("picture %1").arg(index)));
     }
 
     void otherPictureChoices() {
