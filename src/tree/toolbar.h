@@ -24,7 +24,15 @@ class ToolBar : public QFrame {
     int image() const { return m_image; }
     bool hasPedPicture() const;
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // Caption and secondary line side by side where both fit, else one above the other.
+    void layOutTexts();
+
+    QString m_caption = "No Data";
+    QString m_secondary = "No Data";
     QLabel* m_toolCaption;
     QLabel* m_toolImage;
     QLabel* m_lblModifying;
