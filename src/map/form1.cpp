@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace brindle {
 
 namespace {
@@ -22,9 +24,12 @@ QFont Font(const char* family, double points, bool bold) {
 } // namespace
 
 Form1::Form1(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowStaysOnTopHint) {
+    // A title hint without buttons is what gives a sizable frame under X11 window managers;
+    // the title itself stays empty.
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName("Form1");
-    setWindowTitle(QString());
+    // Blank, not empty: for an empty title the window manager is shown the program's name.
+    setWindowTitle(" ");
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -35,11 +40,13 @@ Form1::Form1(QWidget* parent)
     band->setObjectName("Label2");
     band->setGeometry(-8, 56, 321, 33);
     band->setStyleSheet("background: white; border: 1px solid #404040;");
+    m_band = band;
     auto* heading = new QLabel("ShowMe", this);
     heading->setObjectName("Label4");
     heading->setGeometry(0, 56, 297, 33);
     heading->setAlignment(Qt::AlignCenter);
     heading->setFont(Font("Arial", 20.25, true));
+    m_heading = heading;
 
     auto* picture = new QWidget(this);
     picture->setObjectName("Picture1");
@@ -92,6 +99,22 @@ Form1::Form1(QWidget* parent)
     calculate->setGeometry(16, 304, 193, 17);
 }
 
+void Form1::setOwner(QWidget& owner) {
+    if (parentWidget() == &owner)
+        return;
+    disconnect(m_ownerGone);
+    setParent(&owner, windowFlags()); // setParent would otherwise drop the window flags
+    // Emitted before the owner deletes its children.
+    m_ownerGone =
+        connect(&owner, &QObject::destroyed, this, [this] { setParent(nullptr, windowFlags()); });
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_band->resize(std::max(321, width() + 20), m_band->height());
+    m_heading->resize(std::max(297, width() - 4), m_heading->height());
+}
+
 void Form1::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (event->spontaneous())
@@ -103,12 +126,15 @@ void Form1::hideEvent(QHideEvent* event) {
     });
 }
 
-void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible) {
+void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
     if (!spawnPanelVisible) {
         if (form1.isVisible())
             form1.hide();
         return;
     }
+    // Only here: taking it over while start-up hides and shows the main window left the main
+    // window unmapped under openbox now and then.
+    form1.setOwner(mainWindow);
     if (form1.isHidden())
         form1.show();
     // Outer edges meet: Form1's frame starts where the main window's frame ends.

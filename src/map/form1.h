@@ -16,14 +16,26 @@ class Form1 : public QWidget {
     explicit Form1(QWidget* parent = nullptr);
     std::array<QLineEdit*, 3> coord{};
 
+    // The one window Form1 stays above, as its tool window; others (the map) may cover it.
+    // Form1 stays its maker's to delete: it leaves the owner before the owner deletes its
+    // children. A change of owner hides it; the docking shows it where it belongs.
+    void setOwner(QWidget& owner);
+
   protected:
     // Hidden most of the time, beside the spawn panel only: while hidden it gives back its
     // window and the picture behind it, and makes them anew when shown.
     void hideEvent(QHideEvent* event) override;
+    // The heading's band spans the window at any width the user drags it to.
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    QMetaObject::Connection m_ownerGone;
+    QWidget* m_band = nullptr;
+    QWidget* m_heading = nullptr;
 };
 
-// One tick of the docking timer: beside the main window while the spawn panel shows,
-// hidden otherwise.
-void DockForm1(QWidget& form1, const QWidget& mainWindow, bool spawnPanelVisible);
+// One tick of the docking timer: beside the main window, owned by it from the first time on,
+// while the spawn panel shows; hidden otherwise.
+void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible);
 
 } // namespace brindle
