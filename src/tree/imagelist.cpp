@@ -604,15 +604,14 @@ void drawShutEye(QPainter& p) {
 } // namespace
 
 QPixmap ImageListPicture(int index) {
-    static const std::array<QPixmap, kPictureCount> pictures = [] {
-        std::array<QPixmap, kPictureCount> all;
-        for (int i = 0; i < kPictureCount; ++i)
-            all[i] = drawImageListPicture(i + 1);
-        return all;
-    }();
+    // Drawn at the first request for each: start-up shows only a few of the forty.
+    static std::array<QPixmap, kPictureCount> pictures;
     if (index < 1 || index > kPictureCount)
         return {};
-    return pictures[index - 1];
+    QPixmap& picture = pictures[static_cast<std::size_t>(index - 1)];
+    if (picture.isNull())
+        picture = drawImageListPicture(index);
+    return picture;
 }
 
 QPixmap VehiclesPicture() {
