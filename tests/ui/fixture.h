@@ -16,12 +16,15 @@
 #include "tree/treeview.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QSettings>
 #include <QStringList>
@@ -272,6 +275,22 @@ inline bool WriteModelPicture(const Harness& h, int model) {
     image.fill(QColor(40, 90, 160));
     QDir().mkpath(h.programFile("images"));
     return image.save(h.programFile(QString("images/%1.jpg").arg(model)), "JPG");
+}
+
+// The first row of a list whose text starts with `prefix`, or -1.
+inline int RowStartingWith(QListWidget* list, const QString& prefix) {
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().startsWith(prefix))
+            return row;
+    return -1;
+}
+
+// A mouse event as the platform would deliver it, with the buttons held after it.
+inline void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
 }
 
 } // namespace brindle::testing

@@ -70,13 +70,6 @@ QString L(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-int RowStartingWith(QListWidget* list, const QString& prefix) {
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().startsWith(prefix))
-            return row;
-    return -1;
-}
-
 enum class Gesture { NextWeapon2, TypeRounds1, ChooseModel7, TypeX, ClickSmallMap, EmptyRounds1 };
 
 struct Loaded {

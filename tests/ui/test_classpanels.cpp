@@ -97,20 +97,6 @@ void PasteInto(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-int RowStartingWith(QListWidget* list, const QString& prefix) {
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().startsWith(prefix))
-            return row;
-    return -1;
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 QColor TeamColour(const ServerModel& model, int team) {
     const BgrColour c = model.TeamColours[static_cast<std::size_t>(team)];
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));

@@ -49,20 +49,6 @@ bool WritePicture(const Harness& h, const QString& relative, const QColor& colou
     return image.save(h.programFile(relative), "JPG");
 }
 
-int RowStartingWith(QListWidget* list, const QString& prefix) {
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().startsWith(prefix))
-            return row;
-    return -1;
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
-               Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
-                      Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
 bool Reddish(const QColor& c) {
     return c.red() > c.green() + 20 && c.red() > c.blue() + 20;
 }
