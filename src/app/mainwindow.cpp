@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/datafolder.h"
 #include "app/debuglog.h"
 #include "app/gamefolder.h"
 #include "app/windowgrowth.h"
@@ -275,7 +276,7 @@ bool MainWindow::helpShown() const {
 }
 
 std::string MainWindow::programFile(const char* name) const {
-    return m_ctx.programFolder + PathSeparator + name;
+    return JoinPath(DataFolderFor(m_ctx.programFolder, name, FileExists), name);
 }
 
 void MainWindow::startUp() {

@@ -161,6 +161,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void buildWidgets();
     void loadCatalogues();
     void applySize();
+    // A catalogue beside the program, else in the installed data folder.
     std::string programFile(const char* name) const;
 
     MainWindowContext m_ctx;

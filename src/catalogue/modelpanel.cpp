@@ -1,7 +1,9 @@
 #include "catalogue/modelpanel.h"
 
+#include "app/datafolder.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
+#include "config/textfile.h"
 #include "config/textutil.h"
 #include "platform/paths.h"
 #include "platform/qtext.h"
@@ -34,13 +36,13 @@ class BandedLabel : public QLabel {
 } // namespace
 
 std::string ModelPicturePath(const std::string& programFolder, std::int32_t number) {
-    return programFolder + PathSeparator + "images" + PathSeparator + std::to_string(number) +
-           ".jpg";
+    return DataFolderFor(programFolder, "images", FolderExists) + PathSeparator + "images" +
+           PathSeparator + std::to_string(number) + ".jpg";
 }
 
 std::string WeaponPicturePath(const std::string& programFolder, std::int32_t number) {
-    return programFolder + PathSeparator + "images" + PathSeparator + "weapons" + PathSeparator +
-           std::to_string(number) + ".jpg";
+    return DataFolderFor(programFolder, "images", FolderExists) + PathSeparator + "images" +
+           PathSeparator + "weapons" + PathSeparator + std::to_string(number) + ".jpg";
 }
 
 ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent)

@@ -55,7 +55,8 @@ class ModelPanel : public QFrame {
     std::vector<std::string> m_entries;
 };
 
-// The picture file of a model or weapon number under the program folder.
+// The picture file of a model or weapon number: in the picture folders beside the program,
+// else in the installed data folder.
 std::string ModelPicturePath(const std::string& programFolder, std::int32_t number);
 std::string WeaponPicturePath(const std::string& programFolder, std::int32_t number);
 

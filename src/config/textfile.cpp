@@ -175,4 +175,9 @@ bool FileExists(const std::string& path) {
     return !ec && size > 0;
 }
 
+bool FolderExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(FsPath(path), ec);
+}
+
 } // namespace brindle

@@ -23,4 +23,7 @@ std::string LoadTextFile(const std::string& path);
 // True when the file exists and is not empty; never fails.
 bool FileExists(const std::string& path);
 
+// True when the path names a folder; never fails.
+bool FolderExists(const std::string& path);
+
 } // namespace brindle

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include "app/datafolder.h"
 #include "config/pathtext.h"
 #include "config/textfile.h"
 #include "platform/qtdialogs.h"
@@ -141,8 +142,11 @@ class TestInputs : public QObject {
 
         const auto messages = h.dialogs.messages();
         QVERIFY2(messages.size() == 1, qPrintable(Describe(messages)));
+        // A FIFO is no catalogue, so the installed data folder was looked in last.
+        const QString named =
+            fifo ? QString::fromStdString(DataFolders(h.folder()).back()) + "/" + name : path;
         QCOMPARE(QString::fromStdString(messages[0].text),
-                 "WARNING: " + path + "\r\n" + what +
+                 "WARNING: " + named + "\r\n" + what +
                      ", this program will not function properly without it!");
         QCOMPARE(messages[0].title, std::string("Brindle"));
         QCOMPARE(int(messages[0].icon), int(MessageIcon::Critical));

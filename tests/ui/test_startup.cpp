@@ -3,6 +3,7 @@
 
 #include "fixture.h"
 
+#include "app/datafolder.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
 #include "tree/optionspanel.h"
@@ -22,8 +23,9 @@ namespace {
 const std::string kPrompt = "Insert your GTA Path. Do NOT include the \\ at the end. ";
 const std::string kExeMessage = "Could not detect GTA-VC.EXE in that path. Try again.";
 
-std::string CatalogueWarning(const std::string& folder, const char* name) {
-    return "WARNING: " + folder + "/" + name + "\r\n" +
+// A catalogue found nowhere is named where it was looked for last: the installed data folder.
+std::string CatalogueWarning(const std::string& programFolder, const char* name) {
+    return "WARNING: " + DataFolders(programFolder).back() + "/" + name + "\r\n" +
            "is not found, this program will not function properly without it!";
 }
 
