@@ -107,7 +107,7 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
 
 # --- builds ------------------------------------------------------------------------------
 E2E_OPTIONS=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLE_WITH_UI=OFF
-    -DBRINDLE_WITH_TESTS=OFF -DBRINDLE_WITH_BENCH=OFF
+    -DBRINDLE_WITH_TESTS=OFF -DBRINDLE_WITH_BENCH=OFF -DBRINDLE_WERROR=ON
     "-DCMAKE_PROJECT_Brindle_INCLUDE=$ROOT/tests/wine/CMakeLists.txt")
 
 phase "build win32"

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -83,6 +84,14 @@ TEST_P(GoldenDump, MatchesExpectedJson) {
 
     DumpResult result = DumpIni((folder / "input.ini").string(), DumpOptions{});
     ASSERT_TRUE(result.ok) << result.error;
+    // A dump changed on purpose: BRINDLE_UPDATE_GOLDEN=1 writes what it is now, for review
+    // in the diff, and still reports the case as failing so no run passes by rewriting.
+    if (result.json != expected && std::getenv("BRINDLE_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream out(folder / "expected.json", std::ios::binary | std::ios::trunc);
+        out << result.json;
+        ADD_FAILURE() << "rewrote " << (folder / "expected.json").string() << ": review the diff";
+        return;
+    }
     EXPECT_TRUE(result.json == expected) << DiffHint(expected, result.json);
 }
 

@@ -8,6 +8,16 @@
 #include <malloc.h>
 #endif
 
+// A sanitizer brings an allocator of its own, without glibc's thresholds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define BRINDLE_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+#define BRINDLE_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace brindle {
 namespace {
 
@@ -31,8 +41,8 @@ void* Allocate(std::size_t size) {
 // A window growing frees its old backing store before it takes the next, larger one: the
 // next one must not land in the heap, where its pages would stay after it is freed.
 TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "only glibc has a sliding mapping threshold";
+#if !defined(__GLIBC__) || defined(BRINDLE_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only glibc's own allocator has a sliding mapping threshold";
 #else
     KeepLargeBlocksMapped();
     // Without the fixed threshold, freeing this raises the threshold above its size.
@@ -55,8 +65,8 @@ TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
 }
 
 TEST(Heap, SmallBlocksStayInTheHeap) {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "only glibc has a sliding mapping threshold";
+#if !defined(__GLIBC__) || defined(BRINDLE_OWN_ALLOCATOR)
+    GTEST_SKIP() << "only glibc's own allocator has a sliding mapping threshold";
 #else
     KeepLargeBlocksMapped();
     const std::size_t before = MappedBytes();
