@@ -49,10 +49,11 @@ namespace brindle {
 
 namespace {
 // Shown, and restored when minimised: show() alone leaves a minimised window an icon.
-void BringBack(QWidget& window) {
+void BringBack(QWidget& window, bool activate = true) {
     window.showNormal();
     window.raise();
-    window.activateWindow();
+    if (activate)
+        window.activateWindow();
 }
 } // namespace
 
@@ -224,11 +225,6 @@ void MainWindow::buildWidgets() {
     connect(m_tv, &TreeView::nodeClicked, this, [this](const QString&) {
         m_toolbar->show();
         ShowNodePanel(m_tv->selectedKey());
-        // Walking past World Boundaries brings the map up; the keys stay with the tree.
-        if (m_tv->walkingByKeyboard() && !isActiveWindow()) {
-            activateWindow();
-            m_tv->setFocus();
-        }
     });
 
     // Created first: the taller model panel lies over the log while it shows.
@@ -760,7 +756,14 @@ void MainWindow::setToolBar(const std::string& caption, int image, const std::st
 
 void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
     m_ctx.map.ArrangeTests(worldBounds);
-    BringBack(m_ctx.map);
+    const bool walking = m_tv->walkingByKeyboard();
+    BringBack(m_ctx.map, !walking);
+    // Walking the tree by keyboard past this node brings the map up; the keys stay with the
+    // tree, also when a window manager focuses the map it restored from an icon.
+    if (walking) {
+        activateWindow();
+        m_tv->setFocus();
+    }
 }
 
 void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {

@@ -4,6 +4,7 @@
 // back; the class line shows and copies as it now stands.
 
 #include "fixture.h"
+#include "platform/qtext.h"
 
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
@@ -66,10 +67,6 @@ std::string WithToken(const std::string& line, std::size_t position, const std::
     return joined;
 }
 
-QString L(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 enum class Gesture { NextWeapon2, TypeRounds1, ChooseModel7, TypeX, ClickSmallMap, EmptyRounds1 };
 
 struct Loaded {
@@ -79,7 +76,7 @@ struct Loaded {
         h.readIni(QByteArray::fromStdString(Ini()));
     }
     MainWindow& w() { return h.w(); }
-    QString bytes() const { return L(h.document.ini().bytes()); }
+    QString bytes() const { return Q(h.document.ini().bytes()); }
     int steps() {
         int n = 0;
         while (h.document.canUndo() && h.document.undo())
@@ -133,20 +130,20 @@ class TestClassEdits : public QObject {
         QTest::addColumn<QString>("line"); // the class line before
         QTest::addColumn<int>("position"); // the token the gesture sets
         QTest::addColumn<QString>("name"); // the step's name; empty for no step
-        QTest::newRow("weapon chosen") << "stat_weapon3a" << int(Gesture::NextWeapon2) << L(kOdd)
+        QTest::newRow("weapon chosen") << "stat_weapon3a" << int(Gesture::NextWeapon2) << Q(kOdd)
                                        << 8 << "Weapon 2 of Class #03, Team 0";
-        QTest::newRow("rounds typed") << "stat_weapon0b" << int(Gesture::TypeRounds1) << L(kTeamOne)
+        QTest::newRow("rounds typed") << "stat_weapon0b" << int(Gesture::TypeRounds1) << Q(kTeamOne)
                                       << 7 << "Rounds 1 of Class #0, Team 01";
-        QTest::newRow("model chosen") << "stat_modelid3a" << int(Gesture::ChooseModel7) << L(kOdd)
+        QTest::newRow("model chosen") << "stat_modelid3a" << int(Gesture::ChooseModel7) << Q(kOdd)
                                       << 1 << "Model of Class #03, Team 0";
-        QTest::newRow("x typed") << "stat_position1a" << int(Gesture::TypeX) << L(kOther) << 2
+        QTest::newRow("x typed") << "stat_position1a" << int(Gesture::TypeX) << Q(kOther) << 2
                                  << "Spawn position of Class #01, Team 0";
         QTest::newRow("small map clicked")
-            << "stat_position1a" << int(Gesture::ClickSmallMap) << L(kOther) << 2
+            << "stat_position1a" << int(Gesture::ClickSmallMap) << Q(kOther) << 2
             << "Spawn position of Class #01, Team 0";
         // A token of the file is one word: an emptied box leaves the file as it is.
         QTest::newRow("rounds emptied")
-            << "stat_weapon0a" << int(Gesture::EmptyRounds1) << L(kMain) << 7 << "";
+            << "stat_weapon0a" << int(Gesture::EmptyRounds1) << Q(kMain) << 7 << "";
     }
 
     void gestureIsOneNamedStep() {
@@ -162,7 +159,7 @@ class TestClassEdits : public QObject {
         const std::string written = l.perform(Gesture(gesture));
         if (name.isEmpty()) {
             QVERIFY(!l.h.document.canUndo());
-            QCOMPARE(l.bytes(), L(Ini()));
+            QCOMPARE(l.bytes(), Q(Ini()));
             return;
         }
         // Every other byte stays: the other tokens as the file spells them, the line ends.
@@ -172,13 +169,13 @@ class TestClassEdits : public QObject {
             now = WithToken(now, static_cast<std::size_t>(position) + 1,
                             written.substr(written.find(' ') + 1));
         QVERIFY(now != line.toStdString());
-        QCOMPARE(l.bytes(), L(WithLine(line.toStdString(), now)));
+        QCOMPARE(l.bytes(), Q(WithLine(line.toStdString(), now)));
         QCOMPARE(l.steps(), 1);
-        QCOMPARE(L(l.h.document.undoName()), name);
+        QCOMPARE(Q(l.h.document.undoName()), name);
         QVERIFY(l.h.document.isModified());
 
         QVERIFY(l.h.document.undo());
-        QCOMPARE(l.bytes(), L(Ini()));
+        QCOMPARE(l.bytes(), Q(Ini()));
         QVERIFY(!l.h.document.isModified());
     }
 
@@ -192,13 +189,13 @@ class TestClassEdits : public QObject {
 
         TypeInto(panel.rounds[1], "250");
         TypeInto(panel.rounds[2], "7");
-        QCOMPARE(L(l.h.document.undoName()), QString("Rounds 3 of Class #0, Team 0"));
+        QCOMPARE(Q(l.h.document.undoName()), QString("Rounds 3 of Class #0, Team 0"));
         QTest::keyClicks(panel.rounds[2], "5"); // the same box, still typing
         // Back in the box after the tree had the focus: a step of its own.
         l.w().treeView().setFocus();
         panel.rounds[2]->setFocus();
         QTest::keyClicks(panel.rounds[2], "1");
-        QCOMPARE(l.bytes(), L(WithLine(kMain, "0 12 1.5 2.5 3.5 0 22 100 0 250 0 751")));
+        QCOMPARE(l.bytes(), Q(WithLine(kMain, "0 12 1.5 2.5 3.5 0 22 100 0 250 0 751")));
         QCOMPARE(l.steps(), 3);
         QVERIFY(l.h.document.undo());
         QCOMPARE(panel.rounds[2]->text(), QString("75"));
@@ -217,7 +214,7 @@ class TestClassEdits : public QObject {
                 l.w().ShowNodePanel(key);
                 QVERIFY2(!l.h.document.canUndo(), key.c_str());
                 QVERIFY2(!l.h.document.isModified(), key.c_str());
-                QCOMPARE(l.bytes(), L(Ini()));
+                QCOMPARE(l.bytes(), Q(Ini()));
             }
         // The slots were rejoined and padded as the panels show them; the file was not.
         QVERIFY(l.h.model.ClassSlots[0][3] != kOdd);
@@ -229,7 +226,7 @@ class TestClassEdits : public QObject {
         Loaded l;
         l.w().ShowNodePanel("stat_weapon2a");
         TypeInto(l.w().weaponPanel().rounds[2], "30");
-        QCOMPARE(l.bytes(), L(WithLine(kShort, "0 12 5.5 0 0 0 0 0 0 0 0 30")));
+        QCOMPARE(l.bytes(), Q(WithLine(kShort, "0 12 5.5 0 0 0 0 0 0 0 0 30")));
         QCOMPARE(l.steps(), 1);
     }
 
@@ -241,24 +238,24 @@ class TestClassEdits : public QObject {
         WeaponPanel& panel = l.w().weaponPanel();
         ClassLineBox* line = l.lineOf(4);
         QVERIFY(line);
-        QCOMPARE(line->line(), L("class = " + kMain));
+        QCOMPARE(line->line(), Q("class = " + kMain));
 
         QTest::keyClick(panel.weapon[2], Qt::Key_Down);
         const QString chosen = panel.weapon[2]->currentText();
         const std::string number = std::to_string(IdFromListEntry(chosen.toStdString()));
         TypeInto(panel.rounds[2], "30");
         const std::string edited = "0 12 1.5 2.5 3.5 0 22 100 0 0 " + number + " 30";
-        QCOMPARE(line->line(), L("class = " + edited));
+        QCOMPARE(line->line(), Q("class = " + edited));
 
         QVERIFY(l.h.document.undo());
         QCOMPARE(panel.rounds[2]->text(), QString("0"));
         QCOMPARE(panel.weapon[2]->currentText(), chosen);
-        QCOMPARE(line->line(), L("class = 0 12 1.5 2.5 3.5 0 22 100 0 0 " + number + " 0"));
+        QCOMPARE(line->line(), Q("class = 0 12 1.5 2.5 3.5 0 22 100 0 0 " + number + " 0"));
         QVERIFY(l.h.document.undo());
         QVERIFY2(panel.weapon[2]->currentText().startsWith("0 -"),
                  qPrintable(panel.weapon[2]->currentText()));
         QCOMPARE(panel.summary(), QString("Weapon Entry: 22 100 0 0 0 0"));
-        QCOMPARE(line->line(), L("class = " + kMain));
+        QCOMPARE(line->line(), Q("class = " + kMain));
         // Showing the undone class wrote nothing.
         QVERIFY(!l.h.document.canUndo());
         QVERIFY(l.h.document.canRedo());
@@ -267,8 +264,8 @@ class TestClassEdits : public QObject {
         QVERIFY(l.h.document.redo());
         QCOMPARE(panel.weapon[2]->currentText(), chosen);
         QCOMPARE(panel.rounds[2]->text(), QString("30"));
-        QCOMPARE(line->line(), L("class = " + edited));
-        QCOMPARE(l.bytes(), L(WithLine(kMain, edited)));
+        QCOMPARE(line->line(), Q("class = " + edited));
+        QCOMPARE(l.bytes(), Q(WithLine(kMain, edited)));
     }
 
     void undoRefreshesModelAndSpawn() {
@@ -280,7 +277,7 @@ class TestClassEdits : public QObject {
         QVERIFY(l.h.document.undo());
         QVERIFY(model.lstPeds->currentItem()->text().startsWith("12 -"));
         QCOMPARE(model.pedIDStatus->text(), QString("Pedestrian: 12"));
-        QCOMPARE(l.lineOf(2)->line(), L("class = " + kMain));
+        QCOMPARE(l.lineOf(2)->line(), Q("class = " + kMain));
 
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& spawn = l.w().spawnPanel();
@@ -290,8 +287,8 @@ class TestClassEdits : public QObject {
         QCOMPARE(l.h.form1.coord[0]->text(), QString("100.5"));
         QCOMPARE(l.h.form1.coord[1]->text(), QString("-200.25"));
         QCOMPARE(spawn.markerPosition(), QPoint(251, 221));
-        QCOMPARE(l.lineOf(3)->line(), L("class = " + kOther));
-        QCOMPARE(l.bytes(), L(Ini()));
+        QCOMPARE(l.lineOf(3)->line(), Q("class = " + kOther));
+        QCOMPARE(l.bytes(), Q(Ini()));
     }
 
     // Undo while another panel shows leaves that panel; the class shows the file's line when
@@ -304,7 +301,7 @@ class TestClassEdits : public QObject {
         QVERIFY(l.h.document.undo());
         QVERIFY(l.w().panel(0).isVisible());
         QVERIFY(!l.w().panel(4).isVisible());
-        QCOMPARE(L(l.h.model.ClassSlots[1][0]), L(kTeamOne));
+        QCOMPARE(Q(l.h.model.ClassSlots[1][0]), Q(kTeamOne));
         l.w().ShowNodePanel("stat_weapon0b");
         QCOMPARE(l.w().weaponPanel().rounds[0]->text(), QString("60"));
     }
@@ -315,9 +312,9 @@ class TestClassEdits : public QObject {
         QTest::addColumn<int>("panel");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("line");
-        QTest::newRow("model") << 2 << "stat_modelid3a" << L("class = " + kOdd);
-        QTest::newRow("spawn position") << 3 << "stat_position2a" << L("class = " + kShort);
-        QTest::newRow("weapons") << 4 << "stat_weapon0b" << L("class = " + kTeamOne);
+        QTest::newRow("model") << 2 << "stat_modelid3a" << Q("class = " + kOdd);
+        QTest::newRow("spawn position") << 3 << "stat_position2a" << Q("class = " + kShort);
+        QTest::newRow("weapons") << 4 << "stat_weapon0b" << Q("class = " + kTeamOne);
     }
 
     void eachPanelShowsAndCopiesTheLine() {
@@ -355,11 +352,11 @@ class TestClassEdits : public QObject {
         TypeInto(l.w().weaponPanel().rounds[0], "5");
         TypeInto(l.w().weaponPanel().rounds[1], "6");
         QVERIFY(!l.h.document.canUndo());
-        QCOMPARE(l.bytes(), L(Ini()));
+        QCOMPARE(l.bytes(), Q(Ini()));
         const QString told = "Class #0, Team 0 has no class line of its own in the file";
-        QCOMPARE(L(l.h.log()).count(told), 1);
+        QCOMPARE(Q(l.h.log()).count(told), 1);
         // The panel still edits the slot as it did.
-        QCOMPARE(L(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("6"));
+        QCOMPARE(Q(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("6"));
     }
 };
 

@@ -4,6 +4,7 @@
 // change.
 
 #include "fixture.h"
+#include "platform/qtext.h"
 
 #include "catalogue/classedit.h"
 #include "catalogue/modelpanel.h"
@@ -69,10 +70,6 @@ QString Joined(const std::vector<std::string>& tokens) {
     for (const std::string& t : tokens)
         out << QString::fromStdString("[" + t + "]");
     return out.join(' ');
-}
-
-QString L(const std::string& text) {
-    return QString::fromStdString(text);
 }
 
 QImage Normalised(const QPixmap& picture) {
@@ -168,7 +165,7 @@ class TestClassPanels : public QObject {
         QVERIFY2(panel.lstPeds->currentItem()->text().startsWith("12 -"),
                  qPrintable(panel.lstPeds->currentItem()->text()));
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 12"));
-        QCOMPARE(L(l.line(0, 0)), L(kMain + " "));
+        QCOMPARE(Q(l.line(0, 0)), Q(kMain + " "));
         QCOMPARE(l.w().toolBar().caption(), QString("Model ID"));
         QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 0 under Team 0"));
 
@@ -183,7 +180,7 @@ class TestClassPanels : public QObject {
         QVERIFY(seven >= 0);
         panel.lstPeds->setCurrentRow(seven);
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 07"));
-        QCOMPARE(L(l.line(0, 0)), QString("0 7 1.5 2.5 3.5 0 22 100 0 0 0 0  "));
+        QCOMPARE(Q(l.line(0, 0)), QString("0 7 1.5 2.5 3.5 0 22 100 0 0 0 0  "));
         QVERIFY(panel.picPed->pixmap().isNull());
         QVERIFY(panel.pictureNote->text().contains("no picture"));
         QVERIFY(l.pedImg()->pixmap().isNull());
@@ -201,7 +198,7 @@ class TestClassPanels : public QObject {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(list->currentRow(), row);
         QCOMPARE(l.w().modelPanel().pedIDStatus->text(), QString("Pedestrian: 23"));
-        QCOMPARE(L(Tokens(l.line(0, 0))[1]), QString("23"));
+        QCOMPARE(Q(Tokens(l.line(0, 0))[1]), QString("23"));
     }
 
     void modelEntryWithoutNumberChangesNothing() {
@@ -212,12 +209,12 @@ class TestClassPanels : public QObject {
         const int mystery = RowStartingWith(panel.lstPeds, "Mystery Man");
         QVERIFY(mystery >= 0);
         panel.lstPeds->setCurrentRow(mystery);
-        QCOMPARE(L(l.line(0, 0)), L(before));
+        QCOMPARE(Q(l.line(0, 0)), Q(before));
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 12"));
 
         // The picker goes on working.
         panel.lstPeds->setCurrentRow(RowStartingWith(panel.lstPeds, "7 -"));
-        QCOMPARE(L(Tokens(l.line(0, 0))[1]), QString("7"));
+        QCOMPARE(Q(Tokens(l.line(0, 0))[1]), QString("7"));
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 07"));
     }
 
@@ -230,7 +227,7 @@ class TestClassPanels : public QObject {
         QCOMPARE(panel.lstPeds->currentRow(), -1);
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 999"));
         QVERIFY(panel.pictureNote->text().contains("not in the catalogue"));
-        QCOMPARE(L(l.line(0, 4)), L(kNoModel));
+        QCOMPARE(Q(l.line(0, 4)), Q(kNoModel));
         QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 4 under Team 0"));
     }
 
@@ -317,8 +314,8 @@ class TestClassPanels : public QObject {
         QVERIFY(panel.weapDisplay[1]->pixmap().isNull());
         QVERIFY(panel.weapDisplay[2]->pixmap().isNull());
         const std::vector<std::string> tokens = Tokens(l.line(0, 3));
-        QCOMPARE(L(tokens[8]), QString("0"));  // was "00"
-        QCOMPARE(L(tokens[10]), QString("0")); // was "0.0"
+        QCOMPARE(Q(tokens[8]), QString("0"));  // was "00"
+        QCOMPARE(Q(tokens[10]), QString("0")); // was "0.0"
     }
 
     void weaponWithoutEntryShowsNoneAndKeepsToken() {
@@ -331,7 +328,7 @@ class TestClassPanels : public QObject {
         QCOMPARE(panel.weapon[0]->currentIndex(), -1);
         QVERIFY(panel.weapDisplay[0]->pixmap().isNull());
         QCOMPARE(panel.weapDisplay[0]->text(), QString("not in the catalogue"));
-        QCOMPARE(L(Tokens(l.line(0, 4))[6]), QString("999"));
+        QCOMPARE(Q(Tokens(l.line(0, 4))[6]), QString("999"));
         QCOMPARE(panel.summary(), QString("Weapon Entry: 999 100 0 0 0 0"));
     }
 
@@ -376,7 +373,7 @@ class TestClassPanels : public QObject {
         QCOMPARE(third->currentIndex(), before + 1);
         const std::int32_t chosen = IdFromListEntry(third->currentText().toStdString());
         QVERIFY(chosen != 0);
-        QCOMPARE(L(Tokens(l.line(0, 0))[10]), QString::number(chosen));
+        QCOMPARE(Q(Tokens(l.line(0, 0))[10]), QString::number(chosen));
         QCOMPARE(panel.summary(), QString("Weapon Entry: 22 100 0 0 %1 0").arg(chosen));
     }
 
@@ -445,9 +442,9 @@ class TestClassPanels : public QObject {
         QCOMPARE(l.form1().coord[1]->text(), QString("975"));
         QCOMPARE(l.form1().coord[2]->text(), QString("10"));
         const std::vector<std::string> tokens = Tokens(l.line(0, 1));
-        QCOMPARE(L(tokens[2]), QString("-1375"));
-        QCOMPARE(L(tokens[3]), QString("975"));
-        QCOMPARE(L(tokens[4]), QString("10"));
+        QCOMPARE(Q(tokens[2]), QString("-1375"));
+        QCOMPARE(Q(tokens[3]), QString("975"));
+        QCOMPARE(Q(tokens[4]), QString("10"));
         QCOMPARE(panel.markerPosition(), QPoint(100, 100));
         QCOMPARE(panel.pinPosition(), QPoint(95, 58));
     }
@@ -483,13 +480,13 @@ class TestClassPanels : public QObject {
             QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
             QCOMPARE(l.form1().coord[1]->text(), QString("-200.25"));
             QCOMPARE(panel.markerPosition(), QPoint(251, 221));
-            QCOMPARE(L(l.line(0, 1)), L(before));
+            QCOMPARE(Q(l.line(0, 1)), Q(before));
         }
         // The release sets x and y whatever the button.
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(241, 200), first, buttons & ~first);
         QCOMPARE(l.form1().coord[0]->text(), QString("-0.25"));
         QCOMPARE(l.form1().coord[1]->text(), QString("0"));
-        QCOMPARE(L(Tokens(l.line(0, 1))[2]), QString("-0.25"));
+        QCOMPARE(Q(Tokens(l.line(0, 1))[2]), QString("-0.25"));
         QCOMPARE(panel.markerPosition(), QPoint(241, 200));
     }
 
@@ -522,8 +519,8 @@ class TestClassPanels : public QObject {
         const std::vector<std::string> tokens = Split(l.line(0, 1), " ");
         QCOMPARE(QString::fromStdString(tokens[2]), x);
         QCOMPARE(QString::fromStdString(tokens[3]), y);
-        QCOMPARE(L(tokens[4]), QString("10"));
-        QCOMPARE(L(tokens[6]), QString("24"));
+        QCOMPARE(Q(tokens[4]), QString("10"));
+        QCOMPARE(Q(tokens[6]), QString("24"));
     }
 
     void markerTakesTeamColour() {
@@ -554,7 +551,7 @@ class TestClassPanels : public QObject {
             QCOMPARE(l.h.model.CurrentTeam, team);
         }
         TypeInto(l.form1().coord[2], "77");
-        QCOMPARE(L(Tokens(l.line(14, 0))[4]), QString("77"));
+        QCOMPARE(Q(Tokens(l.line(14, 0))[4]), QString("77"));
     }
 
     void form1DocksWhileSpawnPanelShows() {
@@ -585,7 +582,7 @@ class TestClassPanels : public QObject {
         QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(form1.coord[static_cast<std::size_t>(i)]->text(),
-                     L(Tokens(l.line(0, 1))[static_cast<std::size_t>(2 + i)]));
+                     Q(Tokens(l.line(0, 1))[static_cast<std::size_t>(2 + i)]));
         w.ShowNodePanel("general");
         w.FreeStuffTick();
         QVERIFY(!form1.isVisible());
@@ -656,7 +653,7 @@ class TestClassPanels : public QObject {
             for (const std::string& line : l.h.model.ClassSlots[static_cast<std::size_t>(team)])
                 if (!line.empty())
                     expected += line + "\r\n";
-            QCOMPARE(L(l.h.model.TeamBuffers[static_cast<std::size_t>(team)]), L(expected));
+            QCOMPARE(Q(l.h.model.TeamBuffers[static_cast<std::size_t>(team)]), Q(expected));
         }
         QVERIFY(l.h.model.TeamBuffers[1].find(" 42.5 ") != std::string::npos);
         QVERIFY(l.h.model.TeamBuffers[0].find("0 12 1.5 2.5 3.5 0 22 100 0 7 0 0") !=

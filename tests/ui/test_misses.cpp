@@ -4,6 +4,7 @@
 // entry, picture or marker in place, and showing it is still never an edit.
 
 #include "fixture.h"
+#include "platform/qtext.h"
 
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
@@ -37,10 +38,6 @@ QByteArray Ini() {
         "\r\nclass = " + kUnknown + "\r\nclass = " + kNoPictures + "\r\n");
 }
 
-QString L(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 bool WritePicture(const Harness& h, const QString& relative, const QColor& colour,
                   QSize size = {40, 48}) {
     QImage image(size, QImage::Format_RGB32);
@@ -64,15 +61,15 @@ struct Loaded {
     }
     MainWindow& w() { return h.w(); }
     std::string& line(int cls) { return h.model.ClassSlots[0][static_cast<std::size_t>(cls)]; }
-    QString bytes() const { return L(h.document.ini().bytes()); }
+    QString bytes() const { return Q(h.document.ini().bytes()); }
     // Showing left the file as read: no step, no modified mark, the class line as the file's.
     void verifyNoEdit(int panel, const std::string& fileLine) {
         QVERIFY(!h.document.canUndo());
         QVERIFY(!h.document.isModified());
-        QCOMPARE(bytes(), L(Ini().toStdString()));
+        QCOMPARE(bytes(), Q(Ini().toStdString()));
         auto* box = w().panel(panel).findChild<ClassLineBox*>();
         QVERIFY(box);
-        QCOMPARE(box->line(), L("class = " + fileLine));
+        QCOMPARE(box->line(), Q("class = " + fileLine));
     }
 };
 
@@ -90,10 +87,10 @@ class TestMisses : public QObject {
         QTest::addColumn<QString>("row"); // the entry selected; empty for none
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("note");
-        QTest::newRow("model in no entry") << "stat_modelid1a" << L(kUnknown) << ""
+        QTest::newRow("model in no entry") << "stat_modelid1a" << Q(kUnknown) << ""
                                            << "Pedestrian: 999"
                                            << "Model 999 is not in the catalogue";
-        QTest::newRow("model without a picture") << "stat_modelid2a" << L(kNoPictures) << "7 -"
+        QTest::newRow("model without a picture") << "stat_modelid2a" << Q(kNoPictures) << "7 -"
                                                  << "Pedestrian: 07"
                                                  << "Model 7: no picture";
     }
@@ -130,7 +127,7 @@ class TestMisses : public QObject {
         QVERIFY(!panel.picPed->pixmap().isNull());
         QVERIFY(panel.pictureNote->isHidden());
         QVERIFY(l.w().toolBar().hasPedPicture());
-        QCOMPARE(L(Split(l.line(key == "stat_modelid1a" ? 1 : 2), " ")[1]), QString("12"));
+        QCOMPARE(Q(Split(l.line(key == "stat_modelid1a" ? 1 : 2), " ")[1]), QString("12"));
         QVERIFY(l.h.document.isModified());
     }
 
@@ -195,7 +192,7 @@ class TestMisses : public QObject {
         QTest::keyClick(panel.weapon[0], Qt::Key_Down);
         QVERIFY(panel.weapon[0]->currentIndex() >= 0);
         const std::int32_t chosen = IdFromListEntry(panel.weapon[0]->currentText().toStdString());
-        QCOMPARE(L(Split(l.line(1), " ")[6]), QString::number(chosen));
+        QCOMPARE(Q(Split(l.line(1), " ")[6]), QString::number(chosen));
         QVERIFY(panel.summary().startsWith(QString("Weapon Entry: %1 100 ").arg(chosen)));
         QVERIFY(l.h.document.isModified());
     }
@@ -254,7 +251,7 @@ class TestMisses : public QObject {
         QCOMPARE(panel.picPedCoords->isHidden(), !markerShown);
         QVERIFY(!panel.MAPVC->showsPointer());
         // Stored as before: the text as typed.
-        QCOMPARE(L(Split(l.line(1), " ")[static_cast<std::size_t>(2 + box)]), typed);
+        QCOMPARE(Q(Split(l.line(1), " ")[static_cast<std::size_t>(2 + box)]), typed);
         for (int other = 0; other < 3; ++other)
             if (other != box)
                 QVERIFY(l.h.form1.coord[static_cast<std::size_t>(other)]->toolTip() ==
@@ -325,8 +322,8 @@ class TestMisses : public QObject {
         if (toward.y() > 0)
             QVERIFY(tipArea.bottom() >= edges.bottom() - 2);
         // Stored as typed, as before.
-        QCOMPARE(L(Split(l.line(1), " ")[2]), x);
-        QCOMPARE(L(Split(l.line(1), " ")[3]), y);
+        QCOMPARE(Q(Split(l.line(1), " ")[2]), x);
+        QCOMPARE(Q(Split(l.line(1), " ")[3]), y);
 
         // Back on the map, the pointer goes.
         TypeInto(l.h.form1.coord[0], "0");
@@ -348,8 +345,8 @@ class TestMisses : public QObject {
         // The spot dragged to is what the boxes and the line hold.
         float worldX = 0, worldY = 0;
         PixelToCoord(-40, 150, true, worldX, worldY);
-        QCOMPARE(l.h.form1.coord[0]->text(), L(FormatFloat(worldX)));
-        QCOMPARE(L(Split(l.line(1), " ")[2]), L(FormatFloat(worldX)));
+        QCOMPARE(l.h.form1.coord[0]->text(), Q(FormatFloat(worldX)));
+        QCOMPARE(Q(Split(l.line(1), " ")[2]), Q(FormatFloat(worldX)));
         QVERIFY(panel.MAPVC->showsPointer());
         QVERIFY(!l.h.form1.coord[0]->property("invalid").toBool());
     }

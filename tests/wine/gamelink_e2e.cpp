@@ -24,13 +24,7 @@
 
 #ifdef _WIN32
 #include "platform/win32/win32gameos.h"
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32text.h"
 #else
 #include "platform/linux/linuxgameos.h"
 #include <unistd.h>

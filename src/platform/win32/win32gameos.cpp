@@ -1,12 +1,5 @@
 #include "platform/win32/win32gameos.h"
-
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32text.h"
 
 #include <algorithm>
 #include <climits>
