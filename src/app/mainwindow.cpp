@@ -78,10 +78,6 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     QApplication::setFont(font);
     buildMenus();
     buildWidgets();
-    new GeneralEdits(
-        *m_general, *m_options, m_ctx.document,
-        [this](const std::string& message) { debugLog(message); }, this);
-
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
     m_FreeStuff.setInterval(30);
@@ -95,20 +91,6 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     connect(&m_FindGTA, &QTimer::timeout, this, &MainWindow::FindGTATick);
     if (m_ctx.gameLink)
         m_FindGTA.start();
-
-    // The six camera boxes place the in-game camera while "ShowMe virtual camera" is ticked.
-    for (const auto* row : {&m_general->camPos, &m_general->camLook})
-        for (QLineEdit* box : *row)
-            connect(box, &QLineEdit::textChanged, this, [this] {
-                if (!m_ctx.gameLink)
-                    return;
-                std::array<std::string, 6> texts;
-                for (std::size_t i = 0; i < 3; ++i) {
-                    texts[i] = S(m_general->camPos[i]->text());
-                    texts[i + 3] = S(m_general->camLook[i]->text());
-                }
-                m_ctx.gameLink->CameraBoxesChanged(m_general->ShowMeCam->isChecked(), texts);
-            });
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     if (m_ctx.document) {
@@ -217,48 +199,100 @@ void MainWindow::buildWidgets() {
     m_lblHelp2->setGeometry(TwRect(1080, 360, 6975, 495));
     m_lblHelp2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblHelp2->setFont(helpFont);
+}
 
-    m_tv = new TreeView(m_ctx.tree, central);
-    m_tv->setGeometry(TwRect(120, 120, 3735, 7215));
-    m_tv->setContextMenu(m_mnuNewItem);
-    m_tv->hide();
-    connect(m_tv, &TreeView::nodeClicked, this, [this](const QString&) {
-        m_toolbar->show();
-        ShowNodePanel(m_tv->selectedKey());
+const MainWindow::WorkView& MainWindow::work() const {
+    if (!workViewBuilt())
+        const_cast<MainWindow*>(this)->buildWorkView();
+    return m_work;
+}
+
+void MainWindow::buildWorkView() {
+    QWidget* central = centralWidget();
+    auto* tree = new TreeView(m_ctx.tree, central);
+    tree->setGeometry(TwRect(120, 120, 3735, 7215));
+    tree->setContextMenu(m_mnuNewItem);
+    tree->hide();
+    connect(tree, &TreeView::nodeClicked, this, [this](const QString&) {
+        m_work.toolbar->show();
+        ShowNodePanel(m_work.tree->selectedKey());
     });
 
     // Created first: the taller model panel lies over the log while it shows.
-    m_txtDebug = new DebugLog(central);
-    m_txtDebug->setGeometry(TwRect(120, 7320, 150, 1215));
-    m_general = new GeneralPanel(central);
-    m_options = new OptionsPanel(central);
-    m_modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
-    m_spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
-    m_weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
+    auto* log = new DebugLog(central);
+    log->setGeometry(TwRect(120, 7320, 150, 1215));
+    auto* general = new GeneralPanel(central);
+    auto* options = new OptionsPanel(central);
+    auto* modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
+    auto* spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
+    auto* weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
     // The class panels' user edits go to the document; undo shows the class anew.
-    m_classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
-    m_modelPanel->setClassEdits(m_classEdits);
-    m_spawnPanel->setClassEdits(m_classEdits);
-    m_weaponPanel->setClassEdits(m_classEdits);
-    connect(m_classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
-    connect(m_classEdits, &ClassEdits::currentClassChanged, this, [this] {
+    auto* classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
+    modelPanel->setClassEdits(classEdits);
+    spawnPanel->setClassEdits(classEdits);
+    weaponPanel->setClassEdits(classEdits);
+    connect(classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
+    connect(classEdits, &ClassEdits::currentClassChanged, this, [this] {
         for (int panel = 2; panel <= 4; ++panel)
-            if (!m_display[static_cast<std::size_t>(panel)]->isHidden())
+            if (!m_work.display[static_cast<std::size_t>(panel)]->isHidden())
                 ShowNodePanel(
                     ClassPanelKey(panel, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
     });
-    m_display = {m_general, m_options, m_modelPanel, m_spawnPanel, m_weaponPanel};
+    const std::array<QWidget*, 5> display = {general, options, modelPanel, spawnPanel, weaponPanel};
     for (int i = 0; i < 5; ++i) {
-        QWidget* panel = m_display[static_cast<std::size_t>(i)];
+        QWidget* panel = display[static_cast<std::size_t>(i)];
         panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
         panel->hide();
     }
 
-    m_toolbar = new ToolBar(central);
-    m_toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
-    m_toolbar->hide();
-    connect(m_modelPanel, &ModelPanel::modifyingChanged, m_toolbar, &ToolBar::SetModifying);
-    connect(m_modelPanel, &ModelPanel::pictureShown, m_toolbar, &ToolBar::setPedPicture);
+    auto* toolbar = new ToolBar(central);
+    toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
+    toolbar->hide();
+    connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
+    connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
+
+    m_work = WorkView{tree,       toolbar,     general,    options, modelPanel,
+                      spawnPanel, weaponPanel, classEdits, log,     display};
+    // Made after the window was shown, a child shows only when told (the log always shows),
+    // and is styled only when shown: styled now, a hidden control reads as it would at once.
+    log->show();
+    for (QWidget* part : std::initializer_list<QWidget*>{tree, log, toolbar})
+        part->ensurePolished();
+    for (QWidget* part : display)
+        part->ensurePolished();
+    new GeneralEdits(
+        *general, *options, m_ctx.document,
+        [this](const std::string& message) { debugLog(message); }, this);
+    // The six camera boxes place the in-game camera while "ShowMe virtual camera" is ticked.
+    for (const auto* row : {&general->camPos, &general->camLook})
+        for (QLineEdit* box : *row)
+            connect(box, &QLineEdit::textChanged, this, [this] {
+                if (!m_ctx.gameLink)
+                    return;
+                std::array<std::string, 6> texts;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    texts[i] = S(m_work.general->camPos[i]->text());
+                    texts[i + 3] = S(m_work.general->camLook[i]->text());
+                }
+                m_ctx.gameLink->CameraBoxesChanged(m_work.general->ShowMeCam->isChecked(), texts);
+            });
+
+    if (m_startedUp)
+        lookAsStartedUp();
+    if (!m_pedList.empty())
+        modelPanel->setEntries(m_pedList);
+    if (!m_weaponLists[0].empty())
+        weaponPanel->setEntries(m_weaponLists[0]);
+    for (const auto& [time, message] : m_earlyLog)
+        log->append(time, message);
+    m_earlyLog.clear();
+}
+
+void MainWindow::lookAsStartedUp() {
+    m_work.general->Locked->setPixmap(LockPicture(false));
+    m_work.log->setGeometry(TwRect(120, 7320, 9015, 1215));
+    m_work.toolbar->raise();
+    m_work.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
 }
 
 QAction& MainWindow::action(const char* name) const {
@@ -302,19 +336,17 @@ void MainWindow::startUp() {
     show();
     QCoreApplication::processEvents();
     setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
-    m_general->Locked->setPixmap(LockPicture(false));
     SetupTreeView(m_ctx.tree);
-    m_txtDebug->setGeometry(TwRect(120, 7320, 9015, 1215));
-    m_toolbar->raise();
-
     loadCatalogues();
-
-    m_toolbar->SetToolBar("General", Picture::Gear, "Configuration");
+    m_startedUp = true;
+    if (workViewBuilt())
+        lookAsStartedUp();
     QGuiApplication::restoreOverrideCursor();
     m_ctx.model.ClassField = InitClassFields();
     m_ctx.model.TeamColours = InitTeamColours();
 
-    m_txtDebug->flush();
+    if (workViewBuilt())
+        m_work.log->flush();
     hide();
     // Beside the main window at its working size, so growing does not cover it; again from
     // the real frames once the window manager has placed the main window.
@@ -348,7 +380,8 @@ void MainWindow::loadCatalogues() {
             warn(peds, "cannot be read (" + reason + ")");
         QCoreApplication::processEvents();
         FixList(m_pedList);
-        m_modelPanel->setEntries(m_pedList);
+        if (workViewBuilt())
+            m_work.model->setEntries(m_pedList);
     } else {
         warn(peds, "is not found");
     }
@@ -365,7 +398,8 @@ void MainWindow::loadCatalogues() {
         QCoreApplication::processEvents();
         for (auto& list : m_weaponLists)
             FixList(list);
-        m_weaponPanel->setEntries(m_weaponLists[0]);
+        if (workViewBuilt())
+            m_work.weapons->setEntries(m_weaponLists[0]);
     } else {
         warn(weapons, "is not found");
     }
@@ -389,11 +423,13 @@ void MainWindow::ParseINI(const std::string& fileName) {
                                  std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
         return;
     }
-    // The document first, so that what the read fills in is shown, not edited.
+    // The panels' edits first, so they see the file opened; then the document, so that what
+    // the read fills in is shown, not edited.
+    work();
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
-    m_txtDebug->flush();
+    work().log->flush();
 }
 
 bool MainWindow::saveWith(int status, const std::string& error) {
@@ -499,10 +535,11 @@ void MainWindow::showDebugOutput() {
     showNormal();
     raise();
     activateWindow();
-    m_txtDebug->flush();
-    m_txtDebug->setFocus();
-    m_txtDebug->moveCursor(QTextCursor::End);
-    m_txtDebug->ensureCursorVisible();
+    DebugLog& log = *work().log;
+    log.flush();
+    log.setFocus();
+    log.moveCursor(QTextCursor::End);
+    log.ensureCursorVisible();
 }
 
 void MainWindow::setSizeTwips(int width, int height) {
@@ -561,7 +598,7 @@ void MainWindow::expHeightTick() {
 }
 
 void MainWindow::FreeStuffTick() {
-    DockForm1(m_ctx.form1, *this, m_display[3]->isVisible());
+    DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
 }
 
 void MainWindow::ClassCalcsTick() {
@@ -584,30 +621,31 @@ void MainWindow::ExpandForm() {
     // Every read starts as the first one does: the heading start-up sets, no class's model,
     // the general panels as before the first read and passwords masked whatever was revealed
     // in the file before.
-    m_toolbar->SetToolBar("General", Picture::Gear, "Configuration");
-    m_toolbar->setPedPicture({});
-    m_general->startFromDesign();
-    m_options->startFromDesign();
-    m_toolbar->show();
+    const WorkView& view = work();
+    view.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
+    view.toolbar->setPedPicture({});
+    view.general->startFromDesign();
+    view.options->startFromDesign();
+    view.toolbar->show();
     m_picHelp->hide();
     m_lblHelp->hide();
     m_lblHelp2->hide();
-    m_tv->show();
+    view.tree->show();
     m_expHeight.start();
     m_expWidth.start();
-    m_tv->expand(m_tv->indexOf(1));
-    m_tv->selectPosition(2);
+    view.tree->expand(view.tree->indexOf(1));
+    view.tree->selectPosition(2);
     ShowPanel(0);
 }
 
 void MainWindow::ShowPanel(int index) {
     for (int i = 0; i < 5; ++i)
-        m_display[static_cast<std::size_t>(i)]->setVisible(i == index);
+        work().display[static_cast<std::size_t>(i)]->setVisible(i == index);
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
     brindle::ShowNodePanel(key, m_ctx.model, *this);
-    m_classEdits->showCurrentLine();
+    work().classEdits->showCurrentLine();
 }
 
 std::string MainWindow::timeOfDay() {
@@ -615,7 +653,10 @@ std::string MainWindow::timeOfDay() {
 }
 
 void MainWindow::debugLog(const std::string& message) {
-    m_txtDebug->append(m_ctx.clock.timeOfDay(), message);
+    if (workViewBuilt())
+        m_work.log->append(m_ctx.clock.timeOfDay(), message);
+    else
+        m_earlyLog.emplace_back(m_ctx.clock.timeOfDay(), message);
 }
 
 void MainWindow::arrangeTests(const std::string& worldBounds) {
@@ -623,110 +664,12 @@ void MainWindow::arrangeTests(const std::string& worldBounds) {
 }
 
 void MainWindow::setPanelText(PanelControl control, const std::string& text) {
-    GeneralPanel& g = *m_general;
-    OptionsPanel& o = *m_options;
-    QLineEdit* edit = nullptr;
-    switch (control) {
-    case PanelControl::maxPlayers:
-        edit = g.maxPlayers;
-        break;
-    case PanelControl::listenPort:
-        edit = g.listenPort;
-        break;
-    case PanelControl::txtPass:
-        edit = g.txtPass;
-        break;
-    case PanelControl::txtAdminPass:
-        edit = g.txtAdminPass;
-        break;
-    case PanelControl::txtServerName:
-        edit = g.txtServerName;
-        break;
-    case PanelControl::txtGameMode:
-        edit = g.txtGameMode;
-        break;
-    case PanelControl::txtModeVersion:
-        edit = g.txtModeVersion;
-        break;
-    case PanelControl::charSelX:
-        edit = g.charSel[0];
-        break;
-    case PanelControl::charSelY:
-        edit = g.charSel[1];
-        break;
-    case PanelControl::charSelZ:
-        edit = g.charSel[2];
-        break;
-    case PanelControl::camPosX:
-        edit = g.camPos[0];
-        break;
-    case PanelControl::camPosY:
-        edit = g.camPos[1];
-        break;
-    case PanelControl::camPosZ:
-        edit = g.camPos[2];
-        break;
-    case PanelControl::camLookX:
-        edit = g.camLook[0];
-        break;
-    case PanelControl::camLookY:
-        edit = g.camLook[1];
-        break;
-    case PanelControl::camLookZ:
-        edit = g.camLook[2];
-        break;
-    case PanelControl::Text1:
-        edit = o.Text1;
-        break;
-    case PanelControl::Text2:
-        edit = o.Text2;
-        break;
-    default:
-        break;
-    }
-    if (edit)
-        edit->setText(Q(text));
+    if (QLineEdit* box = PanelTextBox(*work().general, *m_work.options, control))
+        box->setText(Q(text));
 }
 
 void MainWindow::selectOption(PanelControl control) {
-    GeneralPanel& g = *m_general;
-    OptionsPanel& o = *m_options;
-    QRadioButton* option = nullptr;
-    switch (control) {
-    case PanelControl::PWTrue:
-        option = g.PWTrue;
-        break;
-    case PanelControl::PWFalse:
-        option = g.PWFalse;
-        break;
-    case PanelControl::optTeams:
-        option = g.optTeams;
-        break;
-    case PanelControl::optFFA:
-        option = g.optFFA;
-        break;
-    case PanelControl::optMasterYes:
-        option = o.optMasterYes;
-        break;
-    case PanelControl::optMasterNo:
-        option = o.optMasterNo;
-        break;
-    case PanelControl::optSORyes:
-        option = o.optSORyes;
-        break;
-    case PanelControl::optSORno:
-        option = o.optSORno;
-        break;
-    case PanelControl::optFFYes:
-        option = o.optFFYes;
-        break;
-    case PanelControl::optFFNo:
-        option = o.optFFNo;
-        break;
-    default:
-        break;
-    }
-    if (option)
+    if (QRadioButton* option = PanelOption(*work().general, *m_work.options, control))
         option->setChecked(true);
 }
 
@@ -739,47 +682,47 @@ void MainWindow::letEventsRun() {
 }
 
 void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
-    m_toolbar->SetModifying(team, cls);
+    work().toolbar->SetModifying(team, cls);
 }
 
 bool MainWindow::loadModelPicture(std::int32_t modelNumber) {
     // A picture that cannot be loaded clears both places rather than showing another model.
     QPixmap picture(PathQ(ModelPicturePath(m_ctx.programFolder, modelNumber)));
-    m_toolbar->setPedPicture(picture);
-    m_spawnPanel->setPinPicture(picture);
+    work().toolbar->setPedPicture(picture);
+    work().spawn->setPinPicture(picture);
     return !picture.isNull();
 }
 
 void MainWindow::setToolBar(const std::string& caption, int image, const std::string& secondary) {
-    m_toolbar->SetToolBar(caption, image, secondary);
+    work().toolbar->SetToolBar(caption, image, secondary);
 }
 
 void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
     m_ctx.map.ArrangeTests(worldBounds);
-    const bool walking = m_tv->walkingByKeyboard();
+    const bool walking = work().tree->walkingByKeyboard();
     BringBack(m_ctx.map, !walking);
     // Walking the tree by keyboard past this node brings the map up; the keys stay with the
     // tree, also when a window manager focuses the map it restored from an icon.
     if (walking) {
         activateWindow();
-        m_tv->setFocus();
+        work().tree->setFocus();
     }
 }
 
 void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {
-    m_modelPanel->SelectModelEntry(modelNumber);
+    work().model->SelectModelEntry(modelNumber);
 }
 
 void MainWindow::selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) {
-    m_weaponPanel->SelectWeapon(weaponNumber, slot);
+    work().weapons->SelectWeapon(weaponNumber, slot);
 }
 
 void MainWindow::setRoundsText(int slot, const std::optional<std::string>& text) {
-    m_weaponPanel->setRoundsText(slot, text);
+    work().weapons->setRoundsText(slot, text);
 }
 
 void MainWindow::setCoordText(int index, const std::optional<std::string>& text) {
-    m_spawnPanel->setCoordText(index, text);
+    work().spawn->setCoordText(index, text);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

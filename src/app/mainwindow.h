@@ -15,6 +15,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -107,15 +108,18 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     const std::string& GamePath() const { return m_gamePath; }
     const std::vector<std::string>& pedList() const { return m_pedList; }
     const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
-    DebugLog& debugLogBox() const { return *m_txtDebug; }
-    TreeView& treeView() const { return *m_tv; }
-    ToolBar& toolBar() const { return *m_toolbar; }
-    GeneralPanel& generalPanel() const { return *m_general; }
-    OptionsPanel& optionsPanel() const { return *m_options; }
-    ModelPanel& modelPanel() const { return *m_modelPanel; }
-    SpawnPanel& spawnPanel() const { return *m_spawnPanel; }
-    WeaponPanel& weaponPanel() const { return *m_weaponPanel; }
-    QWidget& panel(int index) const { return *m_display[static_cast<std::size_t>(index)]; }
+    // The working view (tree, tool bar, panels, log) is built at its first use: the first
+    // screen shows none of it.
+    DebugLog& debugLogBox() const { return *work().log; }
+    TreeView& treeView() const { return *work().tree; }
+    ToolBar& toolBar() const { return *work().toolbar; }
+    GeneralPanel& generalPanel() const { return *work().general; }
+    OptionsPanel& optionsPanel() const { return *work().options; }
+    ModelPanel& modelPanel() const { return *work().model; }
+    SpawnPanel& spawnPanel() const { return *work().spawn; }
+    WeaponPanel& weaponPanel() const { return *work().weapons; }
+    QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
+    bool workViewBuilt() const { return m_work.tree != nullptr; }
     QMenu& contextMenu() const { return *m_mnuNewItem; }
     QAction& action(const char* name) const;
     const QTimer& expWidthTimer() const { return m_expWidth; }
@@ -177,16 +181,26 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
     QLabel* m_lblHelp2 = nullptr;
-    TreeView* m_tv = nullptr;
-    ToolBar* m_toolbar = nullptr;
-    GeneralPanel* m_general = nullptr;
-    OptionsPanel* m_options = nullptr;
-    ModelPanel* m_modelPanel = nullptr;
-    SpawnPanel* m_spawnPanel = nullptr;
-    WeaponPanel* m_weaponPanel = nullptr;
-    ClassEdits* m_classEdits = nullptr;
-    std::array<QWidget*, 5> m_display{};
-    DebugLog* m_txtDebug = nullptr;
+    struct WorkView {
+        TreeView* tree = nullptr;
+        ToolBar* toolbar = nullptr;
+        GeneralPanel* general = nullptr;
+        OptionsPanel* options = nullptr;
+        ModelPanel* model = nullptr;
+        SpawnPanel* spawn = nullptr;
+        WeaponPanel* weapons = nullptr;
+        ClassEdits* classEdits = nullptr;
+        DebugLog* log = nullptr;
+        std::array<QWidget*, 5> display{};
+    };
+    const WorkView& work() const;
+    void buildWorkView();
+    // What start-up sets on the working view, for a view built before or after it.
+    void lookAsStartedUp();
+    WorkView m_work;
+    bool m_startedUp = false;
+    // Log lines written before the log was built: time and message.
+    std::vector<std::pair<std::string, std::string>> m_earlyLog;
     QMenu* m_mnuNewItem = nullptr;
 
     QTimer m_expWidth;

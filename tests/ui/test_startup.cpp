@@ -4,13 +4,17 @@
 #include "fixture.h"
 
 #include "app/datafolder.h"
+#include "catalogue/modelpanel.h"
+#include "catalogue/weaponpanel.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
 #include "tree/optionspanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QtTest>
 
 using namespace brindle;
@@ -258,6 +262,39 @@ class TestStartup : public QObject {
         // Start-up logs exactly the two loads, peds first, in the log's line format.
         QCOMPARE(h.log(), "@12:00:00: Loading " + h.folder() + "/peds.txt...\r\n" +
                               "@12:00:00: Loading " + h.folder() + "/weapons.txt...\r\n");
+    }
+
+    // The first screen shows none of the working view, so start-up does not build it; built
+    // before start-up or after it, the view ends the same: what start-up sets on it, the
+    // catalogues' entries and every line logged so far, in order.
+    void workingViewLooksTheSameWhenBuiltBeforeOrAfterStartUp_data() {
+        QTest::addColumn<bool>("builtFirst");
+        QTest::newRow("built after start-up") << false;
+        QTest::newRow("built before start-up") << true;
+    }
+    void workingViewLooksTheSameWhenBuiltBeforeOrAfterStartUp() {
+        QFETCH(bool, builtFirst);
+        Harness h;
+        if (builtFirst)
+            h.w().treeView();
+        h.startQuietly();
+        QCOMPARE(h.w().workViewBuilt(), builtFirst);
+
+        MainWindow& w = h.w();
+        QCOMPARE(w.toolBar().caption(), QString("General"));
+        QCOMPARE(w.toolBar().secondary(), QString("Configuration"));
+        QCOMPARE(w.debugLogBox().width(), Px(9015));
+        QVERIFY(!w.debugLogBox().isHidden());
+        QVERIFY(SamePicture(w.generalPanel().Locked->pixmap(), LockPicture(false)));
+        QCOMPARE(static_cast<std::size_t>(w.modelPanel().lstPeds->count()), w.pedList().size());
+        QCOMPARE(static_cast<std::size_t>(w.weaponPanel().weapon[0]->count()),
+                 w.weaponLists()[0].size());
+        const std::string loads = "@12:00:00: Loading " + h.folder() + "/peds.txt...\r\n" +
+                                  "@12:00:00: Loading " + h.folder() + "/weapons.txt...\r\n";
+        QCOMPARE(h.log(), loads);
+        h.readIni(SmallIni());
+        QVERIFY(h.log().rfind(loads, 0) == 0);
+        QVERIFY(h.log().find(": Correcting useless whitespaces..") > loads.size());
     }
 
     void shippedCataloguesLoadWithoutHeadings() {
