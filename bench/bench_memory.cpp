@@ -112,7 +112,7 @@ long MeasureLoaded(const std::string& file) {
     Stage("started up");
     window.ParseINI(file);
     Stage("file read");
-    if (parts.tree.count() <= brindle::FixedNodeCount) {
+    if (parts.program->tree.count() <= brindle::FixedNodeCount) {
         std::fprintf(stderr, "bench_memory: %s left the tree empty\n", file.c_str());
         return -1;
     }

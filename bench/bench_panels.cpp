@@ -38,17 +38,18 @@ struct LoadedWindow : brindle::bench::WindowParts {
         ok = WriteText(ini, "[general]\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n"
                             "[classes]\r\nclass = " +
                                 kFirst + "\r\nclass = " + kSecond + "\r\n");
-        window->ParseINI(ini.toStdString());
+        program->window().ParseINI(ini.toStdString());
         QCoreApplication::processEvents();
-        ok = ok && window->pedList().size() > 100 && !window->weaponLists()[0].empty() &&
-             model.ClassSlots[0][1] == kSecond;
+        ok = ok && program->window().pedList().size() > 100 &&
+             !program->window().weaponLists()[0].empty() &&
+             program->model.ClassSlots[0][1] == kSecond;
     }
 
     // Every write adds a trailing blank; put the lines back so each choice reads and
     // rewrites lines of the same length.
     void resetLines() {
-        model.ClassSlots[0][0] = kFirst;
-        model.ClassSlots[0][1] = kSecond;
+        program->model.ClassSlots[0][0] = kFirst;
+        program->model.ClassSlots[0][1] = kSecond;
     }
 };
 
@@ -62,10 +63,10 @@ void ChooseItem(benchmark::State& state, const char* tag) {
     std::size_t turn = 0;
     for (auto _ : state) {
         w.resetLines();
-        w.window->ShowNodePanel(keys[turn]);
+        w.program->window().ShowNodePanel(keys[turn]);
         turn ^= 1;
     }
-    if (w.model.ClassSlots[0][turn ^ 1].back() != ' ')
+    if (w.program->model.ClassSlots[0][turn ^ 1].back() != ' ')
         state.SkipWithError("choosing the item wrote nothing back");
 }
 

@@ -38,9 +38,9 @@ void BM_WindowParseLargest(benchmark::State& state) {
     for (auto _ : state) {
         WindowFixture f;
         const auto start = std::chrono::steady_clock::now();
-        f.window->ParseINI(g_iniPath);
+        f.program->window().ParseINI(g_iniPath);
         state.SetIterationTime(SecondsSince(start));
-        nodes = f.tree.count();
+        nodes = f.program->tree.count();
     }
     if (nodes != brindle::bench::LargestTreeNodes)
         state.SkipWithError("the tree does not hold every team, class and vehicle");

@@ -7,6 +7,7 @@
 
 #include "app/clock.h"
 #include "app/mainwindow.h"
+#include "app/program.h"
 #include "config/servermodel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
@@ -38,23 +39,23 @@ inline void PrepareQtBenchmark() {
     qInstallMessageHandler(QuietOffscreen);
 }
 
-// Everything the main window is given, declared so that the window goes first.
+// A program that only reads, over the program folder: the build puts peds.txt and weapons.txt
+// beside the executables.
 struct WindowParts {
-    ServerModel model;
-    ConfigTree tree;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    MapWindow map;
-    Form1 form1;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Program> program;
 
-    // The window over the program folder: the build puts peds.txt and weapons.txt beside
-    // the executables.
     MainWindow& makeWindow() {
-        window = std::make_unique<MainWindow>(MainWindowContext{
-            model, tree, dialogs, clock, QCoreApplication::applicationDirPath().toStdString(), map,
-            form1, std::string(".")});
-        return *window;
+        const ProgramSeams seams{dialogs,
+                                 clock,
+                                 QCoreApplication::applicationDirPath().toStdString(),
+                                 std::string("."),
+                                 nullptr,
+                                 nullptr,
+                                 false};
+        program = std::make_unique<Program>(seams);
+        return program->window();
     }
 };
 

@@ -2,13 +2,9 @@
 #include "app/dump.h"
 #include "app/editcommand.h"
 #include "app/heap.h"
-#include "app/mainwindow.h"
+#include "app/program.h"
 #include "config/pathtext.h"
-#include "config/serverdocument.h"
-#include "gamelink/gamelink.h"
 #include "gamelink/qtgamelinkhost.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
 #ifdef _WIN32
@@ -256,35 +252,25 @@ int main(int argc, char** argv) {
     if (parser.isSet("dump"))
         return RunDump(parser);
 
-    brindle::ServerModel model;
-    brindle::ConfigTree tree;
     brindle::QtDialogs dialogs;
     brindle::SystemClock clock;
-    brindle::MapWindow map;
-    brindle::Form1 form1;
-    std::optional<std::string> gameDir;
-    if (parser.isSet("game-dir"))
-        gameDir = ArgumentPath(parser.value("game-dir"));
-
-    const std::string programFolder = brindle::PathS(QCoreApplication::applicationDirPath());
     brindle::KeyStateTracker keys;
 #ifdef _WIN32
     brindle::Win32GameOs os;
 #else
     brindle::LinuxGameOs os([&keys](int key) { return keys.held(key); });
 #endif
-    brindle::QtGameLinkHost host(map, dialogs, clock);
-    brindle::GameLink link(os, host, programFolder);
-    map.setGameLink(link);
-
-    brindle::ServerDocument document;
     QSettings settings; // the user's: the game folder last accepted at the prompt
-    brindle::MainWindow window(brindle::MainWindowContext{model, tree, dialogs, clock,
-                                                          programFolder, map, form1, gameDir, &link,
-                                                          &document, &settings});
+    std::optional<std::string> gameDir;
+    if (parser.isSet("game-dir"))
+        gameDir = ArgumentPath(parser.value("game-dir"));
+    brindle::Program program({dialogs, clock,
+                              brindle::PathS(QCoreApplication::applicationDirPath()), gameDir, &os,
+                              &settings});
+    brindle::MainWindow& window = program.window();
     dialogs.setParent(&window);
     window.startUp();
-    new PaintAfterExposure(map, window);
+    new PaintAfterExposure(program.map, window);
     if (!parser.positionalArguments().isEmpty())
         window.ParseINI(ArgumentPath(parser.positionalArguments().front()));
     return app->exec();

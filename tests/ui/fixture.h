@@ -6,6 +6,7 @@
 #include "app/clock.h"
 #include "app/debuglog.h"
 #include "app/mainwindow.h"
+#include "app/program.h"
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "map/form1.h"
@@ -176,11 +177,8 @@ class Harness {
     // Without a game folder the prompt is asked (and answered by `dialogs`).
     // With `settings`, start-up remembers the game folder there.
     explicit Harness(std::optional<std::string> gameDir = std::nullopt,
-                     QSettings* settings = nullptr) {
-        window = std::make_unique<MainWindow>(
-            MainWindowContext{model, tree, dialogs, clock, folder(), map, form1, std::move(gameDir),
-                              nullptr, &document, settings});
-    }
+                     QSettings* settings = nullptr)
+        : program(ProgramSeams{dialogs, clock, folder(), std::move(gameDir), nullptr, settings}) {}
 
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -206,13 +204,13 @@ class Harness {
     void startQuietly() {
         placeCatalogues();
         dialogs.inputAnswers.push_back(game.path());
-        window->startUp();
+        w().startUp();
     }
 
     // Writes an INI into a folder of its own and reads it as File, Load INI does.
     std::string readIni(const QByteArray& text, const QString& name = "server.ini") {
         const std::string path = writeIni(text, name);
-        window->ParseINI(path);
+        w().ParseINI(path);
         return path;
     }
     std::string writeIni(const QByteArray& text, const QString& name = "server.ini") {
@@ -222,22 +220,21 @@ class Harness {
         return Std(path);
     }
 
-    const std::string& log() const { return window->debugLogBox().rawText(); }
+    const std::string& log() const { return w().debugLogBox().rawText(); }
 
-    MainWindow& w() const { return *window; }
+    MainWindow& w() const { return program.window(); }
 
     QTemporaryDir programDir;
     QTemporaryDir iniDir;
     GameFolder game;
-    ServerModel model;
-    ConfigTree tree;
     ScriptedDialogs dialogs;
     FixedClock clock;
-    MapWindow map;
-    Form1 form1;
-    ServerDocument document;
-    // Last, so it goes first: the window holds references to everything above.
-    std::unique_ptr<MainWindow> window;
+    Program program;
+    ServerModel& model = program.model;
+    ConfigTree& tree = program.tree;
+    MapWindow& map = program.map;
+    Form1& form1 = program.form1;
+    ServerDocument& document = program.document;
 };
 
 // A small INI with two teams (four classes in the first), two vehicles and a world box.
