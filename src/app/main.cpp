@@ -1,4 +1,3 @@
-#include "app/clock.h"
 #include "app/dump.h"
 #include "app/editcommand.h"
 #include "app/heap.h"
@@ -6,15 +5,16 @@
 #include "config/pathtext.h"
 #include "config/serverdocument.h"
 #include "gamelink/gamelink.h"
-#include "gamelink/qtgamelinkhost.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
+#include "map/qtgamelinkhost.h"
+#include "platform/clock.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
 #ifdef _WIN32
-#include "platform/win32/win32gameos.h"
+#include "gamelink/win32/win32gameos.h"
 #else
-#include "platform/linux/linuxgameos.h"
+#include "gamelink/linux/linuxgameos.h"
 #endif
 
 #include <QApplication>
