@@ -7,7 +7,7 @@
 #include "qtbench.h"
 
 #include "app/heap.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,7 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/servermodel.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -5,14 +5,14 @@
 // expected here and would bury the results; the parts of a main window; Google Benchmark's
 // main around a QApplication.
 
-#include "app/clock.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "config/configtree.h"
 #include "config/servermodel.h"
+#include "fakes/fixedclock.h"
+#include "fakes/scripteddialogs.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
-#include "platform/dialogs.h"
-#include "tree/configtree.h"
 
 #include <QApplication>
 #include <QByteArray>

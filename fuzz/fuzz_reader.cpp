@@ -1,7 +1,7 @@
 // Any bytes as an INI: the read must finish, and the model must stay inside its tables.
 #include "config/inireader.h"
 #include "config/recordinghost.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <cstdint>
 #include <cstdlib>

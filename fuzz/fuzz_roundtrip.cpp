@@ -4,7 +4,7 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/textutil.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <cstdint>
 #include <cstdlib>

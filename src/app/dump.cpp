@@ -5,8 +5,8 @@
 #include "config/recordinghost.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
+#include "config/treebuild.h"
 #include "map/boundseditor.h"
-#include "tree/treebuild.h"
 
 #include <array>
 #include <cstdio>

@@ -1,16 +1,16 @@
-#include "app/clock.h"
 #include "app/dump.h"
 #include "app/editcommand.h"
 #include "app/heap.h"
 #include "app/program.h"
 #include "config/pathtext.h"
-#include "gamelink/qtgamelinkhost.h"
+#include "map/qtgamelinkhost.h"
+#include "platform/clock.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
 #ifdef _WIN32
-#include "platform/win32/win32gameos.h"
+#include "gamelink/win32/win32gameos.h"
 #else
-#include "platform/linux/linuxgameos.h"
+#include "gamelink/linux/linuxgameos.h"
 #endif
 
 #include <QApplication>

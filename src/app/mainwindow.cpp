@@ -1,9 +1,7 @@
 #include "app/mainwindow.h"
 
-#include "app/datafolder.h"
 #include "app/debuglog.h"
 #include "app/gamefolder.h"
-#include "app/windowgrowth.h"
 #include "app/windowplacer.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/classedit.h"
@@ -15,10 +13,12 @@
 #include "config/serverdocument.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
+#include "config/treebuild.h"
 #include "gamelink/gamelink.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
+#include "platform/datafolder.h"
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
@@ -28,8 +28,8 @@
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
 #include "tree/toolbar.h"
-#include "tree/treebuild.h"
 #include "tree/treeview.h"
+#include "tree/windowgrowth.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // The main window: start-up, menus, the tree with its panels, the debug log, and the growth
 // from the compact start-up strip to the working size.
 
-#include "app/clock.h"
+#include "config/configtree.h"
 #include "config/parsehost.h"
 #include "config/servermodel.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
-#include "tree/configtree.h"
 #include "tree/nodedispatch.h"
 
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "app/program.h"
 
 #include "gamelink/gamelink.h"
-#include "gamelink/qtgamelinkhost.h"
+#include "map/qtgamelinkhost.h"
 
 namespace brindle {
 

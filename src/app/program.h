@@ -6,11 +6,11 @@
 // and the game link before the windows it speaks to.
 
 #include "app/mainwindow.h"
+#include "config/configtree.h"
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
-#include "tree/configtree.h"
 
 #include <memory>
 #include <optional>

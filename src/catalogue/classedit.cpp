@@ -3,7 +3,7 @@
 #include "config/inidocument.h"
 #include "config/serverdocument.h"
 #include "config/textutil.h"
-#include "map/maptransform.h"
+#include "world/maptransform.h"
 
 #include <algorithm>
 #include <cmath>

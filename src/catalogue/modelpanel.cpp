@@ -1,10 +1,10 @@
 #include "catalogue/modelpanel.h"
 
-#include "app/datafolder.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
+#include "platform/datafolder.h"
 #include "platform/paths.h"
 #include "platform/qtext.h"
 

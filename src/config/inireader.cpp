@@ -2,7 +2,7 @@
 
 #include "config/textfile.h"
 #include "config/textutil.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // Reading a server INI: ParseINI takes the file apart into the model and the tree, then
 // FinishParse fills the panels and sorts the class lines into teams.
 
+#include "config/configtree.h"
 #include "config/parsehost.h"
 #include "config/servermodel.h"
-#include "tree/configtree.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "config/generalcontrols.h"
 #include "config/inireader.h"
 #include "config/textutil.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 namespace brindle {
 namespace {

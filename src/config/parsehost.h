@@ -4,6 +4,8 @@
 // recording host serves the dump and the tests. The calls are named after what they do on
 // screen, in the order the reader makes them.
 
+#include "platform/messagebox.h"
+
 #include <array>
 #include <cstddef>
 #include <string>
@@ -54,11 +56,6 @@ const PanelControlInfo& Info(PanelControl control);
 
 // The other button of an option pair (PWTrue <-> PWFalse, ...); Count for text boxes.
 PanelControl Partner(PanelControl option);
-
-enum class MessageIcon { None, Critical, Information, Question, Exclamation };
-// SaveDiscardCancel: unsaved edits before they would be lost.
-enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
-enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 inline constexpr std::string_view AppTitle = "Brindle";
 

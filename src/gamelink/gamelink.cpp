@@ -1,8 +1,8 @@
 #include "gamelink/gamelink.h"
 
 #include "config/textutil.h"
-#include "map/maptransform.h"
 #include "platform/paths.h"
+#include "world/maptransform.h"
 
 #include <locale>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "config/parsehost.h"
 #include "gamelink/gamememory.h"
 #include "gamelink/gameos.h"
-#include "map/boundseditor.h"
+#include "gamelink/mapgamelink.h"
 
 #include <array>
 #include <string>

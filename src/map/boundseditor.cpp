@@ -1,7 +1,7 @@
 #include "map/boundseditor.h"
 
 #include "config/textutil.h"
-#include "map/maptransform.h"
+#include "world/maptransform.h"
 
 #include <array>
 #include <optional>

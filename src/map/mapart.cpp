@@ -1,6 +1,6 @@
 #include "map/mapart.h"
 
-#include "map/maptransform.h"
+#include "world/maptransform.h"
 
 #include <QFont>
 #include <QFontMetrics>

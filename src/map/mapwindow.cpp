@@ -2,11 +2,11 @@
 
 #include "config/serverdocument.h"
 #include "config/textutil.h"
+#include "config/treebuild.h"
 #include "map/mapart.h"
-#include "map/maptransform.h"
 #include "platform/qtext.h"
 #include "tree/imagelist.h"
-#include "tree/treebuild.h"
+#include "world/maptransform.h"
 
 #include <QCheckBox>
 #include <QClipboard>

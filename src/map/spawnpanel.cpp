@@ -4,8 +4,8 @@
 #include "config/textutil.h"
 #include "map/form1.h"
 #include "map/mapart.h"
-#include "map/maptransform.h"
 #include "platform/qtext.h"
+#include "world/maptransform.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 // settings, server name, game mode, character select and gameplay. It checks what is typed
 // and shows the verdict; it stores nothing.
 
-#include "app/windowgrowth.h"
 #include "platform/designstate.h"
+#include "tree/windowgrowth.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "tree/nodedispatch.h"
 
 #include "config/textutil.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <array>
 #include <vector>

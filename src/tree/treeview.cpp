@@ -1,8 +1,8 @@
 #include "tree/treeview.h"
 
+#include "config/treebuild.h"
 #include "platform/qtext.h"
 #include "tree/imagelist.h"
-#include "tree/treebuild.h"
 
 #include <QIcon>
 #include <QMenu>

@@ -4,7 +4,7 @@
 // are: no copy per node, so a tree of thousands of classes and vehicles costs the view
 // nothing but the rows on screen.
 
-#include "tree/configtree.h"
+#include "config/configtree.h"
 
 #include <QAbstractItemModel>
 #include <QTreeView>

@@ -4,11 +4,11 @@
 
 #include "fakegamelinkhost.h"
 
-#include "gamelink/fakegameos.h"
+#include "fakes/fakegameos.h"
 #include "gamelink/gamelink.h"
 #include "gamelink/gamememory.h"
+#include "gamelink/linux/linuxgameos.h"
 #include "map/boundseditor.h"
-#include "platform/linux/linuxgameos.h"
 #include "platform/paths.h"
 
 #include <gtest/gtest.h>

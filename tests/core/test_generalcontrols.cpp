@@ -1,12 +1,12 @@
 // The general panels' link to the file: what a value fills in (the read and an undo alike),
 // what each option button and x y z row writes, and which values fail their checks on save.
 
+#include "config/configtree.h"
 #include "config/generalcontrols.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
-#include "tree/configtree.h"
 #include "tree/generalchecks.h"
 
 #include <gtest/gtest.h>

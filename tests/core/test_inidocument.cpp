@@ -8,7 +8,7 @@
 #include "config/recordinghost.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 
 #include "app/dump.h"
 #include "catalogue/catalogue.h"
+#include "config/configtree.h"
 #include "config/inireader.h"
 #include "config/pathtext.h"
 #include "config/recordinghost.h"
 #include "config/servermodel.h"
 #include "config/textfile.h"
-#include "tree/configtree.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #if defined(__linux__)
 
 #include "gamelink/gamememory.h"
-#include "platform/linux/linuxgameos.h"
+#include "gamelink/linux/linuxgameos.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // Reading a server INI end to end: the text steps, the key table, vehicles, the sorting of
 // class lines into teams and what the read leaves in the panels, the tree and the log.
 
+#include "config/configtree.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
-#include "tree/configtree.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <gtest/gtest.h>
 

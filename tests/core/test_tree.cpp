@@ -1,9 +1,9 @@
 // The configuration tree: node keys are the only link between the tree and the model, so
 // the key scheme, the pictures and the refusal rules are checked node by node.
 
+#include "config/configtree.h"
 #include "config/textutil.h"
-#include "tree/configtree.h"
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include <gtest/gtest.h>
 

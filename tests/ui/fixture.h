@@ -3,16 +3,16 @@
 // One fresh program per test: model, tree, scripted dialogs, a fixed clock and the three
 // windows, around a program folder the test fills with the catalogues it wants.
 
-#include "app/clock.h"
 #include "app/debuglog.h"
 #include "app/mainwindow.h"
 #include "app/program.h"
+#include "config/configtree.h"
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
+#include "fakes/fixedclock.h"
+#include "fakes/scripteddialogs.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
-#include "platform/dialogs.h"
-#include "tree/configtree.h"
 #include "tree/imagelist.h"
 #include "tree/treeview.h"
 

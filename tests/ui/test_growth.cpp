@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "app/windowgrowth.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
+#include "tree/windowgrowth.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "app/datafolder.h"
 #include "config/pathtext.h"
 #include "config/textfile.h"
+#include "platform/datafolder.h"
 #include "platform/qtdialogs.h"
 #include "tree/toolbar.h"
 

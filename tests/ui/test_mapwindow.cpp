@@ -5,7 +5,7 @@
 
 #include "config/serverdocument.h"
 #include "core/fakegamelinkhost.h"
-#include "gamelink/fakegameos.h"
+#include "fakes/fakegameos.h"
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 

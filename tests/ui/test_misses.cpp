@@ -10,9 +10,9 @@
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/textutil.h"
-#include "map/maptransform.h"
 #include "map/spawnpanel.h"
 #include "tree/toolbar.h"
+#include "world/maptransform.h"
 
 #include <QComboBox>
 #include <QLabel>

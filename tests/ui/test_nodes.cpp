@@ -3,11 +3,11 @@
 
 #include "fixture.h"
 
+#include "config/treebuild.h"
 #include "map/boundseditor.h"
 #include "platform/twips.h"
 #include "tree/imagelist.h"
 #include "tree/toolbar.h"
-#include "tree/treebuild.h"
 #include "tree/treeview.h"
 
 #include <QAbstractItemModelTester>

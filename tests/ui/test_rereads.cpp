@@ -3,10 +3,10 @@
 
 #include "fixture.h"
 
+#include "config/treebuild.h"
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/toolbar.h"
-#include "tree/treebuild.h"
 
 #include <QAction>
 #include <QImage>

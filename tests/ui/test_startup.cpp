@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "app/datafolder.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
+#include "platform/datafolder.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
 #include "tree/optionspanel.h"

@@ -23,10 +23,10 @@
 #include "map/boundseditor.h"
 
 #ifdef _WIN32
-#include "platform/win32/win32gameos.h"
+#include "gamelink/win32/win32gameos.h"
 #include "platform/win32text.h"
 #else
-#include "platform/linux/linuxgameos.h"
+#include "gamelink/linux/linuxgameos.h"
 #include <unistd.h>
 #endif
 

@@ -1,4 +1,4 @@
-#include "tree/treebuild.h"
+#include "config/treebuild.h"
 
 #include "config/textutil.h"
 

@@ -1,4 +1,4 @@
-#include "platform/linux/linuxgameos.h"
+#include "gamelink/linux/linuxgameos.h"
 
 #include "platform/commandline.h"
 

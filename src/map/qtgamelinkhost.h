@@ -3,8 +3,8 @@
 // The game link's view of the windows: its log lines go to the map window's debug box, its
 // questions to the dialogs, and its waits run the event loop without spinning a core.
 
-#include "app/clock.h"
 #include "gamelink/gamelink.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 
 #include <QObject>

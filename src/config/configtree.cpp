@@ -1,4 +1,4 @@
-#include "tree/configtree.h"
+#include "config/configtree.h"
 
 #include <algorithm>
 

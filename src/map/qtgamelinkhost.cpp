@@ -1,4 +1,4 @@
-#include "gamelink/qtgamelinkhost.h"
+#include "map/qtgamelinkhost.h"
 
 #include "map/mapwindow.h"
 

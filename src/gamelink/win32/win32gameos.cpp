@@ -1,4 +1,4 @@
-#include "platform/win32/win32gameos.h"
+#include "gamelink/win32/win32gameos.h"
 #include "platform/win32text.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "fakes/scripteddialogs.h"
 
 namespace brindle {
 

@@ -1,4 +1,4 @@
-#include "gamelink/fakegameos.h"
+#include "fakes/fakegameos.h"
 
 #include <algorithm>
 

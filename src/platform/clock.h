@@ -18,13 +18,4 @@ class SystemClock : public Clock {
     double seconds() override;
 };
 
-class FixedClock : public Clock {
-  public:
-    explicit FixedClock(std::string time = "12:00:00") : time(std::move(time)) {}
-    std::string timeOfDay() override { return time; }
-    double seconds() override { return now; }
-    std::string time;
-    double now = 0;
-};
-
 } // namespace brindle

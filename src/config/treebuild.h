@@ -2,7 +2,7 @@
 
 // Fixed nodes, node adders and the key scheme of the configuration tree.
 
-#include "tree/configtree.h"
+#include "config/configtree.h"
 
 #include <cstdint>
 #include <functional>

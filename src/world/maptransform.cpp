@@ -1,4 +1,4 @@
-#include "map/maptransform.h"
+#include "world/maptransform.h"
 
 #include "config/textutil.h"
 

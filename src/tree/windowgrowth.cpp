@@ -1,4 +1,4 @@
-#include "app/windowgrowth.h"
+#include "tree/windowgrowth.h"
 
 namespace brindle {
 

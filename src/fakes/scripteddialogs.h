@@ -1,0 +1,51 @@
+#pragma once
+
+// Dialogs with answers given in advance and every call recorded, for tests and benchmarks.
+
+#include "platform/dialogs.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace brindle {
+
+class ScriptedDialogs : public Dialogs {
+  public:
+    enum class Kind { Message, Input, OpenFile, SaveFile };
+    struct Call {
+        Kind kind;
+        std::string text; // message text, input prompt, or dialog title
+        std::string title;
+        MessageIcon icon = MessageIcon::None;
+        MessageButtons buttons = MessageButtons::Ok;
+        std::string defaultAnswer; // input box default, or open-file filter name
+        std::string pattern;       // open-file pattern
+    };
+
+    MessageAnswer messageBox(const std::string& text, const std::string& title, MessageIcon icon,
+                             MessageButtons buttons) override;
+    std::string inputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultAnswer) override;
+    // Recorded and answered as an input box: scripted answers are bytes already.
+    std::string inputPath(const std::string& prompt, const std::string& title,
+                          const std::string& defaultAnswer) override {
+        return inputBox(prompt, title, defaultAnswer);
+    }
+    std::string openFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern) override;
+    std::string saveFile(const std::string& title, const std::string& filterName,
+                         const std::string& pattern, const std::string& suggested) override;
+
+    // Answers are taken in order; with none left a message box answers Ok (No for a
+    // question, Cancel for Save / Discard / Cancel), an input box and a file dialog Cancel.
+    std::deque<MessageAnswer> messageAnswers;
+    std::deque<std::string> inputAnswers;
+    std::deque<std::string> openFileAnswers;
+    std::deque<std::string> saveFileAnswers;
+    std::vector<Call> calls;
+
+    std::vector<Call> messages() const;
+};
+
+} // namespace brindle
