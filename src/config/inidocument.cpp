@@ -85,6 +85,7 @@ IniDocument::IniDocument(std::string bytes) : m_bytes(std::move(bytes)) {
 void IniDocument::index() {
     m_entries.clear();
     m_classEntries.clear();
+    m_vehicleEntries.clear();
     const std::string& b = m_bytes;
     const std::size_t size = b.size();
     std::size_t pos = 0;
@@ -124,6 +125,8 @@ void IniDocument::index() {
         entry.valueSpan = {valueBegin, valueEnd};
         if (entry.key == "class")
             m_classEntries.push_back(m_entries.size());
+        else if (entry.key == "vehicle" && entry.valueSpan.size() > 0)
+            m_vehicleEntries.push_back(m_entries.size());
         m_entries.push_back(std::move(entry));
     }
 }
@@ -178,6 +181,12 @@ std::optional<std::string> IniDocument::classLine(std::size_t n) const {
     if (n >= m_classEntries.size())
         return std::nullopt;
     return readValue(m_entries[m_classEntries[n]]);
+}
+
+std::optional<std::string> IniDocument::vehicleLine(std::size_t n) const {
+    if (n >= m_vehicleEntries.size())
+        return std::nullopt;
+    return readValue(m_entries[m_vehicleEntries[n]]);
 }
 
 std::string IniDocument::lineEndStyle() const {
@@ -249,6 +258,24 @@ std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_vi
     return planValue(m_entries[m_classEntries[n]], line);
 }
 
+std::optional<ByteEdit> IniDocument::planVehicleLine(std::size_t n, std::string_view line,
+                                                     std::string* error) const {
+    if (n >= m_vehicleEntries.size()) {
+        SetError(error, "there is no vehicle line " + std::to_string(n + 1));
+        return std::nullopt;
+    }
+    if (std::optional<std::string> refused = RefusedValue(line)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    // An empty value would take the line out of the vehicles and renumber the rest.
+    if (line.find_first_not_of(" \t") == std::string_view::npos) {
+        SetError(error, "a vehicle line cannot be empty");
+        return std::nullopt;
+    }
+    return planValue(m_entries[m_vehicleEntries[n]], line);
+}
+
 ByteEdit IniDocument::planValue(const DocumentEntry& entry, std::string_view value) const {
     // The blanks between a value and its inline comment are the file's layout, not the value:
     // they stay, and the new value's own trailing blanks are not added to them.
@@ -272,6 +299,11 @@ bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::
 
 bool IniDocument::setClassLine(std::size_t n, std::string_view line, std::string* error) {
     std::optional<ByteEdit> edit = planClassLine(n, line, error);
+    return edit && apply(*edit);
+}
+
+bool IniDocument::setVehicleLine(std::size_t n, std::string_view line, std::string* error) {
+    std::optional<ByteEdit> edit = planVehicleLine(n, line, error);
     return edit && apply(*edit);
 }
 

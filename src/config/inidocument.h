@@ -57,6 +57,10 @@ class IniDocument {
     std::size_t classCount() const { return m_classEntries.size(); }
     // The n-th class line (from 0, in file order) as the reader stores it.
     std::optional<std::string> classLine(std::size_t n) const;
+    // Vehicle lines the reader takes: a "vehicle" entry with a value (an empty one adds no
+    // vehicle), counted from 0 in file order like the tree's vehicle nodes.
+    std::size_t vehicleCount() const { return m_vehicleEntries.size(); }
+    std::optional<std::string> vehicleLine(std::size_t n) const;
 
     // The byte change that sets a general value: the last occurrence's value in place, or a
     // new "Key = value" line at the end. Refused (empty, with the reason in `error`) for a key
@@ -66,9 +70,12 @@ class IniDocument {
                                         std::string* error = nullptr) const;
     std::optional<ByteEdit> planClassLine(std::size_t n, std::string_view line,
                                           std::string* error = nullptr) const;
+    std::optional<ByteEdit> planVehicleLine(std::size_t n, std::string_view line,
+                                            std::string* error = nullptr) const;
 
     bool setGeneral(std::string_view key, std::string_view value, std::string* error = nullptr);
     bool setClassLine(std::size_t n, std::string_view line, std::string* error = nullptr);
+    bool setVehicleLine(std::size_t n, std::string_view line, std::string* error = nullptr);
 
     // Applies a planned edit, or takes one back. False, and nothing changed, when the bytes at
     // its place are not the ones it expects (an edit planned on another state).
@@ -89,7 +96,8 @@ class IniDocument {
 
     std::string m_bytes;
     std::vector<DocumentEntry> m_entries;
-    std::vector<std::size_t> m_classEntries; // indexes into m_entries
+    std::vector<std::size_t> m_classEntries;   // indexes into m_entries
+    std::vector<std::size_t> m_vehicleEntries; // indexes into m_entries
 };
 
 } // namespace brindle

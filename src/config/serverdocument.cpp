@@ -10,7 +10,24 @@ constexpr std::array<std::string_view, 12> ClassFieldNames = {
     "team",    "model", "x",       "y",     "z",       "angle",
     "weapon1", "ammo1", "weapon2", "ammo2", "weapon3", "ammo3"};
 
+constexpr std::array<std::string_view, 7> VehicleFieldNames = {"model", "x",       "y",      "z",
+                                                               "angle", "colour1", "colour2"};
+
+std::string JoinTokens(const std::vector<std::string>& tokens) {
+    std::string joined;
+    for (const std::string& t : tokens)
+        joined += (joined.empty() ? "" : " ") + t;
+    return joined;
+}
+
 } // namespace
+
+std::optional<int> VehicleFieldByName(std::string_view name) {
+    for (std::size_t i = 0; i < VehicleFieldNames.size(); ++i)
+        if (VehicleFieldNames[i] == name)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::optional<int> ClassFieldByName(std::string_view name) {
     for (std::size_t i = 0; i < ClassFieldNames.size(); ++i)
@@ -41,7 +58,7 @@ void ServerDocument::open(std::string path, std::string bytes, const FileStamp& 
     m_ini = IniDocument(std::move(bytes));
     m_history.clear();
     m_history.setClean();
-    tell({DocumentChange::Kind::Whole, {}, 0});
+    tell({DocumentChange::Kind::Whole, {}, 0, 0});
 }
 
 void ServerDocument::close() {
@@ -51,7 +68,7 @@ void ServerDocument::close() {
     m_ini = IniDocument();
     m_history.clear();
     m_history.setClean();
-    tell({DocumentChange::Kind::Whole, {}, 0});
+    tell({DocumentChange::Kind::Whole, {}, 0, 0});
 }
 
 bool ServerDocument::push(EditCommand command, std::string* error) {
@@ -60,15 +77,13 @@ bool ServerDocument::push(EditCommand command, std::string* error) {
             *error = "no file is open";
         return false;
     }
-    const std::string key = command.key;
-    const std::size_t classIndex = command.classIndex;
+    const DocumentChange change = changeOf(command);
     if (!m_history.push(m_ini, std::move(command))) {
         if (error)
             *error = "the file changed under the edit";
         return false;
     }
-    tell({key == "class" ? DocumentChange::Kind::Class : DocumentChange::Kind::General, key,
-          classIndex});
+    tell(change);
     return true;
 }
 
@@ -115,17 +130,52 @@ bool ServerDocument::setClassField(std::size_t classIndex, int position, std::st
     while (tokens.size() <= static_cast<std::size_t>(position))
         tokens.emplace_back("0");
     tokens[static_cast<std::size_t>(position)] = std::string(token);
-    std::string joined;
-    for (const std::string& t : tokens)
-        joined += (joined.empty() ? "" : " ") + t;
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, joined, &reason);
+    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, JoinTokens(tokens), &reason);
     if (!edit) {
         if (error)
             *error = reason;
         return false;
     }
     return push({name, std::move(*edit), mergeId, "class", classIndex}, error);
+}
+
+bool ServerDocument::setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
+                                     const std::string& name, int mergeId, std::string* error) {
+    const std::optional<std::string> line = m_ini.vehicleLine(vehicleIndex);
+    if (!line) {
+        if (error)
+            *error = "there is no vehicle line " + std::to_string(vehicleIndex + 1);
+        return false;
+    }
+    if (position < 0 || position >= static_cast<int>(VehicleFieldNames.size())) {
+        if (error)
+            *error = "there is no vehicle field " + std::to_string(position);
+        return false;
+    }
+    if (token.empty() || token.find_first_of(" \t") != std::string_view::npos) {
+        if (error)
+            *error = "a vehicle field is one word";
+        return false;
+    }
+    std::vector<std::string> tokens = VehicleTokens(*line);
+    const auto at = static_cast<std::size_t>(position);
+    if (at < tokens.size() && tokens[at] == token)
+        return true;
+    constexpr std::size_t FirstColour = 5;
+    while (tokens.size() <= at)
+        tokens.emplace_back(tokens.size() >= FirstColour ? "-1" : "0");
+    tokens[at] = std::string(token);
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planVehicleLine(vehicleIndex, JoinTokens(tokens), &reason);
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    EditCommand command{name, std::move(*edit), mergeId, "vehicle", 0};
+    command.vehicleIndex = vehicleIndex;
+    return push(std::move(command), error);
 }
 
 bool ServerDocument::setWorldBounds(std::string_view value, std::string* error) {
@@ -138,11 +188,22 @@ void ServerDocument::endTyping() {
     m_history.closeStep();
 }
 
+DocumentChange ServerDocument::changeOf(const EditCommand& step) {
+    DocumentChange change;
+    change.kind = DocumentChange::Kind::General;
+    if (step.key == "class")
+        change.kind = DocumentChange::Kind::Class;
+    else if (step.key == "vehicle")
+        change.kind = DocumentChange::Kind::Vehicle;
+    change.key = step.key;
+    change.classIndex = step.classIndex;
+    change.vehicleIndex = step.vehicleIndex;
+    return change;
+}
+
 void ServerDocument::tellStep(const EditCommand* step) {
-    if (step == nullptr)
-        return;
-    tell({step->key == "class" ? DocumentChange::Kind::Class : DocumentChange::Kind::General,
-          step->key, step->classIndex});
+    if (step != nullptr)
+        tell(changeOf(*step));
 }
 
 bool ServerDocument::undo() {
@@ -168,7 +229,7 @@ SaveStatus ServerDocument::save(std::string& error, bool overwriteChanged) {
         m_stamp = saved;
         m_history.setClean();
         m_history.closeStep();
-        tell({DocumentChange::Kind::Saved, {}, 0});
+        tell({DocumentChange::Kind::Saved, {}, 0, 0});
     }
     return status;
 }
@@ -184,7 +245,7 @@ SaveStatus ServerDocument::saveAs(const std::string& path, std::string& error) {
         m_stamp = saved;
         m_history.setClean();
         m_history.closeStep();
-        tell({DocumentChange::Kind::Saved, {}, 0});
+        tell({DocumentChange::Kind::Saved, {}, 0, 0});
     }
     return status;
 }

@@ -25,10 +25,12 @@ struct DocumentChange {
         Class,   // the class line `classIndex` (from 0, in file order)
         Saved,   // written to disk: the modified mark and the file name may have changed
         History, // only what undo and redo would do changed (a step closed or merged)
+        Vehicle, // the vehicle line `vehicleIndex` (from 0, in file order)
     };
     Kind kind = Kind::Whole;
     std::string key;
     std::size_t classIndex = 0;
+    std::size_t vehicleIndex = 0;
 };
 
 // The token positions of a class line by the names the command line uses; empty for an
@@ -36,6 +38,13 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
+// The token positions of a vehicle line ("model", "x", "y", "z", "angle", "colour1",
+// "colour2"); empty for an unknown name.
+std::optional<int> VehicleFieldByName(std::string_view name);
+// A vehicle line's tokens split as a class line's are.
+inline std::vector<std::string> VehicleTokens(std::string_view line) {
+    return ClassTokens(line);
+}
 
 class ServerDocument {
   public:
@@ -57,6 +66,11 @@ class ServerDocument {
     // token pads with "0". The tokens are written separated by single blanks.
     bool setClassField(std::size_t classIndex, int position, std::string_view token,
                        const std::string& name, int mergeId = -1, std::string* error = nullptr);
+    // Sets one token of a vehicle line: model, x, y, z, angle, colour 1, colour 2 (0 to 6).
+    // A position past its last token pads the coordinates with "0" and the colours with "-1"
+    // (a random colour).
+    bool setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
+                         const std::string& name, int mergeId = -1, std::string* error = nullptr);
     bool setWorldBounds(std::string_view value, std::string* error = nullptr);
     void endTyping();
 
@@ -79,6 +93,7 @@ class ServerDocument {
     bool push(EditCommand command, std::string* error);
     void tell(const DocumentChange& change);
     void tellStep(const EditCommand* step);
+    static DocumentChange changeOf(const EditCommand& step);
 
     bool m_open = false;
     std::string m_path;
