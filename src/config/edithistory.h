@@ -25,6 +25,9 @@ struct EditCommand {
     std::string key;
     std::size_t classIndex = 0;
     std::size_t vehicleIndex = 0;
+    // Adds (or removes) lines: the line of `key` at its index appears (or goes) with the step.
+    enum class Lines { None, Added, Removed };
+    Lines lines = Lines::None;
 
     void redo(IniDocument& document) const { document.apply(edit); }
     void undo(IniDocument& document) const { document.revert(edit); }

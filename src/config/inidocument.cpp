@@ -292,6 +292,95 @@ ByteEdit IniDocument::planValue(const DocumentEntry& entry, std::string_view val
                     valueBytesFor(entry, value)};
 }
 
+ByteSpan IniDocument::lineOf(const DocumentEntry& entry) const {
+    std::size_t begin = entry.keySpan.begin;
+    while (begin > 0 && !IsLineEnd(m_bytes[begin - 1]))
+        --begin;
+    std::size_t end = entry.valueSpan.end;
+    while (end < m_bytes.size() && !IsLineEnd(m_bytes[end]))
+        ++end;
+    if (end < m_bytes.size())
+        end +=
+            (m_bytes[end] == '\r' && end + 1 < m_bytes.size() && m_bytes[end + 1] == '\n') ? 2 : 1;
+    return {begin, end};
+}
+
+std::optional<ByteEdit> IniDocument::planNewLine(std::string_view key, std::string_view value,
+                                                 std::optional<std::size_t> after,
+                                                 std::string* error) const {
+    if (std::optional<std::string> refused = RefusedValue(value)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    if (value.find_first_not_of(" \t") == std::string_view::npos) {
+        SetError(error, "a new line needs a value");
+        return std::nullopt;
+    }
+    if (after && *after >= m_entries.size()) {
+        SetError(error, "there is no entry " + std::to_string(*after + 1));
+        return std::nullopt;
+    }
+    if (!after) {
+        const std::string lineEnd = lineEndStyle();
+        ByteEdit edit{m_bytes.size(), {}, {}};
+        if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
+            edit.after = lineEnd;
+        edit.after.append(key);
+        edit.after.append(" = ");
+        edit.after.append(value);
+        edit.after.append(lineEnd);
+        return edit;
+    }
+    const DocumentEntry& entry = m_entries[*after];
+    const ByteSpan line = lineOf(entry);
+    const std::string_view prefix =
+        std::string_view(m_bytes).substr(line.begin, entry.valueSpan.begin - line.begin);
+    std::size_t textEnd = line.end;
+    while (textEnd > line.begin && IsLineEnd(m_bytes[textEnd - 1]))
+        --textEnd;
+    ByteEdit edit{line.end, {}, {}};
+    if (textEnd == line.end) { // the last line, without a line end
+        edit.after = lineEndStyle();
+        edit.after.append(prefix);
+        edit.after.append(value);
+    } else {
+        edit.after.append(prefix);
+        edit.after.append(value);
+        edit.after.append(m_bytes, textEnd, line.end - textEnd);
+    }
+    return edit;
+}
+
+std::optional<ByteEdit> IniDocument::planRemoveLines(std::vector<std::size_t> entries,
+                                                     std::string* error) const {
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    if (entries.empty() || entries.back() >= m_entries.size()) {
+        SetError(error, "there is no such line");
+        return std::nullopt;
+    }
+    std::vector<ByteSpan> cuts;
+    for (std::size_t e : entries) {
+        ByteSpan line = lineOf(m_entries[e]);
+        const bool hasLineEnd = line.end > line.begin && IsLineEnd(m_bytes[line.end - 1]);
+        if (!hasLineEnd && line.begin > 0) // the file then ends where the line before ends
+            line.begin -= (line.begin >= 2 && m_bytes[line.begin - 2] == '\r' &&
+                           m_bytes[line.begin - 1] == '\n')
+                              ? 2
+                              : 1;
+        if (!cuts.empty() && line.begin <= cuts.back().end)
+            cuts.back().end = std::max(cuts.back().end, line.end);
+        else
+            cuts.push_back(line);
+    }
+    ByteEdit edit{cuts.front().begin,
+                  m_bytes.substr(cuts.front().begin, cuts.back().end - cuts.front().begin),
+                  {}};
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        edit.after.append(m_bytes, cuts[i].end, cuts[i + 1].begin - cuts[i].end);
+    return edit;
+}
+
 bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::string* error) {
     std::optional<ByteEdit> edit = planGeneral(key, value, error);
     return edit && apply(*edit);

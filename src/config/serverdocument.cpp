@@ -1,5 +1,8 @@
 #include "config/serverdocument.h"
 
+#include "config/servermodel.h"
+#include "config/textutil.h"
+
 #include <array>
 
 namespace brindle {
@@ -21,6 +24,16 @@ std::string JoinTokens(const std::vector<std::string>& tokens) {
 }
 
 } // namespace
+
+std::optional<int> ClassLineTeam(std::string_view line) {
+    const std::vector<std::string> tokens = ClassTokens(line);
+    if (tokens.empty() || !IsNumeric(tokens[0]))
+        return std::nullopt;
+    const std::optional<std::int32_t> team = RoundToInt32(Val(tokens[0]));
+    if (!team || *team < 0 || *team >= TeamCount)
+        return std::nullopt;
+    return *team;
+}
 
 std::optional<int> VehicleFieldByName(std::string_view name) {
     for (std::size_t i = 0; i < VehicleFieldNames.size(); ++i)
@@ -188,10 +201,13 @@ void ServerDocument::endTyping() {
     m_history.closeStep();
 }
 
-DocumentChange ServerDocument::changeOf(const EditCommand& step) {
+DocumentChange ServerDocument::changeOf(const EditCommand& step, bool undone) {
     DocumentChange change;
     change.kind = DocumentChange::Kind::General;
-    if (step.key == "class")
+    if (step.lines != EditCommand::Lines::None) {
+        change.kind = DocumentChange::Kind::Lines;
+        change.removed = (step.lines == EditCommand::Lines::Removed) != undone;
+    } else if (step.key == "class")
         change.kind = DocumentChange::Kind::Class;
     else if (step.key == "vehicle")
         change.kind = DocumentChange::Kind::Vehicle;
@@ -201,22 +217,163 @@ DocumentChange ServerDocument::changeOf(const EditCommand& step) {
     return change;
 }
 
-void ServerDocument::tellStep(const EditCommand* step) {
+std::vector<std::size_t> ServerDocument::teamClasses(int team) const {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (ClassLineTeam(m_ini.classLine(i).value_or("")) == team)
+            lines.push_back(i);
+    return lines;
+}
+
+bool ServerDocument::pushLines(std::optional<ByteEdit> edit, const std::string& name,
+                               const std::string& key, std::size_t index, EditCommand::Lines lines,
+                               const std::string& reason, std::string* error) {
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    EditCommand command{name, std::move(*edit), -1, key, 0};
+    (key == "class" ? command.classIndex : command.vehicleIndex) = index;
+    command.lines = lines;
+    m_history.closeStep();
+    return push(std::move(command), error);
+}
+
+bool ServerDocument::addClassLine(std::string_view line, std::string* error) {
+    const std::optional<int> team = ClassLineTeam(line);
+    if (!team) {
+        if (error)
+            *error = "a class line starts with its team number, 0 to 15";
+        return false;
+    }
+    std::optional<std::size_t> lastOfTeam;
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (ClassLineTeam(m_ini.classLine(i).value_or("")) == team)
+            lastOfTeam = i;
+    std::optional<std::size_t> after;
+    std::size_t index = m_ini.classCount();
+    if (lastOfTeam) {
+        // The run the new line joins, counted as the organiser counts it: lines it skips
+        // leave a run as it was.
+        int length = 0;
+        for (std::size_t i = *lastOfTeam + 1; i-- > 0;) {
+            const std::optional<int> t = ClassLineTeam(m_ini.classLine(i).value_or(""));
+            if (!t)
+                continue;
+            if (*t != *team)
+                break;
+            ++length;
+        }
+        if (length >= SlotsPerTeam) {
+            if (error)
+                *error = "Team " + FormatZeroHash(*team) + " already holds " +
+                         std::to_string(SlotsPerTeam) + " classes, the most a team can hold";
+            return false;
+        }
+        after = m_ini.classEntry(*lastOfTeam);
+        index = *lastOfTeam + 1;
+    } else if (m_ini.classCount() > 0) {
+        after = m_ini.classEntry(m_ini.classCount() - 1);
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planNewLine("class", line, after, &reason);
+    return pushLines(std::move(edit), "New class in Team " + FormatZeroHash(*team), "class", index,
+                     EditCommand::Lines::Added, reason, error);
+}
+
+bool ServerDocument::addVehicleLine(std::string_view line, std::string* error) {
+    const std::size_t count = m_ini.vehicleCount();
+    std::optional<std::size_t> after;
+    if (count > 0)
+        after = m_ini.vehicleEntry(count - 1);
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planNewLine("vehicle", line, after, &reason);
+    return pushLines(std::move(edit), "New vehicle", "vehicle", count, EditCommand::Lines::Added,
+                     reason, error);
+}
+
+bool ServerDocument::addTeam(std::string_view line, std::string* error, int* team) {
+    std::array<bool, TeamCount> used{};
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (std::optional<int> t = ClassLineTeam(m_ini.classLine(i).value_or("")))
+            used[static_cast<std::size_t>(*t)] = true;
+    int free = 0;
+    while (free < TeamCount && used[static_cast<std::size_t>(free)])
+        ++free;
+    if (free == TeamCount) {
+        if (error)
+            *error = "all " + std::to_string(TeamCount) + " teams are in use";
+        return false;
+    }
+    std::vector<std::string> tokens = ClassTokens(line);
+    if (tokens.empty())
+        tokens.emplace_back();
+    tokens[0] = std::to_string(free);
+    if (!addClassLine(JoinTokens(tokens), error))
+        return false;
+    if (team)
+        *team = free;
+    return true;
+}
+
+bool ServerDocument::deleteClass(std::size_t classIndex, std::string* error) {
+    if (classIndex >= m_ini.classCount()) {
+        if (error)
+            *error = "there is no class line " + std::to_string(classIndex + 1);
+        return false;
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planRemoveLines({m_ini.classEntry(classIndex)}, &reason);
+    return pushLines(std::move(edit), "Delete class", "class", classIndex,
+                     EditCommand::Lines::Removed, reason, error);
+}
+
+bool ServerDocument::deleteVehicle(std::size_t vehicleIndex, std::string* error) {
+    if (vehicleIndex >= m_ini.vehicleCount()) {
+        if (error)
+            *error = "there is no vehicle line " + std::to_string(vehicleIndex + 1);
+        return false;
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit =
+        m_ini.planRemoveLines({m_ini.vehicleEntry(vehicleIndex)}, &reason);
+    return pushLines(std::move(edit), "Delete vehicle", "vehicle", vehicleIndex,
+                     EditCommand::Lines::Removed, reason, error);
+}
+
+bool ServerDocument::deleteTeam(int team, std::string* error) {
+    const std::vector<std::size_t> classes = teamClasses(team);
+    if (classes.empty()) {
+        if (error)
+            *error = "no class line is in team " + std::to_string(team);
+        return false;
+    }
+    std::vector<std::size_t> entries;
+    for (std::size_t c : classes)
+        entries.push_back(m_ini.classEntry(c));
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planRemoveLines(entries, &reason);
+    return pushLines(std::move(edit), "Delete Team " + FormatZeroHash(team), "class",
+                     classes.front(), EditCommand::Lines::Removed, reason, error);
+}
+
+void ServerDocument::tellStep(const EditCommand* step, bool undone) {
     if (step != nullptr)
-        tell(changeOf(*step));
+        tell(changeOf(*step, undone));
 }
 
 bool ServerDocument::undo() {
     if (!m_history.undo(m_ini))
         return false;
-    tellStep(m_history.step(m_history.index()));
+    tellStep(m_history.step(m_history.index()), true);
     return true;
 }
 
 bool ServerDocument::redo() {
     if (!m_history.redo(m_ini))
         return false;
-    tellStep(m_history.step(m_history.index() - 1));
+    tellStep(m_history.step(m_history.index() - 1), false);
     return true;
 }
 

@@ -26,11 +26,15 @@ struct DocumentChange {
         Saved,   // written to disk: the modified mark and the file name may have changed
         History, // only what undo and redo would do changed (a step closed or merged)
         Vehicle, // the vehicle line `vehicleIndex` (from 0, in file order)
+        Lines,   // lines were added or removed: class and vehicle numbers may have moved
     };
     Kind kind = Kind::Whole;
     std::string key;
     std::size_t classIndex = 0;
     std::size_t vehicleIndex = 0;
+    // Lines: `key` is "class" or "vehicle"; the line at classIndex or vehicleIndex is the one
+    // that came (`removed` false) or the first of those that went.
+    bool removed = false;
 };
 
 // The token positions of a class line by the names the command line uses; empty for an
@@ -38,6 +42,10 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
+// The team a class line joins as the organiser places it (its first token, rounded, 0 to 15);
+// empty when the organiser would skip the line.
+std::optional<int> ClassLineTeam(std::string_view line);
+
 // The token positions of a vehicle line ("model", "x", "y", "z", "angle", "colour1",
 // "colour2"); empty for an unknown name.
 std::optional<int> VehicleFieldByName(std::string_view name);
@@ -74,6 +82,23 @@ class ServerDocument {
     bool setWorldBounds(std::string_view value, std::string* error = nullptr);
     void endTyping();
 
+    // Lines added and removed, each one undoable step. A class line joins the team of its
+    // first token: after that team's last class line, after the last class line when the team
+    // has none yet, at the end of the file when there is no class line. Refused when that run
+    // of the team holds 33 classes, the most one team can take.
+    bool addClassLine(std::string_view line, std::string* error = nullptr);
+    // After the last vehicle line, or at the end of the file.
+    bool addVehicleLine(std::string_view line, std::string* error = nullptr);
+    // A team exists through its classes: a new team is `line` with its team token set to the
+    // lowest team number no class line has. `team` receives that number.
+    bool addTeam(std::string_view line, std::string* error = nullptr, int* team = nullptr);
+    bool deleteClass(std::size_t classIndex, std::string* error = nullptr);
+    bool deleteVehicle(std::size_t vehicleIndex, std::string* error = nullptr);
+    // Every class line of the team, wherever it stands.
+    bool deleteTeam(int team, std::string* error = nullptr);
+    // The class lines (indexes from 0) whose team is `team`, in file order.
+    std::vector<std::size_t> teamClasses(int team) const;
+
     bool undo();
     bool redo();
     bool canUndo() const { return m_history.canUndo(); }
@@ -92,8 +117,11 @@ class ServerDocument {
   private:
     bool push(EditCommand command, std::string* error);
     void tell(const DocumentChange& change);
-    void tellStep(const EditCommand* step);
-    static DocumentChange changeOf(const EditCommand& step);
+    void tellStep(const EditCommand* step, bool undone);
+    static DocumentChange changeOf(const EditCommand& step, bool undone = false);
+    bool pushLines(std::optional<ByteEdit> edit, const std::string& name, const std::string& key,
+                   std::size_t index, EditCommand::Lines lines, const std::string& reason,
+                   std::string* error);
 
     bool m_open = false;
     std::string m_path;

@@ -37,6 +37,8 @@ std::string Describe(const DocumentChange& c) {
         return "history";
     case DocumentChange::Kind::Vehicle:
         return "vehicle " + std::to_string(c.vehicleIndex);
+    case DocumentChange::Kind::Lines:
+        return "lines";
     }
     return {};
 }
