@@ -569,7 +569,7 @@ void MainWindow::rebuildFromDocument(const DocumentChange& change) {
                  quiet);
     debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
              " line; the tree is built anew.");
-    selectNode(KeyAfterLines(m_ctx.model, m_ctx.document->ini(), change));
+    selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));
 }
 
 void MainWindow::selectNode(const std::string& key) {

@@ -20,24 +20,28 @@ std::optional<std::size_t> VehicleOfKey(const std::string& key) {
     return number - 1;
 }
 
-std::string KeyAfterLines(const ServerModel& model, const IniDocument& document,
-                          const DocumentChange& change) {
+std::string KeyAfterLines(const ServerModel& model, const ConfigTree& tree,
+                          const IniDocument& document, const DocumentChange& change) {
     if (change.key == "vehicle") {
         const std::size_t count = document.vehicleCount();
         if (count == 0)
             return "cars";
         const std::size_t index = std::min(change.vehicleIndex, count - 1);
-        return "vehicle" + FormatZeroHash(static_cast<std::int64_t>(index + 1));
+        const std::string key = "vehicle" + FormatZeroHash(static_cast<std::int64_t>(index + 1));
+        return tree.positionOf(key) > 0 ? key : "cars";
     }
     const std::size_t count = document.classCount();
     if (count == 0)
         return "teams";
     // The line itself, else the nearest after it, else the nearest before, that has a node.
-    auto keyOf = [&model](std::size_t line) -> std::string {
+    auto keyOf = [&model, &tree](std::size_t line) -> std::string {
         for (int t = 0; t < TeamCount; ++t)
             for (int c = 0; c < SlotsPerTeam; ++c)
-                if (ClassSourceOf(model, t, c) == line)
-                    return "class" + std::to_string(c) + IndexToLetter(t);
+                if (ClassSourceOf(model, t, c) == line) {
+                    const std::string key = "class" + std::to_string(c) + IndexToLetter(t);
+                    if (tree.positionOf(key) > 0)
+                        return key;
+                }
         return {};
     };
     for (std::size_t line = change.classIndex; line < count; ++line)

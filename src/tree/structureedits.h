@@ -7,6 +7,7 @@
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "platform/dialogs.h"
+#include "tree/configtree.h"
 
 #include <cstddef>
 #include <functional>
@@ -55,8 +56,9 @@ class StructureEdits {
 // The vehicle line of a vehicle node's key ("vehicle07" is line 6); empty for other keys.
 std::optional<std::size_t> VehicleOfKey(const std::string& key);
 // The key of the node to select after lines came or went: the line that came, else the one
-// now in the place of those that went, else the one before; else the group's own node.
-std::string KeyAfterLines(const ServerModel& model, const IniDocument& document,
-                          const DocumentChange& change);
+// now in the place of those that went, else the one before; else the group's own node. Only
+// nodes the tree has count (the organiser leaves some class lines without one).
+std::string KeyAfterLines(const ServerModel& model, const ConfigTree& tree,
+                          const IniDocument& document, const DocumentChange& change);
 
 } // namespace brindle
