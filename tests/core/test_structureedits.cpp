@@ -4,6 +4,7 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "tree/structureedits.h"
+#include "tree/treebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ struct Menu : ::testing::Test {
     Menu() {
         document.open("server.ini", Ini, FileStamp{});
         RecordingHost host;
+        SetupTreeView(tree);
         ParseINIText("server.ini", Ini, model, tree, host);
     }
     ServerModel model;
