@@ -67,14 +67,6 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
     models->setGeometry(8, 124, 337, 150);
     models->setIconSize(QSize(48, 30));
     models->setToolTip("The vehicle's model");
-    for (const VehicleModel& model : VehicleModels()) {
-        auto* item =
-            new QListWidgetItem(QString("%1 - %2").arg(model.id).arg(Q(model.name)), models);
-        item->setData(Qt::UserRole, model.id);
-        const QPixmap pixmap(PathQ(VehiclePicturePath(m_programFolder, model.id)));
-        if (!pixmap.isNull())
-            item->setIcon(QIcon(pixmap));
-    }
     connect(models, &QListWidget::currentRowChanged, this, &VehiclePanel::modelChosen);
 
     for (int i = 0; i < 6; ++i) {
@@ -112,6 +104,19 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
 }
 
 void VehiclePanel::showVehicle(std::size_t index) {
+    // The catalogue's pictures are read when a vehicle is first shown, not with the window.
+    if (models->count() == 0) {
+        m_filling = true;
+        for (const VehicleModel& model : VehicleModels()) {
+            auto* item =
+                new QListWidgetItem(QString("%1 - %2").arg(model.id).arg(Q(model.name)), models);
+            item->setData(Qt::UserRole, model.id);
+            const QPixmap pixmap(PathQ(VehiclePicturePath(m_programFolder, model.id)));
+            if (!pixmap.isNull())
+                item->setIcon(QIcon(pixmap));
+        }
+        m_filling = false;
+    }
     m_index = index;
     fill();
 }
