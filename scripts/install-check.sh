@@ -22,7 +22,7 @@ for path in "$program" "$data/peds.txt" "$data/weapons.txt" \
   "$stage/usr/share/icons/hicolor/scalable/apps/brindle.svg"; do
   [[ -s "$path" ]] || fail "not installed: ${path#"$stage"}"
 done
-for folder in "$data/images" "$data/images/weapons"; do
+for folder in "$data/images" "$data/images/weapons" "$data/images/vehicles"; do
   compgen -G "$folder/*.jpg" >/dev/null || fail "no pictures installed in ${folder#"$stage"}"
 done
 # Nothing beside the installed program: it must find its data in share/brindle.
@@ -65,7 +65,8 @@ for path in ./usr/bin/brindle ./usr/share/brindle/peds.txt ./usr/share/brindle/w
   ./usr/share/applications/brindle.desktop ./usr/share/icons/hicolor/scalable/apps/brindle.svg; do
   grep -qxF "$path" "$work/contents.txt" || fail "not in the package: $path"
 done
-for folder in ./usr/share/brindle/images/ ./usr/share/brindle/images/weapons/; do
+for folder in ./usr/share/brindle/images/ ./usr/share/brindle/images/weapons/ \
+  ./usr/share/brindle/images/vehicles/; do
   grep -qE "^${folder//./\\.}[^/]+\.jpg$" "$work/contents.txt" || fail "no pictures in the package's $folder"
 done
 depends="$(dpkg-deb -f "$deb" Depends)"

@@ -42,6 +42,13 @@ execute_process(COMMAND ${BRINDLE} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0 OR NOT out MATCHES "server INI of a Torvane server" OR out MATCHES "Vice City")
   message(FATAL_ERROR "--help: exit ${rc}, output ${out}")
 endif()
+foreach(option "--set <KEY=VALUE>" "--add-class <LINE>" "--add-vehicle <LINE>"
+               "--delete <class.N|vehicle.N>" "vehicle.N.FIELD")
+  string(FIND "${out}" "${option}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--help does not list ${option}: ${out}")
+  endif()
+endforeach()
 
 # ---- Inputs that are no regular file or too large: one line on stderr, exit 2, no hang ----
 file(REMOVE_RECURSE ${WORK})
@@ -208,6 +215,31 @@ if(NOT bounds STREQUAL "10 -10 8 -8")
   message(FATAL_ERROR "the output does not hold the edit: ${bounds}")
 endif()
 
+# Lines added and deleted among the assignments, in the order given: a later step numbers the
+# lines as the earlier ones left them.
+file(REMOVE_RECURSE ${EDIT}/lines)
+file(MAKE_DIRECTORY ${EDIT}/lines)
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/lines/server.ini)
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} ${EDIT}/lines/server.ini
+          --delete vehicle.1 --add-vehicle "131 5 6 7 45 -1 -1" --set vehicle.3.x=8
+          --add-class "0 50 1 2 3 0 0 0 0 0 0 0" --delete=class.4 --set=class.3.model=51
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "lines added and deleted: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+expect_same_bytes("the backup of lines added and deleted" ${DATA}/basic/input.ini
+  ${EDIT}/lines/server.ini.bak)
+execute_process(COMMAND ${BRINDLE} --dump ${EDIT}/lines/server.ini OUTPUT_VARIABLE out)
+string(JSON classes GET "${out}" classes)
+string(JSON vehicles GET "${out}" vehicles)
+string(REGEX REPLACE "[ \n]+" " " classes "${classes}")
+string(REGEX REPLACE "[ \n]+" " " vehicles "${vehicles}")
+set(want_classes "[ \"0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\", \"0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\", \"0 51 1 2 3 0 0 0 0 0 0 0\", \"1 97 97.0 -1482.0 10.4 0 22 80 0 0 0 0\" ]")
+set(want_vehicles "[ \"145.5 -110.0 25.0 10.0 90 2 2\", \"236 -120.0 30.0 10.0 180 3 3\", \"131 8 6 7 45 -1 -1\" ]")
+if(NOT classes STREQUAL want_classes OR NOT vehicles STREQUAL want_vehicles)
+  message(FATAL_ERROR "lines added and deleted: the dump shows\n${classes}\n${vehicles}")
+endif()
+
 # ---- Every refusal: exit 2, one line on stderr naming what was wrong, nothing written ----
 file(REMOVE_RECURSE ${EDIT}/refused)
 file(MAKE_DIRECTORY ${EDIT}/refused)
@@ -248,6 +280,15 @@ expect_refused("missing ="
 expect_refused("a value the file cannot hold"
   "cannot apply --set gamename=a;b: a value cannot hold \";\": the reader ends it there"
   "--set" "gamename=a\;b" ${FILE})
+expect_refused("a line to delete that is not there"
+  "cannot apply --delete vehicle.4: there is no vehicle 4: the file has 3 vehicle lines"
+  --add-class "1 5" --delete vehicle.4 ${FILE})
+expect_refused("a class line for no team"
+  "cannot apply --add-class x 5: a class line starts with its team number, 0 to 15"
+  --add-class "x 5" ${FILE})
+expect_refused("--delete with --dump"
+  "--set and --output cannot go with --dump, --reveal-secrets or --game-dir"
+  --dump --delete class.1 ${FILE})
 expect_refused("--set with --dump"
   "--set and --output cannot go with --dump, --reveal-secrets or --game-dir"
   --dump --set maxplayers=16 ${FILE})

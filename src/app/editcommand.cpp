@@ -44,6 +44,29 @@ bool ToFileText(std::string_view argument, std::string& text, std::string& reaso
     return true;
 }
 
+// N of "class.N" or "vehicle.N", from 1 up to `count`; empty with the reason otherwise.
+std::optional<std::size_t> LineNumber(std::string_view number, std::string_view kind,
+                                      std::size_t count, std::string& reason) {
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) {
+        reason = "a " + std::string(kind) + " is numbered from 1";
+        return std::nullopt;
+    }
+    // Past the digits a count can hold, no file has that many lines anyway.
+    std::size_t n = 0;
+    for (char c : number) {
+        if (n > count)
+            break;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (n == 0 || n > count) {
+        reason = "there is no " + std::string(kind) + " " + std::string(number) +
+                 ": the file has " + std::to_string(count) + " " + std::string(kind) +
+                 (count == 1 ? " line" : " lines");
+        return std::nullopt;
+    }
+    return n;
+}
+
 bool ParseClassKey(std::string_view key, std::size_t classCount, SetArgument& parsed,
                    std::string& reason) {
     // key is "class." followed by N "." FIELD
@@ -55,18 +78,9 @@ bool ParseClassKey(std::string_view key, std::size_t classCount, SetArgument& pa
         reason = "a class key is class.N.FIELD, N counting the class lines from 1";
         return false;
     }
-    // Past the digits a count can hold, no file has that many lines anyway.
-    std::size_t n = 0;
-    for (char c : number) {
-        if (n > classCount)
-            break;
-        n = n * 10 + static_cast<std::size_t>(c - '0');
-    }
-    if (n == 0 || n > classCount) {
-        reason = "there is no class " + std::string(number) + ": the file has " +
-                 std::to_string(classCount) + (classCount == 1 ? " class line" : " class lines");
+    const std::optional<std::size_t> n = LineNumber(number, "class", classCount, reason);
+    if (!n)
         return false;
-    }
     const std::string_view field = rest.substr(dot + 1);
     const std::optional<int> position = ClassFieldByName(field);
     if (!position) {
@@ -76,15 +90,110 @@ bool ParseClassKey(std::string_view key, std::size_t classCount, SetArgument& pa
         return false;
     }
     parsed.kind = SetArgument::Kind::ClassField;
-    parsed.classIndex = n - 1;
+    parsed.classIndex = *n - 1;
     parsed.position = *position;
     return true;
+}
+
+bool ParseVehicleKey(std::string_view key, std::size_t vehicleCount, SetArgument& parsed,
+                     std::string& reason) {
+    // key is "vehicle." followed by N "." FIELD
+    const std::string_view rest = key.substr(8);
+    const std::size_t dot = rest.find('.');
+    const std::string_view number = rest.substr(0, dot);
+    if (dot == std::string_view::npos || number.empty() ||
+        number.find_first_not_of("0123456789") != std::string_view::npos) {
+        reason = "a vehicle key is vehicle.N.FIELD, N counting the vehicle lines from 1";
+        return false;
+    }
+    const std::optional<std::size_t> n = LineNumber(number, "vehicle", vehicleCount, reason);
+    if (!n)
+        return false;
+    const std::string_view field = rest.substr(dot + 1);
+    const std::optional<int> position = VehicleFieldByName(field);
+    if (!position) {
+        reason = "there is no vehicle field \"" + std::string(field) +
+                 "\" (model, x, y, z, angle, colour1, colour2)";
+        return false;
+    }
+    parsed.kind = SetArgument::Kind::VehicleField;
+    parsed.vehicleIndex = *n - 1;
+    parsed.position = *position;
+    return true;
+}
+
+// "class.N" or "vehicle.N" of --delete, done on the document.
+bool DeleteLine(std::string_view argument, ServerDocument& document, std::string& reason) {
+    const std::string key = NormaliseKey(argument);
+    const IniDocument& ini = document.ini();
+    if (key.starts_with("class.")) {
+        const std::optional<std::size_t> n =
+            LineNumber(std::string_view(key).substr(6), "class", ini.classCount(), reason);
+        return n && document.deleteClass(*n - 1, &reason);
+    }
+    if (key.starts_with("vehicle.")) {
+        const std::optional<std::size_t> n =
+            LineNumber(std::string_view(key).substr(8), "vehicle", ini.vehicleCount(), reason);
+        return n && document.deleteVehicle(*n - 1, &reason);
+    }
+    reason = "what to delete is class.N or vehicle.N, N counting those lines from 1";
+    return false;
+}
+
+// One step on the document; false with the reason when it was not taken.
+bool ApplyStep(const EditStep& step, ServerDocument& document, std::string& reason) {
+    const IniDocument& ini = document.ini();
+    std::string text;
+    switch (step.kind) {
+    case EditStep::Kind::Set: {
+        SetArgument parsed;
+        if (!ParseSetArgument(step.argument, ini.classCount(), ini.vehicleCount(), parsed, reason))
+            return false;
+        switch (parsed.kind) {
+        case SetArgument::Kind::General:
+            return document.setGeneral(parsed.key, parsed.value, step.argument, -1, &reason);
+        case SetArgument::Kind::ClassField:
+            return document.setClassField(parsed.classIndex, parsed.position, parsed.value,
+                                          step.argument, -1, &reason);
+        case SetArgument::Kind::VehicleField:
+            return document.setVehicleField(parsed.vehicleIndex, parsed.position, parsed.value,
+                                            step.argument, -1, &reason);
+        }
+        return false;
+    }
+    case EditStep::Kind::AddClass:
+        return ToFileText(step.argument, text, reason) && document.addClassLine(text, &reason);
+    case EditStep::Kind::AddVehicle:
+        return ToFileText(step.argument, text, reason) && document.addVehicleLine(text, &reason);
+    case EditStep::Kind::Delete:
+        return DeleteLine(step.argument, document, reason);
+    }
+    return false;
+}
+
+std::string_view OptionOf(EditStep::Kind kind) {
+    switch (kind) {
+    case EditStep::Kind::Set:
+        return "--set";
+    case EditStep::Kind::AddClass:
+        return "--add-class";
+    case EditStep::Kind::AddVehicle:
+        return "--add-vehicle";
+    case EditStep::Kind::Delete:
+        return "--delete";
+    }
+    return {};
 }
 
 } // namespace
 
 bool ParseSetArgument(std::string_view argument, std::size_t classCount, SetArgument& parsed,
                       std::string& reason) {
+    return ParseSetArgument(argument, classCount, 0, parsed, reason);
+}
+
+bool ParseSetArgument(std::string_view argument, std::size_t classCount, std::size_t vehicleCount,
+                      SetArgument& parsed, std::string& reason) {
     std::string text;
     if (!ToFileText(argument, text, reason))
         return false;
@@ -98,6 +207,8 @@ bool ParseSetArgument(std::string_view argument, std::size_t classCount, SetArgu
     parsed.value = text.substr(equals + 1);
     if (parsed.key.starts_with("class."))
         return ParseClassKey(parsed.key, classCount, parsed, reason);
+    if (parsed.key.starts_with("vehicle."))
+        return ParseVehicleKey(parsed.key, vehicleCount, parsed, reason);
     if (IniDocument::generalKeySpelling(parsed.key).empty()) {
         reason = "unknown key \"" + text.substr(0, equals) +
                  "\": a general key (such as MaxPlayers) or class.N.FIELD";
@@ -108,6 +219,14 @@ bool ParseSetArgument(std::string_view argument, std::size_t classCount, SetArgu
 
 int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
                   const std::optional<std::string>& output, std::string& errorLine) {
+    std::vector<EditStep> steps;
+    for (const std::string& set : sets)
+        steps.push_back({EditStep::Kind::Set, set});
+    return RunEditCommand(file, steps, output, errorLine);
+}
+
+int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
+                   const std::optional<std::string>& output, std::string& errorLine) {
     try {
         std::string bytes, reason;
         FileStamp stamp;
@@ -117,16 +236,10 @@ int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
         }
         ServerDocument document;
         document.open(file, std::move(bytes), stamp);
-        for (const std::string& set : sets) {
-            SetArgument parsed;
-            bool taken = ParseSetArgument(set, document.ini().classCount(), parsed, reason);
-            if (taken && parsed.kind == SetArgument::Kind::General)
-                taken = document.setGeneral(parsed.key, parsed.value, set, -1, &reason);
-            else if (taken)
-                taken = document.setClassField(parsed.classIndex, parsed.position, parsed.value,
-                                               set, -1, &reason);
-            if (!taken) {
-                errorLine = "cannot apply --set " + set + ": " + reason;
+        for (const EditStep& step : steps) {
+            if (!ApplyStep(step, document, reason)) {
+                errorLine = "cannot apply " + std::string(OptionOf(step.kind)) + " " +
+                            step.argument + ": " + reason;
                 return 2;
             }
         }

@@ -23,9 +23,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,12 +36,13 @@ namespace {
 // application.
 bool NeedsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* flag :
-             {"--dump", "--set", "--output", "--help", "-h", "--help-all", "--version", "-v"})
+        for (const char* flag : {"--dump", "--set", "--add-class", "--add-vehicle", "--delete",
+                                 "--output", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
         // An option's value may follow an "=" in the same argument.
-        for (const char* prefix : {"--set=", "--output="})
+        for (const char* prefix :
+             {"--set=", "--add-class=", "--add-vehicle=", "--delete=", "--output="})
             if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0)
                 return true;
     }
@@ -54,11 +57,26 @@ void Describe(QCommandLineParser& parser) {
     parser.addOption({"dump", "Read FILE.ini without a window and print what the read leaves "
                               "as one JSON object."});
     parser.addOption({"reveal-secrets", "With --dump: show passwords instead of ********."});
-    parser.addOption({"set",
-                      "Without a window: set KEY (a general key such as MaxPlayers, or "
-                      "class.N.FIELD) to VALUE in FILE.ini and save it, keeping the old file "
-                      "as FILE.ini.bak. May be given many times; applied in order.",
-                      "KEY=VALUE"});
+    parser.addOption(
+        {"set",
+         "Without a window: set KEY (a general key such as MaxPlayers, "
+         "class.N.FIELD or vehicle.N.FIELD) to VALUE in FILE.ini and save it, keeping the old file "
+         "as FILE.ini.bak. May be given many times; applied in order.",
+         "KEY=VALUE"});
+    parser.addOption({"add-class",
+                      "Without a window: add a class line with the value LINE (\"team model x "
+                      "y z angle weapon1 ammo1 weapon2 ammo2 weapon3 ammo3\") after the last "
+                      "class of its team. Applied in order with --set.",
+                      "LINE"});
+    parser.addOption({"add-vehicle",
+                      "Without a window: add a vehicle line with the value LINE (\"model x y z "
+                      "angle colour1 colour2\") after the last vehicle. Applied in order with "
+                      "--set.",
+                      "LINE"});
+    parser.addOption({"delete",
+                      "Without a window: delete the line class.N or vehicle.N (N from 1, as "
+                      "the edits before left the file). Applied in order with --set.",
+                      "class.N|vehicle.N"});
     parser.addOption({"output",
                       "Without a window: save the edited FILE.ini as OUT.ini instead, leaving "
                       "FILE.ini as it is. With no --set, a copy.",
@@ -213,15 +231,31 @@ int RunEdit(const QCommandLineParser& parser) {
         std::fprintf(stderr, "brindle: --output can be given once\n");
         return 2;
     }
-    // Values keep their bytes like paths; the core reads them as the file's text.
-    std::vector<std::string> sets;
-    for (const QString& set : parser.values("set"))
-        sets.push_back(ArgumentPath(set));
+    // Values keep their bytes like paths; the core reads them as the file's text. The steps
+    // run in the order given, whichever option each is.
+    const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
+        {"set", brindle::EditStep::Kind::Set},
+        {"add-class", brindle::EditStep::Kind::AddClass},
+        {"add-vehicle", brindle::EditStep::Kind::AddVehicle},
+        {"delete", brindle::EditStep::Kind::Delete},
+    };
+    std::vector<brindle::EditStep> steps;
+    std::map<QString, qsizetype> taken;
+    for (const QString& name : parser.optionNames()) {
+        for (const auto& [option, kind] : kinds) {
+            if (name != QLatin1String(option))
+                continue;
+            const QStringList values = parser.values(name);
+            const qsizetype at = taken[name]++;
+            if (at < values.size())
+                steps.push_back({kind, ArgumentPath(values[at])});
+        }
+    }
     std::optional<std::string> output;
     if (!outputs.isEmpty())
         output = ArgumentPath(outputs.front());
     std::string errorLine;
-    const int code = brindle::RunSetCommand(ArgumentPath(files.front()), sets, output, errorLine);
+    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output, errorLine);
     if (code != 0)
         std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
     return code;
@@ -247,7 +281,8 @@ int main(int argc, char** argv) {
 #else
     parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
 #endif
-    if (parser.isSet("set") || parser.isSet("output"))
+    if (parser.isSet("set") || parser.isSet("add-class") || parser.isSet("add-vehicle") ||
+        parser.isSet("delete") || parser.isSet("output"))
         return RunEdit(parser);
     if (parser.isSet("dump"))
         return RunDump(parser);

@@ -12,6 +12,7 @@
 #include "catalogue/weaponpanel.h"
 #include "config/inireader.h"
 #include "config/pathtext.h"
+#include "config/recordinghost.h"
 #include "config/serverdocument.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
@@ -27,9 +28,11 @@
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
+#include "tree/structureedits.h"
 #include "tree/toolbar.h"
 #include "tree/treebuild.h"
 #include "tree/treeview.h"
+#include "tree/vehiclepanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,6 +81,8 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     QApplication::setFont(font);
     buildMenus();
     buildWidgets();
+    if (m_ctx.document)
+        m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
     m_FreeStuff.setInterval(30);
@@ -159,20 +164,48 @@ void MainWindow::buildMenus() {
             std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
     });
 
-    // The tree's context menu; its entries have no action.
+    // The tree's context menu: each entry is one step of the document on the selected node.
     m_mnuNewItem = new QMenu("&New", this);
     m_mnuNewItem->setObjectName("mnuNewItem");
+    using Edit = std::function<bool(StructureEdits&, const std::string&)>;
+    auto entry = [this](QMenu* menu, const QString& text, const char* name, Edit edit) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this,
+                [this, edit = std::move(edit)] { runStructureEdit(edit); });
+    };
     QMenu* create = m_mnuNewItem->addMenu("&Create New");
-    create->addAction("&Team");
+    entry(create, "&Team", "mnuNewTeam",
+          [](StructureEdits& s, const std::string& key) { return s.newTeam(key); });
     create->addSeparator();
-    create->addAction("&Class");
-    create->addAction("&Vehicle");
+    entry(create, "&Class", "mnuNewClass",
+          [](StructureEdits& s, const std::string& key) { return s.newClass(key); });
+    entry(create, "&Vehicle", "mnuNewVehicle",
+          [](StructureEdits& s, const std::string&) { return s.newVehicle(); });
     QMenu* remove = m_mnuNewItem->addMenu("&Delete");
-    remove->addAction("Selected Item");
+    entry(remove, "Selected Item", "mnuDeleteSelected",
+          [](StructureEdits& s, const std::string& key) { return s.deleteSelected(key); });
     remove->addSeparator();
-    remove->addAction("A team");
-    remove->addAction("A class");
-    remove->addAction("A vehicle");
+    entry(remove, "A team", "mnuDeleteTeam",
+          [](StructureEdits& s, const std::string& key) { return s.deleteTeam(key); });
+    entry(remove, "A class", "mnuDeleteClass",
+          [](StructureEdits& s, const std::string& key) { return s.deleteClass(key); });
+    entry(remove, "A vehicle", "mnuDeleteVehicle",
+          [this](StructureEdits& s, const std::string& key) {
+              return s.deleteVehicle(key, work().vehicles->vehicle());
+          });
+}
+
+void MainWindow::setNewVehiclePlace(std::function<WorldPoint()> place) {
+    if (m_structure)
+        m_structure->setNewVehiclePlace(std::move(place));
+}
+
+void MainWindow::runStructureEdit(
+    const std::function<bool(StructureEdits&, const std::string&)>& edit) {
+    if (!m_structure || !m_ctx.document->isOpen())
+        return;
+    edit(*m_structure, work().tree->selectedKey());
 }
 
 void MainWindow::buildWidgets() {
@@ -244,6 +277,9 @@ void MainWindow::buildWorkView() {
         panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
         panel->hide();
     }
+    auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, central);
+    vehicles->setGeometry(TwRect(3840, 720, 5295, 6615));
+    vehicles->hide();
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
@@ -251,8 +287,8 @@ void MainWindow::buildWorkView() {
     connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
     connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
 
-    m_work = WorkView{tree,       toolbar,     general,    options, modelPanel,
-                      spawnPanel, weaponPanel, classEdits, log,     display};
+    m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
+                      weaponPanel, vehicles, classEdits, log,     display};
     // Made after the window was shown, a child shows only when told (the log always shows),
     // and is styled only when shown: styled now, a hidden control reads as it would at once.
     log->show();
@@ -260,6 +296,7 @@ void MainWindow::buildWorkView() {
         part->ensurePolished();
     for (QWidget* part : display)
         part->ensurePolished();
+    vehicles->ensurePolished();
     new GeneralEdits(
         *general, *options, m_ctx.document,
         [this](const std::string& message) { debugLog(message); }, this);
@@ -507,8 +544,45 @@ void MainWindow::redo() {
         m_ctx.document->redo();
 }
 
-void MainWindow::documentChanged(const DocumentChange&) {
+void MainWindow::documentChanged(const DocumentChange& change) {
+    if (change.kind == DocumentChange::Kind::Vehicle) {
+        // The node names the model; the model's list holds the line as a read stores it.
+        const std::optional<std::string> line =
+            m_ctx.document->ini().vehicleLine(change.vehicleIndex);
+        if (line && change.vehicleIndex < m_ctx.model.Vehicles.size()) {
+            m_ctx.model.Vehicles[change.vehicleIndex] = *line;
+            const std::string first = line->substr(0, line->find(' '));
+            const int position = m_ctx.tree.positionOf(
+                "vehicle" + FormatZeroHash(static_cast<std::int64_t>(change.vehicleIndex + 1)));
+            if (position > 0)
+                m_ctx.tree.setText(position, VehicleModelName(RoundToInt32Or0(Val(first))));
+        }
+    } else if (change.kind == DocumentChange::Kind::Lines) {
+        rebuildFromDocument(change);
+    }
     updateTitleAndActions();
+}
+
+void MainWindow::rebuildFromDocument(const DocumentChange& change) {
+    RecordingHost quiet;
+    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
+                 quiet);
+    debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
+             " line; the tree is built anew.");
+    selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));
+}
+
+void MainWindow::selectNode(const std::string& key) {
+    TreeView& tv = *work().tree;
+    const QModelIndex index = tv.indexForKey(key);
+    if (!index.isValid())
+        return;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
+        tv.expand(parent);
+    tv.selectPosition(m_ctx.tree.positionOf(key));
+    tv.scrollTo(index);
+    work().toolbar->show();
+    ShowNodePanel(key);
 }
 
 void MainWindow::updateTitleAndActions() {
@@ -641,11 +715,17 @@ void MainWindow::ExpandForm() {
 void MainWindow::ShowPanel(int index) {
     for (int i = 0; i < 5; ++i)
         work().display[static_cast<std::size_t>(i)]->setVisible(i == index);
+    work().vehicles->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
     brindle::ShowNodePanel(key, m_ctx.model, *this);
     work().classEdits->showCurrentLine();
+    // A vehicle node shows no panel of the five; its own panel takes their place.
+    if (const std::optional<std::size_t> vehicle = VehicleOfKey(key)) {
+        work().vehicles->showVehicle(*vehicle);
+        work().vehicles->show();
+    }
 }
 
 std::string MainWindow::timeOfDay() {

@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <array>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +39,9 @@ class ModelPanel;
 class GameLink;
 class WeaponPanel;
 class SpawnPanel;
+class StructureEdits;
+class VehiclePanel;
+struct WorldPoint;
 class ClassEdits;
 class ServerDocument;
 struct DocumentChange;
@@ -118,8 +123,11 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     ModelPanel& modelPanel() const { return *work().model; }
     SpawnPanel& spawnPanel() const { return *work().spawn; }
     WeaponPanel& weaponPanel() const { return *work().weapons; }
+    VehiclePanel& vehiclePanel() const { return *work().vehicles; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
+    // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
+    void setNewVehiclePlace(std::function<WorldPoint()> place);
     QMenu& contextMenu() const { return *m_mnuNewItem; }
     QAction& action(const char* name) const;
     const QTimer& expWidthTimer() const { return m_expWidth; }
@@ -156,6 +164,12 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
 
   private:
     void documentChanged(const DocumentChange& change);
+    // The tree and the model read anew from the document after lines came or went, as a read
+    // builds them, without the read's log, panels and animation.
+    void rebuildFromDocument(const DocumentChange& change);
+    void selectNode(const std::string& key);
+    // The pop-up menu's entries run on the selected node.
+    void runStructureEdit(const std::function<bool(StructureEdits&, const std::string&)>& edit);
     void updateTitleAndActions();
     bool saveWith(int status, const std::string& error);
     // Values that fail their checks are listed; true when there are none or the user still
@@ -189,6 +203,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
         ModelPanel* model = nullptr;
         SpawnPanel* spawn = nullptr;
         WeaponPanel* weapons = nullptr;
+        VehiclePanel* vehicles = nullptr;
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
@@ -201,6 +216,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     bool m_startedUp = false;
     // Log lines written before the log was built: time and message.
     std::vector<std::pair<std::string, std::string>> m_earlyLog;
+    std::unique_ptr<StructureEdits> m_structure;
     QMenu* m_mnuNewItem = nullptr;
 
     QTimer m_expWidth;

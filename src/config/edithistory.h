@@ -20,9 +20,14 @@ struct EditCommand {
     ByteEdit edit;
     int mergeId = -1;
     // What the step changes, for the views to refresh after an undo or redo: a general key
-    // ("maxplayers") or a class line ("class" with its index).
+    // ("maxplayers"), a class line ("class" with its index) or a vehicle line ("vehicle" with
+    // its index).
     std::string key;
     std::size_t classIndex = 0;
+    std::size_t vehicleIndex = 0;
+    // Adds (or removes) lines: the line of `key` at its index appears (or goes) with the step.
+    enum class Lines { None, Added, Removed };
+    Lines lines = Lines::None;
 
     void redo(IniDocument& document) const { document.apply(edit); }
     void undo(IniDocument& document) const { document.revert(edit); }

@@ -85,6 +85,7 @@ IniDocument::IniDocument(std::string bytes) : m_bytes(std::move(bytes)) {
 void IniDocument::index() {
     m_entries.clear();
     m_classEntries.clear();
+    m_vehicleEntries.clear();
     const std::string& b = m_bytes;
     const std::size_t size = b.size();
     std::size_t pos = 0;
@@ -124,6 +125,8 @@ void IniDocument::index() {
         entry.valueSpan = {valueBegin, valueEnd};
         if (entry.key == "class")
             m_classEntries.push_back(m_entries.size());
+        else if (entry.key == "vehicle" && entry.valueSpan.size() > 0)
+            m_vehicleEntries.push_back(m_entries.size());
         m_entries.push_back(std::move(entry));
     }
 }
@@ -178,6 +181,12 @@ std::optional<std::string> IniDocument::classLine(std::size_t n) const {
     if (n >= m_classEntries.size())
         return std::nullopt;
     return readValue(m_entries[m_classEntries[n]]);
+}
+
+std::optional<std::string> IniDocument::vehicleLine(std::size_t n) const {
+    if (n >= m_vehicleEntries.size())
+        return std::nullopt;
+    return readValue(m_entries[m_vehicleEntries[n]]);
 }
 
 std::string IniDocument::lineEndStyle() const {
@@ -249,6 +258,24 @@ std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_vi
     return planValue(m_entries[m_classEntries[n]], line);
 }
 
+std::optional<ByteEdit> IniDocument::planVehicleLine(std::size_t n, std::string_view line,
+                                                     std::string* error) const {
+    if (n >= m_vehicleEntries.size()) {
+        SetError(error, "there is no vehicle line " + std::to_string(n + 1));
+        return std::nullopt;
+    }
+    if (std::optional<std::string> refused = RefusedValue(line)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    // An empty value would take the line out of the vehicles and renumber the rest.
+    if (line.find_first_not_of(" \t") == std::string_view::npos) {
+        SetError(error, "a vehicle line cannot be empty");
+        return std::nullopt;
+    }
+    return planValue(m_entries[m_vehicleEntries[n]], line);
+}
+
 ByteEdit IniDocument::planValue(const DocumentEntry& entry, std::string_view value) const {
     // The blanks between a value and its inline comment are the file's layout, not the value:
     // they stay, and the new value's own trailing blanks are not added to them.
@@ -265,6 +292,95 @@ ByteEdit IniDocument::planValue(const DocumentEntry& entry, std::string_view val
                     valueBytesFor(entry, value)};
 }
 
+ByteSpan IniDocument::lineOf(const DocumentEntry& entry) const {
+    std::size_t begin = entry.keySpan.begin;
+    while (begin > 0 && !IsLineEnd(m_bytes[begin - 1]))
+        --begin;
+    std::size_t end = entry.valueSpan.end;
+    while (end < m_bytes.size() && !IsLineEnd(m_bytes[end]))
+        ++end;
+    if (end < m_bytes.size())
+        end +=
+            (m_bytes[end] == '\r' && end + 1 < m_bytes.size() && m_bytes[end + 1] == '\n') ? 2 : 1;
+    return {begin, end};
+}
+
+std::optional<ByteEdit> IniDocument::planNewLine(std::string_view key, std::string_view value,
+                                                 std::optional<std::size_t> after,
+                                                 std::string* error) const {
+    if (std::optional<std::string> refused = RefusedValue(value)) {
+        SetError(error, *refused);
+        return std::nullopt;
+    }
+    if (value.find_first_not_of(" \t") == std::string_view::npos) {
+        SetError(error, "a new line needs a value");
+        return std::nullopt;
+    }
+    if (after && *after >= m_entries.size()) {
+        SetError(error, "there is no entry " + std::to_string(*after + 1));
+        return std::nullopt;
+    }
+    if (!after) {
+        const std::string lineEnd = lineEndStyle();
+        ByteEdit edit{m_bytes.size(), {}, {}};
+        if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
+            edit.after = lineEnd;
+        edit.after.append(key);
+        edit.after.append(" = ");
+        edit.after.append(value);
+        edit.after.append(lineEnd);
+        return edit;
+    }
+    const DocumentEntry& entry = m_entries[*after];
+    const ByteSpan line = lineOf(entry);
+    const std::string_view prefix =
+        std::string_view(m_bytes).substr(line.begin, entry.valueSpan.begin - line.begin);
+    std::size_t textEnd = line.end;
+    while (textEnd > line.begin && IsLineEnd(m_bytes[textEnd - 1]))
+        --textEnd;
+    ByteEdit edit{line.end, {}, {}};
+    if (textEnd == line.end) { // the last line, without a line end
+        edit.after = lineEndStyle();
+        edit.after.append(prefix);
+        edit.after.append(value);
+    } else {
+        edit.after.append(prefix);
+        edit.after.append(value);
+        edit.after.append(m_bytes, textEnd, line.end - textEnd);
+    }
+    return edit;
+}
+
+std::optional<ByteEdit> IniDocument::planRemoveLines(std::vector<std::size_t> entries,
+                                                     std::string* error) const {
+    std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    if (entries.empty() || entries.back() >= m_entries.size()) {
+        SetError(error, "there is no such line");
+        return std::nullopt;
+    }
+    std::vector<ByteSpan> cuts;
+    for (std::size_t e : entries) {
+        ByteSpan line = lineOf(m_entries[e]);
+        const bool hasLineEnd = line.end > line.begin && IsLineEnd(m_bytes[line.end - 1]);
+        if (!hasLineEnd && line.begin > 0) // the file then ends where the line before ends
+            line.begin -= (line.begin >= 2 && m_bytes[line.begin - 2] == '\r' &&
+                           m_bytes[line.begin - 1] == '\n')
+                              ? 2
+                              : 1;
+        if (!cuts.empty() && line.begin <= cuts.back().end)
+            cuts.back().end = std::max(cuts.back().end, line.end);
+        else
+            cuts.push_back(line);
+    }
+    ByteEdit edit{cuts.front().begin,
+                  m_bytes.substr(cuts.front().begin, cuts.back().end - cuts.front().begin),
+                  {}};
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        edit.after.append(m_bytes, cuts[i].end, cuts[i + 1].begin - cuts[i].end);
+    return edit;
+}
+
 bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::string* error) {
     std::optional<ByteEdit> edit = planGeneral(key, value, error);
     return edit && apply(*edit);
@@ -272,6 +388,11 @@ bool IniDocument::setGeneral(std::string_view key, std::string_view value, std::
 
 bool IniDocument::setClassLine(std::size_t n, std::string_view line, std::string* error) {
     std::optional<ByteEdit> edit = planClassLine(n, line, error);
+    return edit && apply(*edit);
+}
+
+bool IniDocument::setVehicleLine(std::size_t n, std::string_view line, std::string* error) {
+    std::optional<ByteEdit> edit = planVehicleLine(n, line, error);
     return edit && apply(*edit);
 }
 

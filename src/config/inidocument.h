@@ -57,6 +57,13 @@ class IniDocument {
     std::size_t classCount() const { return m_classEntries.size(); }
     // The n-th class line (from 0, in file order) as the reader stores it.
     std::optional<std::string> classLine(std::size_t n) const;
+    // Vehicle lines the reader takes: a "vehicle" entry with a value (an empty one adds no
+    // vehicle), counted from 0 in file order like the tree's vehicle nodes.
+    std::size_t vehicleCount() const { return m_vehicleEntries.size(); }
+    std::optional<std::string> vehicleLine(std::size_t n) const;
+    // Where the n-th class or vehicle line's entry stands in entries().
+    std::size_t classEntry(std::size_t n) const { return m_classEntries.at(n); }
+    std::size_t vehicleEntry(std::size_t n) const { return m_vehicleEntries.at(n); }
 
     // The byte change that sets a general value: the last occurrence's value in place, or a
     // new "Key = value" line at the end. Refused (empty, with the reason in `error`) for a key
@@ -66,9 +73,23 @@ class IniDocument {
                                         std::string* error = nullptr) const;
     std::optional<ByteEdit> planClassLine(std::size_t n, std::string_view line,
                                           std::string* error = nullptr) const;
+    std::optional<ByteEdit> planVehicleLine(std::size_t n, std::string_view line,
+                                            std::string* error = nullptr) const;
+
+    // A new "key = value" line right after the line of entry `after` (spelled and indented as
+    // that line is, with its line end), or at the end of the file when there is none. After a
+    // last line without a line end the new line becomes the last one, without one either.
+    std::optional<ByteEdit> planNewLine(std::string_view key, std::string_view value,
+                                        std::optional<std::size_t> after,
+                                        std::string* error = nullptr) const;
+    // Takes out the lines of the given entries, each with its line end; a last line without
+    // one takes the line end before it. Everything between them stays as it is.
+    std::optional<ByteEdit> planRemoveLines(std::vector<std::size_t> entries,
+                                            std::string* error = nullptr) const;
 
     bool setGeneral(std::string_view key, std::string_view value, std::string* error = nullptr);
     bool setClassLine(std::size_t n, std::string_view line, std::string* error = nullptr);
+    bool setVehicleLine(std::size_t n, std::string_view line, std::string* error = nullptr);
 
     // Applies a planned edit, or takes one back. False, and nothing changed, when the bytes at
     // its place are not the ones it expects (an edit planned on another state).
@@ -84,12 +105,15 @@ class IniDocument {
     void index();
     std::optional<std::size_t> lastGeneral(const std::string& key) const;
     std::string lineEndStyle() const;
+    // The line of an entry: from its first byte to past its line end (if it has one).
+    ByteSpan lineOf(const DocumentEntry& entry) const;
     std::string valueBytesFor(const DocumentEntry& entry, std::string_view value) const;
     ByteEdit planValue(const DocumentEntry& entry, std::string_view value) const;
 
     std::string m_bytes;
     std::vector<DocumentEntry> m_entries;
-    std::vector<std::size_t> m_classEntries; // indexes into m_entries
+    std::vector<std::size_t> m_classEntries;   // indexes into m_entries
+    std::vector<std::size_t> m_vehicleEntries; // indexes into m_entries
 };
 
 } // namespace brindle

@@ -1,5 +1,8 @@
 #include "config/serverdocument.h"
 
+#include "config/servermodel.h"
+#include "config/textutil.h"
+
 #include <array>
 
 namespace brindle {
@@ -10,7 +13,34 @@ constexpr std::array<std::string_view, 12> ClassFieldNames = {
     "team",    "model", "x",       "y",     "z",       "angle",
     "weapon1", "ammo1", "weapon2", "ammo2", "weapon3", "ammo3"};
 
+constexpr std::array<std::string_view, 7> VehicleFieldNames = {"model", "x",       "y",      "z",
+                                                               "angle", "colour1", "colour2"};
+
+std::string JoinTokens(const std::vector<std::string>& tokens) {
+    std::string joined;
+    for (const std::string& t : tokens)
+        joined += (joined.empty() ? "" : " ") + t;
+    return joined;
+}
+
 } // namespace
+
+std::optional<int> ClassLineTeam(std::string_view line) {
+    const std::vector<std::string> tokens = ClassTokens(line);
+    if (tokens.empty() || !IsNumeric(tokens[0]))
+        return std::nullopt;
+    const std::optional<std::int32_t> team = RoundToInt32(Val(tokens[0]));
+    if (!team || *team < 0 || *team >= TeamCount)
+        return std::nullopt;
+    return *team;
+}
+
+std::optional<int> VehicleFieldByName(std::string_view name) {
+    for (std::size_t i = 0; i < VehicleFieldNames.size(); ++i)
+        if (VehicleFieldNames[i] == name)
+            return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::optional<int> ClassFieldByName(std::string_view name) {
     for (std::size_t i = 0; i < ClassFieldNames.size(); ++i)
@@ -41,7 +71,7 @@ void ServerDocument::open(std::string path, std::string bytes, const FileStamp& 
     m_ini = IniDocument(std::move(bytes));
     m_history.clear();
     m_history.setClean();
-    tell({DocumentChange::Kind::Whole, {}, 0});
+    tell({DocumentChange::Kind::Whole, {}, 0, 0});
 }
 
 void ServerDocument::close() {
@@ -51,7 +81,7 @@ void ServerDocument::close() {
     m_ini = IniDocument();
     m_history.clear();
     m_history.setClean();
-    tell({DocumentChange::Kind::Whole, {}, 0});
+    tell({DocumentChange::Kind::Whole, {}, 0, 0});
 }
 
 bool ServerDocument::push(EditCommand command, std::string* error) {
@@ -60,15 +90,13 @@ bool ServerDocument::push(EditCommand command, std::string* error) {
             *error = "no file is open";
         return false;
     }
-    const std::string key = command.key;
-    const std::size_t classIndex = command.classIndex;
+    const DocumentChange change = changeOf(command);
     if (!m_history.push(m_ini, std::move(command))) {
         if (error)
             *error = "the file changed under the edit";
         return false;
     }
-    tell({key == "class" ? DocumentChange::Kind::Class : DocumentChange::Kind::General, key,
-          classIndex});
+    tell(change);
     return true;
 }
 
@@ -115,17 +143,52 @@ bool ServerDocument::setClassField(std::size_t classIndex, int position, std::st
     while (tokens.size() <= static_cast<std::size_t>(position))
         tokens.emplace_back("0");
     tokens[static_cast<std::size_t>(position)] = std::string(token);
-    std::string joined;
-    for (const std::string& t : tokens)
-        joined += (joined.empty() ? "" : " ") + t;
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, joined, &reason);
+    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, JoinTokens(tokens), &reason);
     if (!edit) {
         if (error)
             *error = reason;
         return false;
     }
     return push({name, std::move(*edit), mergeId, "class", classIndex}, error);
+}
+
+bool ServerDocument::setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
+                                     const std::string& name, int mergeId, std::string* error) {
+    const std::optional<std::string> line = m_ini.vehicleLine(vehicleIndex);
+    if (!line) {
+        if (error)
+            *error = "there is no vehicle line " + std::to_string(vehicleIndex + 1);
+        return false;
+    }
+    if (position < 0 || position >= static_cast<int>(VehicleFieldNames.size())) {
+        if (error)
+            *error = "there is no vehicle field " + std::to_string(position);
+        return false;
+    }
+    if (token.empty() || token.find_first_of(" \t") != std::string_view::npos) {
+        if (error)
+            *error = "a vehicle field is one word";
+        return false;
+    }
+    std::vector<std::string> tokens = VehicleTokens(*line);
+    const auto at = static_cast<std::size_t>(position);
+    if (at < tokens.size() && tokens[at] == token)
+        return true;
+    constexpr std::size_t FirstColour = 5;
+    while (tokens.size() <= at)
+        tokens.emplace_back(tokens.size() >= FirstColour ? "-1" : "0");
+    tokens[at] = std::string(token);
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planVehicleLine(vehicleIndex, JoinTokens(tokens), &reason);
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    EditCommand command{name, std::move(*edit), mergeId, "vehicle", 0};
+    command.vehicleIndex = vehicleIndex;
+    return push(std::move(command), error);
 }
 
 bool ServerDocument::setWorldBounds(std::string_view value, std::string* error) {
@@ -138,24 +201,179 @@ void ServerDocument::endTyping() {
     m_history.closeStep();
 }
 
-void ServerDocument::tellStep(const EditCommand* step) {
-    if (step == nullptr)
-        return;
-    tell({step->key == "class" ? DocumentChange::Kind::Class : DocumentChange::Kind::General,
-          step->key, step->classIndex});
+DocumentChange ServerDocument::changeOf(const EditCommand& step, bool undone) {
+    DocumentChange change;
+    change.kind = DocumentChange::Kind::General;
+    if (step.lines != EditCommand::Lines::None) {
+        change.kind = DocumentChange::Kind::Lines;
+        change.removed = (step.lines == EditCommand::Lines::Removed) != undone;
+    } else if (step.key == "class")
+        change.kind = DocumentChange::Kind::Class;
+    else if (step.key == "vehicle")
+        change.kind = DocumentChange::Kind::Vehicle;
+    change.key = step.key;
+    change.classIndex = step.classIndex;
+    change.vehicleIndex = step.vehicleIndex;
+    return change;
+}
+
+std::vector<std::size_t> ServerDocument::teamClasses(int team) const {
+    std::vector<std::size_t> lines;
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (ClassLineTeam(m_ini.classLine(i).value_or("")) == team)
+            lines.push_back(i);
+    return lines;
+}
+
+bool ServerDocument::pushLines(std::optional<ByteEdit> edit, const std::string& name,
+                               const std::string& key, std::size_t index, EditCommand::Lines lines,
+                               const std::string& reason, std::string* error) {
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    EditCommand command{name, std::move(*edit), -1, key, 0};
+    (key == "class" ? command.classIndex : command.vehicleIndex) = index;
+    command.lines = lines;
+    m_history.closeStep();
+    return push(std::move(command), error);
+}
+
+bool ServerDocument::addClassLine(std::string_view line, std::string* error) {
+    const std::optional<int> team = ClassLineTeam(line);
+    if (!team) {
+        if (error)
+            *error = "a class line starts with its team number, 0 to 15";
+        return false;
+    }
+    std::optional<std::size_t> lastOfTeam;
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (ClassLineTeam(m_ini.classLine(i).value_or("")) == team)
+            lastOfTeam = i;
+    std::optional<std::size_t> after;
+    std::size_t index = m_ini.classCount();
+    if (lastOfTeam) {
+        // The run the new line joins, counted as the organiser counts it: lines it skips
+        // leave a run as it was.
+        int length = 0;
+        for (std::size_t i = *lastOfTeam + 1; i-- > 0;) {
+            const std::optional<int> t = ClassLineTeam(m_ini.classLine(i).value_or(""));
+            if (!t)
+                continue;
+            if (*t != *team)
+                break;
+            ++length;
+        }
+        if (length >= SlotsPerTeam) {
+            if (error)
+                *error = "Team " + FormatZeroHash(*team) + " already holds " +
+                         std::to_string(SlotsPerTeam) + " classes, the most a team can hold";
+            return false;
+        }
+        after = m_ini.classEntry(*lastOfTeam);
+        index = *lastOfTeam + 1;
+    } else if (m_ini.classCount() > 0) {
+        after = m_ini.classEntry(m_ini.classCount() - 1);
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planNewLine("class", line, after, &reason);
+    return pushLines(std::move(edit), "New class in Team " + FormatZeroHash(*team), "class", index,
+                     EditCommand::Lines::Added, reason, error);
+}
+
+bool ServerDocument::addVehicleLine(std::string_view line, std::string* error) {
+    const std::size_t count = m_ini.vehicleCount();
+    std::optional<std::size_t> after;
+    if (count > 0)
+        after = m_ini.vehicleEntry(count - 1);
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planNewLine("vehicle", line, after, &reason);
+    return pushLines(std::move(edit), "New vehicle", "vehicle", count, EditCommand::Lines::Added,
+                     reason, error);
+}
+
+bool ServerDocument::addTeam(std::string_view line, std::string* error, int* team) {
+    std::array<bool, TeamCount> used{};
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (std::optional<int> t = ClassLineTeam(m_ini.classLine(i).value_or("")))
+            used[static_cast<std::size_t>(*t)] = true;
+    int free = 0;
+    while (free < TeamCount && used[static_cast<std::size_t>(free)])
+        ++free;
+    if (free == TeamCount) {
+        if (error)
+            *error = "all " + std::to_string(TeamCount) + " teams are in use";
+        return false;
+    }
+    std::vector<std::string> tokens = ClassTokens(line);
+    if (tokens.empty())
+        tokens.emplace_back();
+    tokens[0] = std::to_string(free);
+    if (!addClassLine(JoinTokens(tokens), error))
+        return false;
+    if (team)
+        *team = free;
+    return true;
+}
+
+bool ServerDocument::deleteClass(std::size_t classIndex, std::string* error) {
+    if (classIndex >= m_ini.classCount()) {
+        if (error)
+            *error = "there is no class line " + std::to_string(classIndex + 1);
+        return false;
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planRemoveLines({m_ini.classEntry(classIndex)}, &reason);
+    return pushLines(std::move(edit), "Delete class", "class", classIndex,
+                     EditCommand::Lines::Removed, reason, error);
+}
+
+bool ServerDocument::deleteVehicle(std::size_t vehicleIndex, std::string* error) {
+    if (vehicleIndex >= m_ini.vehicleCount()) {
+        if (error)
+            *error = "there is no vehicle line " + std::to_string(vehicleIndex + 1);
+        return false;
+    }
+    std::string reason;
+    std::optional<ByteEdit> edit =
+        m_ini.planRemoveLines({m_ini.vehicleEntry(vehicleIndex)}, &reason);
+    return pushLines(std::move(edit), "Delete vehicle", "vehicle", vehicleIndex,
+                     EditCommand::Lines::Removed, reason, error);
+}
+
+bool ServerDocument::deleteTeam(int team, std::string* error) {
+    const std::vector<std::size_t> classes = teamClasses(team);
+    if (classes.empty()) {
+        if (error)
+            *error = "no class line is in team " + std::to_string(team);
+        return false;
+    }
+    std::vector<std::size_t> entries;
+    for (std::size_t c : classes)
+        entries.push_back(m_ini.classEntry(c));
+    std::string reason;
+    std::optional<ByteEdit> edit = m_ini.planRemoveLines(entries, &reason);
+    return pushLines(std::move(edit), "Delete Team " + FormatZeroHash(team), "class",
+                     classes.front(), EditCommand::Lines::Removed, reason, error);
+}
+
+void ServerDocument::tellStep(const EditCommand* step, bool undone) {
+    if (step != nullptr)
+        tell(changeOf(*step, undone));
 }
 
 bool ServerDocument::undo() {
     if (!m_history.undo(m_ini))
         return false;
-    tellStep(m_history.step(m_history.index()));
+    tellStep(m_history.step(m_history.index()), true);
     return true;
 }
 
 bool ServerDocument::redo() {
     if (!m_history.redo(m_ini))
         return false;
-    tellStep(m_history.step(m_history.index() - 1));
+    tellStep(m_history.step(m_history.index() - 1), false);
     return true;
 }
 
@@ -168,7 +386,7 @@ SaveStatus ServerDocument::save(std::string& error, bool overwriteChanged) {
         m_stamp = saved;
         m_history.setClean();
         m_history.closeStep();
-        tell({DocumentChange::Kind::Saved, {}, 0});
+        tell({DocumentChange::Kind::Saved, {}, 0, 0});
     }
     return status;
 }
@@ -184,7 +402,7 @@ SaveStatus ServerDocument::saveAs(const std::string& path, std::string& error) {
         m_stamp = saved;
         m_history.setClean();
         m_history.closeStep();
-        tell({DocumentChange::Kind::Saved, {}, 0});
+        tell({DocumentChange::Kind::Saved, {}, 0, 0});
     }
     return status;
 }

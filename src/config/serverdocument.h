@@ -25,10 +25,16 @@ struct DocumentChange {
         Class,   // the class line `classIndex` (from 0, in file order)
         Saved,   // written to disk: the modified mark and the file name may have changed
         History, // only what undo and redo would do changed (a step closed or merged)
+        Vehicle, // the vehicle line `vehicleIndex` (from 0, in file order)
+        Lines,   // lines were added or removed: class and vehicle numbers may have moved
     };
     Kind kind = Kind::Whole;
     std::string key;
     std::size_t classIndex = 0;
+    std::size_t vehicleIndex = 0;
+    // Lines: `key` is "class" or "vehicle"; the line at classIndex or vehicleIndex is the one
+    // that came (`removed` false) or the first of those that went.
+    bool removed = false;
 };
 
 // The token positions of a class line by the names the command line uses; empty for an
@@ -36,6 +42,17 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
+// The team a class line joins as the organiser places it (its first token, rounded, 0 to 15);
+// empty when the organiser would skip the line.
+std::optional<int> ClassLineTeam(std::string_view line);
+
+// The token positions of a vehicle line ("model", "x", "y", "z", "angle", "colour1",
+// "colour2"); empty for an unknown name.
+std::optional<int> VehicleFieldByName(std::string_view name);
+// A vehicle line's tokens split as a class line's are.
+inline std::vector<std::string> VehicleTokens(std::string_view line) {
+    return ClassTokens(line);
+}
 
 class ServerDocument {
   public:
@@ -57,8 +74,30 @@ class ServerDocument {
     // token pads with "0". The tokens are written separated by single blanks.
     bool setClassField(std::size_t classIndex, int position, std::string_view token,
                        const std::string& name, int mergeId = -1, std::string* error = nullptr);
+    // Sets one token of a vehicle line: model, x, y, z, angle, colour 1, colour 2 (0 to 6).
+    // A position past its last token pads the coordinates with "0" and the colours with "-1"
+    // (a random colour).
+    bool setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
+                         const std::string& name, int mergeId = -1, std::string* error = nullptr);
     bool setWorldBounds(std::string_view value, std::string* error = nullptr);
     void endTyping();
+
+    // Lines added and removed, each one undoable step. A class line joins the team of its
+    // first token: after that team's last class line, after the last class line when the team
+    // has none yet, at the end of the file when there is no class line. Refused when that run
+    // of the team holds 33 classes, the most one team can take.
+    bool addClassLine(std::string_view line, std::string* error = nullptr);
+    // After the last vehicle line, or at the end of the file.
+    bool addVehicleLine(std::string_view line, std::string* error = nullptr);
+    // A team exists through its classes: a new team is `line` with its team token set to the
+    // lowest team number no class line has. `team` receives that number.
+    bool addTeam(std::string_view line, std::string* error = nullptr, int* team = nullptr);
+    bool deleteClass(std::size_t classIndex, std::string* error = nullptr);
+    bool deleteVehicle(std::size_t vehicleIndex, std::string* error = nullptr);
+    // Every class line of the team, wherever it stands.
+    bool deleteTeam(int team, std::string* error = nullptr);
+    // The class lines (indexes from 0) whose team is `team`, in file order.
+    std::vector<std::size_t> teamClasses(int team) const;
 
     bool undo();
     bool redo();
@@ -78,7 +117,11 @@ class ServerDocument {
   private:
     bool push(EditCommand command, std::string* error);
     void tell(const DocumentChange& change);
-    void tellStep(const EditCommand* step);
+    void tellStep(const EditCommand* step, bool undone);
+    static DocumentChange changeOf(const EditCommand& step, bool undone = false);
+    bool pushLines(std::optional<ByteEdit> edit, const std::string& name, const std::string& key,
+                   std::size_t index, EditCommand::Lines lines, const std::string& reason,
+                   std::string* error);
 
     bool m_open = false;
     std::string m_path;

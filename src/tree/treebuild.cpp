@@ -73,7 +73,7 @@ AddResult AddClassStatNodes(ConfigTree& tree, const std::string& classKey,
 }
 
 std::string VehicleModelName(std::int32_t modelId) {
-    static constexpr std::array<const char*, 107> names = {
+    static constexpr std::array<const char*, VehicleModelCount> names = {
         "landstal",    "idaho",      "stinger",         "linerunner", "peren",
         "sentinel",    "rio",        "firetruck",       "trash",      "stretch limo",
         "manana",      "infernus",   "voodoo",          "pony",       "mule",
@@ -96,10 +96,17 @@ std::string VehicleModelName(std::int32_t modelId) {
         "sandking",    "blistac",    "police maverick", "boxville",   "benson",
         "mesa",        "rcgoblin",   "hotring 1",       "hotring 2",  "bloodring 1",
         "bloodring 2", "vicechee"};
-    constexpr std::int32_t first = 130;
-    if (modelId < first || modelId >= first + static_cast<std::int32_t>(names.size()))
+    if (modelId < FirstVehicleModel || modelId >= FirstVehicleModel + VehicleModelCount)
         return {};
-    return names[static_cast<std::size_t>(modelId - first)];
+    return names[static_cast<std::size_t>(modelId - FirstVehicleModel)];
+}
+
+std::vector<VehicleModel> VehicleModels() {
+    std::vector<VehicleModel> models;
+    models.reserve(VehicleModelCount);
+    for (std::int32_t id = FirstVehicleModel; id < FirstVehicleModel + VehicleModelCount; ++id)
+        models.push_back({id, VehicleModelName(id)});
+    return models;
 }
 
 void AddVehicleNode(ConfigTree& tree, std::int32_t vehicleCount, std::int32_t modelId) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brindle {
 
@@ -43,7 +44,17 @@ AddResult AddClassNode(ConfigTree& tree, const LogFn& debugLog, const std::strin
 AddResult AddClassStatNodes(ConfigTree& tree, const std::string& classKey,
                             const std::string& suffix);
 
+// The vehicle models a vehicle line can name: ids 130 to 236.
+inline constexpr std::int32_t FirstVehicleModel = 130;
+inline constexpr std::int32_t VehicleModelCount = 107;
+// The model's name as its tree node shows it; empty for an id that is no vehicle model.
 std::string VehicleModelName(std::int32_t modelId);
+struct VehicleModel {
+    std::int32_t id = 0;
+    std::string name;
+};
+// Every vehicle model in id order: the catalogue the vehicle panel chooses from.
+std::vector<VehicleModel> VehicleModels();
 void AddVehicleNode(ConfigTree& tree, std::int32_t vehicleCount, std::int32_t modelId);
 
 struct NodeKeyInfo {

@@ -35,6 +35,10 @@ std::string Describe(const DocumentChange& c) {
         return "saved";
     case DocumentChange::Kind::History:
         return "history";
+    case DocumentChange::Kind::Vehicle:
+        return "vehicle " + std::to_string(c.vehicleIndex);
+    case DocumentChange::Kind::Lines:
+        return "lines";
     }
     return {};
 }

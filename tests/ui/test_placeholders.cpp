@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <set>
 
 using namespace brindle::placeholders;
@@ -329,6 +330,42 @@ class TestPlaceholders : public QObject {
         QTest::newRow("unknown kind") << QStringList{"list.txt", "vehicle", "out"} << 2 << -1;
         QTest::newRow("missing folder") << QStringList{"list.txt", "model"} << 2 << -1;
         QTest::newRow("no catalogue") << QStringList{"absent.txt", "model", "out"} << 1 << -1;
+    }
+
+    void everyVehicleModelGetsAPictureAndARealOneIsKept() {
+        QTemporaryDir dir;
+        const QString out = dir.filePath("vehicles");
+        QVERIFY(QDir().mkpath(out));
+        QImage real(40, 30, QImage::Format_RGB32);
+        real.fill(Qt::red);
+        QVERIFY(real.save(out + "/150.jpg", "JPG"));
+
+        const auto first = WriteVehiclePictures(out);
+        QCOMPARE(first.written, 106);
+        QCOMPARE(first.kept, 1);
+        QVERIFY(first.failed.isEmpty());
+        QStringList expected;
+        for (int id = 130; id <= 236; ++id)
+            expected << QString("%1.jpg").arg(id);
+        QStringList names = QDir(out).entryList(QDir::Files);
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.section('.', 0, 0).toInt() < b.section('.', 0, 0).toInt();
+        });
+        QCOMPARE(names, expected);
+        QVERIFY(IsPlaceholder(out + "/130.jpg"));
+        QCOMPARE(QImage(out + "/236.jpg").size(), kVehicleSize);
+        QCOMPARE(QImage(out + "/150.jpg").size(), QSize(40, 30));
+
+        const auto again = WriteVehiclePictures(out);
+        QCOMPARE(again.written, 0);
+        QCOMPARE(again.unchanged, 106);
+
+        QProcess tool;
+        tool.start(QStringLiteral(BRINDLE_PLACEHOLDERS_TOOL),
+                   {"--vehicles", dir.filePath("fromtool")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), 0);
+        QCOMPARE(QDir(dir.filePath("fromtool")).entryList(QDir::Files).size(), 107);
     }
 
     void toolRunsFromTheCommandLine() {

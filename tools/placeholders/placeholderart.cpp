@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "config/textutil.h"
+#include "tree/treebuild.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -142,6 +143,53 @@ void DrawPerson(QPainter& painter, const QRectF& box, const Palette& colours) {
     painter.drawPath(body.simplified());
 }
 
+// A side view of a car, wheels on the box's bottom edge, facing right.
+void DrawCar(QPainter& painter, const QRectF& box, const Palette& colours) {
+    const double w = box.width(), h = box.height();
+    const double x = box.left(), y = box.top();
+    QColor shadow = colours.ink;
+    shadow.setAlpha(60);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shadow);
+    painter.drawEllipse(QPointF(x + 0.5 * w, y + 0.97 * h), 0.48 * w, 0.05 * h);
+
+    QPainterPath body;
+    body.setFillRule(Qt::WindingFill);
+    body.addRoundedRect(QRectF(x, y + 0.38 * h, w, 0.42 * h), 0.08 * h, 0.08 * h);
+    QPainterPath cabin;
+    cabin.moveTo(x + 0.2 * w, y + 0.4 * h);
+    cabin.lineTo(x + 0.32 * w, y + 0.04 * h);
+    cabin.lineTo(x + 0.66 * w, y + 0.04 * h);
+    cabin.lineTo(x + 0.82 * w, y + 0.4 * h);
+    cabin.closeSubpath();
+    body.addPath(cabin);
+    painter.setBrush(colours.ink);
+    painter.drawPath(body.simplified());
+
+    // Windows in the light colour, split by a pillar.
+    painter.setBrush(colours.glow);
+    QPainterPath glass;
+    glass.moveTo(x + 0.27 * w, y + 0.37 * h);
+    glass.lineTo(x + 0.35 * w, y + 0.12 * h);
+    glass.lineTo(x + 0.48 * w, y + 0.12 * h);
+    glass.lineTo(x + 0.48 * w, y + 0.37 * h);
+    glass.closeSubpath();
+    glass.moveTo(x + 0.52 * w, y + 0.37 * h);
+    glass.lineTo(x + 0.52 * w, y + 0.12 * h);
+    glass.lineTo(x + 0.63 * w, y + 0.12 * h);
+    glass.lineTo(x + 0.75 * w, y + 0.37 * h);
+    glass.closeSubpath();
+    painter.drawPath(glass);
+
+    const double r = 0.17 * h;
+    for (const double cx : {x + 0.2 * w, x + 0.8 * w}) {
+        painter.setBrush(colours.ink.darker(160));
+        painter.drawEllipse(QPointF(cx, y + 0.8 * h), r, r);
+        painter.setBrush(colours.bottom);
+        painter.drawEllipse(QPointF(cx, y + 0.8 * h), r * 0.45, r * 0.45);
+    }
+}
+
 // "Police Officer (COP)" reads better with the short label under the name.
 QString LabelOnOwnLine(const QString& name) {
     const qsizetype open = name.indexOf(QLatin1String(" ("));
@@ -162,6 +210,33 @@ QString ShortName(const QString& name, const QRect& box, int legible) {
             return tail;
     }
     return words.isEmpty() ? name : words.last();
+}
+
+// Writes one placeholder unless a real picture stands there or ours is up to date.
+void WriteOne(const QString& path, const QImage& picture, RunResult& result) {
+    const QByteArray bytes = Encode(picture);
+    if (bytes.isEmpty()) {
+        result.failed << path;
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        // A real picture put in our place wins.
+        if (!IsPlaceholder(path)) {
+            ++result.kept;
+            return;
+        }
+        QFile current(path);
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
+            ++result.unchanged;
+            return;
+        }
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        result.failed << path;
+        return;
+    }
+    ++result.written;
 }
 
 } // namespace
@@ -223,6 +298,19 @@ QImage DrawWeapon(std::int32_t id, const QString& name) {
     return picture;
 }
 
+QImage DrawVehicle(std::int32_t id, const QString& name) {
+    QImage picture(kVehicleSize, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const Palette colours = PaletteOf(id);
+    FillBackground(painter, picture.rect(), colours);
+    DrawText(painter, QRect(8, 4, 70, 30), QString::number(id), BoldFont(), colours.ink, 26, 14);
+    DrawCar(painter, QRectF(34, 30, 108, 50), colours);
+    DrawText(painter, QRect(6, 84, 164, 24), name, BoldFont(), colours.text, 18, 10);
+    return picture;
+}
+
 QImage Draw(Kind kind, std::int32_t id, const QString& name) {
     return kind == Kind::Model ? DrawModel(id, name) : DrawWeapon(id, name);
 }
@@ -262,32 +350,23 @@ RunResult WritePictures(const QString& cataloguePath, Kind kind, const QString& 
         const std::int32_t id = IdFromListEntry(entry);
         if (!done.insert(id).second)
             continue;
-        const QString path = out.filePath(QString::number(id) + QLatin1String(".jpg"));
-        const QByteArray bytes = Encode(Draw(kind, id, EntryName(entry)));
-        if (bytes.isEmpty()) {
-            result.failed << path;
-            continue;
-        }
-        if (QFileInfo::exists(path)) {
-            // A real picture put in our place wins.
-            if (!IsPlaceholder(path)) {
-                ++result.kept;
-                continue;
-            }
-            QFile current(path);
-            if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
-                ++result.unchanged;
-                continue;
-            }
-        }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            result.failed << path;
-            continue;
-        }
-        ++result.written;
+        WriteOne(out.filePath(QString::number(id) + QLatin1String(".jpg")),
+                 Draw(kind, id, EntryName(entry)), result);
     }
+    return result;
+}
+
+RunResult WriteVehiclePictures(const QString& outDir) {
+    RunResult result;
+    result.catalogueRead = true; // the names are the program's own
+    if (!QDir().mkpath(outDir)) {
+        result.failed << outDir;
+        return result;
+    }
+    const QDir out(outDir);
+    for (const VehicleModel& vehicle : VehicleModels())
+        WriteOne(out.filePath(QString::number(vehicle.id) + QLatin1String(".jpg")),
+                 DrawVehicle(vehicle.id, QString::fromStdString(vehicle.name)), result);
     return result;
 }
 

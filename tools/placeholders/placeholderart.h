@@ -26,6 +26,8 @@ inline constexpr int kModelStatusTop = 424;
 // this part of the picture, where the figure has to stand.
 inline constexpr QRect kModelPinView(210, 201, 96, 224);
 inline constexpr QSize kWeaponSize(82, 98);
+// The vehicle panel shows the picture whole; its list shows it shrunk to an icon.
+inline constexpr QSize kVehicleSize(176, 110);
 
 // The mark written into every placeholder, so that later runs can tell ours from real ones.
 inline constexpr char kMarkKey[] = "Description";
@@ -39,6 +41,7 @@ QString EntryName(const std::string& entry);
 
 QImage DrawModel(std::int32_t id, const QString& name);
 QImage DrawWeapon(std::int32_t id, const QString& name);
+QImage DrawVehicle(std::int32_t id, const QString& name);
 QImage Draw(Kind kind, std::int32_t id, const QString& name);
 
 // The JPEG bytes of a placeholder, mark included.
@@ -58,5 +61,7 @@ struct RunResult {
 // Writes <outDir>/<id>.jpg for every entry of the catalogue. Where several entries share
 // a number, the first one names the picture.
 RunResult WritePictures(const QString& cataloguePath, Kind kind, const QString& outDir);
+// Writes <outDir>/<id>.jpg for every vehicle model, named as the tree names it.
+RunResult WriteVehiclePictures(const QString& outDir);
 
 } // namespace brindle::placeholders

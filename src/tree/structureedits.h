@@ -1,0 +1,64 @@
+#pragma once
+
+// What the tree's pop-up menu does: new teams, classes and vehicles, and deleting them, each
+// one step of the document. Works on the node the menu was opened on; asks the user (through
+// Dialogs) only what the node does not say, and confirms a delete of more than one line.
+
+#include "config/serverdocument.h"
+#include "config/servermodel.h"
+#include "platform/dialogs.h"
+#include "tree/configtree.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace brindle {
+
+struct WorldPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The middle of the world map: where a new vehicle stands unless told otherwise.
+inline constexpr WorldPoint WorldMapCentre{-400, 0};
+
+class StructureEdits {
+  public:
+    StructureEdits(ServerModel& model, ServerDocument& document, Dialogs& dialogs);
+
+    // Where a new vehicle goes: the centre of what the map shows.
+    void setNewVehiclePlace(std::function<WorldPoint()> place) { m_place = std::move(place); }
+
+    // `key` is the selected node's key. Each returns true when the document took a step.
+    bool newTeam(const std::string& key);
+    bool newClass(const std::string& key);
+    bool newVehicle();
+    bool deleteSelected(const std::string& key);
+    bool deleteTeam(const std::string& key);
+    bool deleteClass(const std::string& key);
+    // The selected vehicle, else the one the user names (`shown` is offered first).
+    bool deleteVehicle(const std::string& key, std::optional<std::size_t> shown);
+
+  private:
+    std::optional<std::size_t> classLineOf(const std::string& key) const;
+    std::optional<int> teamOf(const std::string& key) const;
+    std::string templateLine(const std::string& key) const;
+    void refuse(const std::string& reason);
+
+    ServerModel& m_model;
+    ServerDocument& m_document;
+    Dialogs& m_dialogs;
+    std::function<WorldPoint()> m_place;
+};
+
+// The vehicle line of a vehicle node's key ("vehicle07" is line 6); empty for other keys.
+std::optional<std::size_t> VehicleOfKey(const std::string& key);
+// The key of the node to select after lines came or went: the line that came, else the one
+// now in the place of those that went, else the one before; else the group's own node. Only
+// nodes the tree has count (the organiser leaves some class lines without one).
+std::string KeyAfterLines(const ServerModel& model, const ConfigTree& tree,
+                          const IniDocument& document, const DocumentChange& change);
+
+} // namespace brindle

@@ -1,0 +1,260 @@
+// The vehicle panel over the document, and the tree's pop-up menu adding and deleting teams,
+// classes and vehicles: each one step, undone to the bytes as read, saved to a real file.
+
+#include "fixture.h"
+
+#include "platform/qtext.h"
+#include "tree/treebuild.h"
+#include "tree/vehiclepanel.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+QByteArray ContentOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+QByteArray Bytes(const Harness& h) {
+    return QByteArray::fromStdString(h.document.ini().bytes());
+}
+
+void Select(Harness& h, const std::string& key) {
+    TreeView& tv = h.w().treeView();
+    QVERIFY2(ShowInTree(tv, key).isValid(), key.c_str());
+    tv.setCurrentIndex(tv.indexForKey(key));
+    QCOMPARE(tv.selectedKey(), key);
+}
+
+void Trigger(Harness& h, const char* action) {
+    auto* found = h.w().contextMenu().findChild<QAction*>(action);
+    QVERIFY2(found, action);
+    found->trigger();
+}
+
+QStringList BoxTexts(const VehiclePanel& panel) {
+    QStringList texts;
+    for (const QLineEdit* box : panel.boxes)
+        texts << box->text();
+    return texts;
+}
+
+} // namespace
+
+class TestVehicles : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theVehiclePanelShowsTheLineAndShowingIsNoEdit() {
+        Harness h;
+        h.startQuietly();
+        QImage image(176, 110, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QDir().mkpath(h.programFile("images/vehicles"));
+        QVERIFY(image.save(h.programFile("images/vehicles/145.jpg"), "JPG"));
+        h.readIni(SmallIni());
+        h.w().ShowNodePanel("vehicle02");
+
+        VehiclePanel& panel = h.w().vehiclePanel();
+        QVERIFY(panel.isVisible());
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(h.w().panel(i).isHidden());
+        QCOMPARE(panel.vehicle(), std::optional<std::size_t>(1));
+        QCOMPARE(BoxTexts(panel), QStringList({"-110.0", "25.0", "10.0", "90", "2", "2"}));
+        QCOMPARE(panel.models->currentItem()->text(),
+                 QString("145 - %1").arg(Q(VehicleModelName(145))));
+        QVERIFY(panel.caption->text().startsWith("Vehicle 02"));
+        QVERIFY(!panel.picture->pixmap().isNull());
+        QCOMPARE(panel.line->text(), QString("145 -110.0 25.0 10.0 90 2 2"));
+
+        h.w().ShowNodePanel("vehicle01");
+        QCOMPARE(BoxTexts(panel), QStringList({"-100.0", "20.0", "10.0", "0", "1", "1"}));
+        QVERIFY2(panel.picture->pixmap().isNull(), "no picture of model 130 here");
+        QVERIFY(!h.document.canUndo());
+        QVERIFY(!h.w().isWindowModified());
+
+        h.w().ShowNodePanel("general");
+        QVERIFY(panel.isHidden());
+    }
+
+    void typingAndChoosingAreStepsThatUndoShowsBack() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        h.w().ShowNodePanel("vehicle02");
+        VehiclePanel& panel = h.w().vehiclePanel();
+
+        TypeInto(panel.boxes[0], "-12.5");
+        QCOMPARE(h.document.ini().vehicleLine(1),
+                 std::optional<std::string>("145 -12.5 25.0 10.0 90 2 2"));
+        QCOMPARE(h.document.undoName(), std::string("X of Vehicle 02"));
+        QCOMPARE(panel.line->text(), QString("145 -12.5 25.0 10.0 90 2 2"));
+        TypeInto(panel.boxes[5], "-1");
+        // A choice in the list: the model token, and the node's name follows.
+        const int row = RowStartingWith(panel.models, "191 - ");
+        QVERIFY(row >= 0);
+        panel.models->scrollToItem(panel.models->item(row));
+        QTest::mouseClick(panel.models->viewport(), Qt::LeftButton, {},
+                          panel.models->visualItemRect(panel.models->item(row)).center());
+        QCOMPARE(h.document.ini().vehicleLine(1),
+                 std::optional<std::string>("191 -12.5 25.0 10.0 90 2 -1"));
+        const int node = h.tree.positionOf("vehicle02");
+        QCOMPARE(h.tree.node(node).text, VehicleModelName(191));
+        QCOMPARE(h.model.Vehicles[1], std::string("191 -12.5 25.0 10.0 90 2 -1"));
+
+        // Three steps: the model, colour 2, x (typed key by key, one step).
+        QVERIFY(h.document.undo());
+        QCOMPARE(panel.models->currentItem()->text().left(4), QString("145 "));
+        QCOMPARE(h.tree.node(node).text, VehicleModelName(145));
+        QVERIFY(h.document.undo());
+        QCOMPARE(BoxTexts(panel).at(5), QString("2"));
+        QVERIFY(h.document.undo());
+        QCOMPARE(BoxTexts(panel).at(0), QString("-110.0"));
+        QCOMPARE(Bytes(h), original);
+        QVERIFY(!h.document.canUndo());
+        QVERIFY(h.document.redo());
+        QCOMPARE(BoxTexts(panel).at(0), QString("-12.5"));
+    }
+
+    void aBoxThatIsNoNumberShowsRedAndTheLineKeepsIt() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        h.w().ShowNodePanel("vehicle01");
+        QLineEdit* angle = h.w().vehiclePanel().boxes[3];
+        QVERIFY(!angle->property("invalid").toBool());
+        TypeInto(angle, "4,5");
+        QVERIFY(angle->property("invalid").toBool());
+        QVERIFY2(angle->toolTip().contains("decimals take a point"), qPrintable(angle->toolTip()));
+        QCOMPARE(h.document.ini().vehicleLine(0),
+                 std::optional<std::string>("130 -100.0 20.0 10.0 4,5 1 1"));
+        TypeInto(angle, "45");
+        QVERIFY(!angle->property("invalid").toBool());
+        // An emptied box writes nothing: a token is one word.
+        TypeInto(angle, "");
+        QCOMPARE(h.document.ini().vehicleLine(0),
+                 std::optional<std::string>("130 -100.0 20.0 10.0 45 1 1"));
+    }
+
+    void aNewVehicleIsSelectedAndUndoTakesItAway() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        Select(h, "class0a");
+        Trigger(h, "mnuNewVehicle");
+        QCOMPARE(Bytes(h), original + "vehicle = 130 -400 0 10 0 -1 -1\r\n");
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("vehicle03"));
+        QVERIFY(h.w().vehiclePanel().isVisible());
+        QCOMPARE(h.w().vehiclePanel().vehicle(), std::optional<std::size_t>(2));
+        QCOMPARE(h.tree.node(h.tree.positionOf("vehicle03")).text, VehicleModelName(130));
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+
+        h.w().undo();
+        QCOMPARE(Bytes(h), original);
+        QCOMPARE(h.tree.positionOf("vehicle03"), 0);
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("vehicle02"));
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+    }
+
+    void deletingATeamAsksFirstAndUndoBringsItBack() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        Select(h, "stat_weapon2a");
+
+        h.dialogs.messageAnswers.push_back(MessageAnswer::No);
+        Trigger(h, "mnuDeleteTeam");
+        QCOMPARE(Bytes(h), original);
+        QVERIFY2(Describe(h.dialogs.calls).contains("Delete Team 0 with its 4 classes?"),
+                 qPrintable(Describe(h.dialogs.calls)));
+
+        h.dialogs.messageAnswers.push_back(MessageAnswer::Yes);
+        Trigger(h, "mnuDeleteTeam");
+        QVERIFY(!Bytes(h).contains("class = 0 "));
+        QVERIFY(Bytes(h).contains("class = 1 96"));
+        QCOMPARE(h.document.undoName(), std::string("Delete Team 0"));
+        // Team 1 is left alone: the organiser gives a team after a gap no class nodes.
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("teams"));
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+
+        h.w().undo();
+        QCOMPARE(Bytes(h), original);
+        QVERIFY(h.tree.positionOf("class3a") > 0);
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("class0a"));
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+    }
+
+    void aNewClassAndANewTeamCopyTheSelectedClass() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        Select(h, "class1a");
+        Trigger(h, "mnuNewClass");
+        QVERIFY(Bytes(h).contains("class = 0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"
+                                  "class = 0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n"
+                                  "class = 1 96"));
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("class4a"));
+        Trigger(h, "mnuNewTeam");
+        QVERIFY(
+            Bytes(h).contains("class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n"
+                              "class = 2 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n[vehicles]"));
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("class0c"));
+        QVERIFY(h.tree.positionOf("team2") > 0);
+        h.w().undo();
+        h.w().undo();
+        QCOMPARE(Bytes(h), original);
+    }
+
+    void aFullTeamSaysSo() {
+        Harness h;
+        h.startQuietly();
+        QByteArray full;
+        for (int i = 0; i < 33; ++i)
+            full += "class = 0 " + QByteArray::number(i) + " 1 2 3 0 0 0 0 0 0 0\n";
+        h.readIni(full);
+        Select(h, "class0a");
+        Trigger(h, "mnuNewClass");
+        QCOMPARE(Bytes(h), full);
+        QVERIFY2(Describe(h.dialogs.calls).contains("Team 0 already holds 33 classes"),
+                 qPrintable(Describe(h.dialogs.calls)));
+        QVERIFY(!h.document.canUndo());
+    }
+
+    void deletingAVehicleAsksWhichAndSaveWritesTheLines() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        const std::string path = h.readIni(original);
+        h.w().ShowNodePanel("vehicle02");
+        Select(h, "class2a");
+        h.dialogs.inputAnswers.push_back("1");
+        Trigger(h, "mnuDeleteVehicle");
+        QVERIFY2(Describe(h.dialogs.calls).contains("Delete which vehicle? (1 to 2)"),
+                 qPrintable(Describe(h.dialogs.calls)));
+        // The vehicle the panel showed last is offered.
+        QCOMPARE(h.dialogs.calls.back().defaultAnswer, std::string("2"));
+        Select(h, "class2a");
+        Trigger(h, "mnuDeleteSelected");
+        QVERIFY(h.w().saveFile());
+        QByteArray expected = original;
+        expected.replace("vehicle = 130 -100.0 20.0 10.0 0 1 1\r\n", "");
+        expected.replace("class = 0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n", "");
+        QCOMPARE(ContentOf(path), expected);
+        QCOMPARE(ContentOf(path + ".bak"), original);
+    }
+};
+
+QTEST_MAIN(TestVehicles)
+#include "test_vehicles.moc"
