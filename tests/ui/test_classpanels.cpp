@@ -482,8 +482,14 @@ class TestClassPanels : public QObject {
             QCOMPARE(panel.markerPosition(), QPoint(251, 221));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
         }
-        // The release sets x and y whatever the button.
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(241, 200), first, buttons & ~first);
+        if (first == Qt::MiddleButton) {
+            // The middle button pans the map: no spawn point is set.
+            QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
+            QCOMPARE(Q(l.line(0, 1)), Q(before));
+            return;
+        }
+        // The release sets x and y whatever other button.
         QCOMPARE(l.form1().coord[0]->text(), QString("-0.25"));
         QCOMPARE(l.form1().coord[1]->text(), QString("0"));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), QString("-0.25"));
