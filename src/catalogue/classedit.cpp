@@ -89,8 +89,7 @@ std::string WeaponSummary(const std::array<std::int32_t, 3>& weaponNumbers,
     return summary;
 }
 
-Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText,
-                          const MapView& view) {
+Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText, const MapView& view) {
     Pixel pixel;
     if (!IsNumeric(xText) || !IsNumeric(yText))
         return pixel;

@@ -67,9 +67,9 @@ BoxGrip GripAt(const PixelBox& box, double x, double y, double reach) {
 
 PixelBox MoveGrip(const PixelBox& from, BoxGrip grip, std::int32_t dx, std::int32_t dy) {
     const auto add = [](std::int32_t a, std::int32_t b) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
-            std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max()));
     };
     PixelBox box = from;
     if (grip == BoxGrip::Inside) {
@@ -119,8 +119,7 @@ void BoundsEditor::mousePress(MouseButton button, double x, double y, double rea
 
 void BoundsEditor::mouseMove(bool leftAlone, double x, double y) {
     if (leftAlone && m_grip != BoxGrip::Outside) {
-        const PixelBox box =
-            MoveGrip(m_gripFrom, m_grip, Whole(x - m_pressX), Whole(y - m_pressY));
+        const PixelBox box = MoveGrip(m_gripFrom, m_grip, Whole(x - m_pressX), Whole(y - m_pressY));
         if (box != PixelBox{StartX, StartY, EndX, EndY}) {
             StartX = box.west;
             StartY = box.north;

@@ -38,8 +38,18 @@ enum class MouseButton { Left, Right, Other };
 
 // The part of the box a press takes: an edge or corner resizes it, inside moves it, outside
 // draws a new one.
-enum class BoxGrip { Outside, Inside, West, East, North, South, NorthWest, NorthEast, SouthWest,
-                     SouthEast };
+enum class BoxGrip {
+    Outside,
+    Inside,
+    West,
+    East,
+    North,
+    South,
+    NorthWest,
+    NorthEast,
+    SouthWest,
+    SouthEast
+};
 
 // Which part of `box` (picture pixels, both corner pixels inside) the point (x, y) takes:
 // an edge or corner within `reach` of it, else inside or outside. Corners before edges,

@@ -274,7 +274,9 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
     const int lastX = static_cast<int>(std::floor(seenRight / step));
     const int firstY = static_cast<int>(std::ceil(seenBottom / step));
     const int lastY = static_cast<int>(std::floor(seenTop / step));
-    const auto pixelX = [&](int n) { return static_cast<int>(std::floor(view.columnAt(n * step))); };
+    const auto pixelX = [&](int n) {
+        return static_cast<int>(std::floor(view.columnAt(n * step)));
+    };
     const auto pixelY = [&](int n) { return static_cast<int>(std::floor(view.rowAt(n * step))); };
     // Finer than the whole picture's grid, its 500-unit lines stay the stronger ones.
     const auto colour = [&](int n) {

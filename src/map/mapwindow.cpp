@@ -56,6 +56,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* 
 }
 
 const QRect MapArea(0, 0, MapRegion::LargePicture, MapRegion::LargePicture);
+// The map's part that no label or button covers: pointers go on its edge.
+const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
 constexpr int MarkerDragMergeId = 3000;
@@ -166,7 +168,7 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     m_debug->setStyleSheet("background: black; color: white; border: none;");
     m_debug->setPlainText("Idle\n");
 
-    // Over the map's lower right corner, beside the coordinates, below the rows tests compare.
+    // Over the map's lower right corner, beside the coordinates.
     const struct {
         const char* text;
         const char* tip;
@@ -185,8 +187,8 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
         left += width + 2;
         connect(button, &QToolButton::clicked, this, b.slot);
     }
-    m_layersButton = MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams",
-                               "mapLayers");
+    m_layersButton =
+        MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
     m_layersButton->setGeometry(left, 528, 556 - left, 16);
     m_layersButton->setPopupMode(QToolButton::InstantPopup);
     m_layersMenu = new QMenu(m_layersButton);
@@ -343,7 +345,7 @@ std::optional<EdgePointer> MapWindow::boxPointer() const {
                      viewOf(m_editor.EndX + 1, m_editor.EndY + 1));
     if (box.intersects(QRectF(MapArea)))
         return std::nullopt;
-    return PointerToward(box.center().x(), box.center().y(), MapArea.width(), MapArea.height());
+    return PointerToward(box.center().x(), box.center().y(), OpenMap.width(), OpenMap.height());
 }
 
 void MapWindow::paintBoxPointer(QPainter& painter) const {
@@ -358,7 +360,7 @@ void MapWindow::paintBoxPointer(QPainter& painter) const {
     QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
     // Slide it back onto the map near a corner.
     const QRectF bounds = shape.boundingRect();
-    const QRectF inside = QRectF(MapArea).adjusted(1, 1, -1, -1);
+    const QRectF inside = QRectF(OpenMap).adjusted(1, 1, -1, -1);
     QPointF shift;
     if (bounds.left() < inside.left())
         shift.rx() = inside.left() - bounds.left();
@@ -371,8 +373,8 @@ void MapWindow::paintBoxPointer(QPainter& painter) const {
     shape.translate(shift);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap,
-                        Qt::RoundJoin));
+    painter.setPen(
+        QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolygon(shape);
     painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -550,8 +552,9 @@ void MapWindow::showMouseWorld(QPointF at) {
     if (at.y() >= MapRegion::LargePicture)
         return;
     const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
-    m_mouseWorld->setText(QString("x %1  y %2").arg(Q(FormatFloat(m_view.worldX(column))),
-                                                     Q(FormatFloat(m_view.worldY(row)))));
+    m_mouseWorld->setText(
+        QString("x %1  y %2")
+            .arg(Q(FormatFloat(m_view.worldX(column))), Q(FormatFloat(m_view.worldY(row)))));
 }
 
 void MapWindow::mouseMoveEvent(QMouseEvent* event) {
@@ -695,8 +698,7 @@ bool MapWindow::event(QEvent* event) {
     } else if (const std::optional<EdgePointer> pointer = boxPointer();
                pointer && std::hypot(help->pos().x() - pointer->edgeX,
                                      help->pos().y() - pointer->edgeY) < 20) {
-        QToolTip::showText(help->globalPos(), "The world bounds lie off the map this way",
-                           this);
+        QToolTip::showText(help->globalPos(), "The world bounds lie off the map this way", this);
     } else {
         QToolTip::hideText();
     }

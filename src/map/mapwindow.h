@@ -150,8 +150,8 @@ class MapWindow : public QWidget {
     QToolButton* m_layersButton;
     QMenu* m_layersMenu;
     bool m_spaceHeld = false;
-    std::optional<QPointF> m_panFrom;          // a middle or Space drag is panning
-    std::optional<std::size_t> m_dragMarker;   // a left press took this marker
+    std::optional<QPointF> m_panFrom;        // a middle or Space drag is panning
+    std::optional<std::size_t> m_dragMarker; // a left press took this marker
     QPointF m_dragFrom;
     bool m_markerMoved = false;
 };

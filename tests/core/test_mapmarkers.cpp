@@ -103,8 +103,7 @@ TEST(MarkerAt, TheTopmostShownMarkerWins) {
     EXPECT_EQ(MarkerAt(markers, view, layers, x, y), std::nullopt);
 
     // Out of reach, and in reach again when zoomed in so the same world spot is far away.
-    EXPECT_EQ(MarkerAt(markers, view, MarkerLayers{}, x + SpawnMarkerReach + VehicleMarkerReach,
-                       y),
+    EXPECT_EQ(MarkerAt(markers, view, MarkerLayers{}, x + SpawnMarkerReach + VehicleMarkerReach, y),
               std::nullopt);
     MapView zoomed(560);
     zoomed.zoomAround(8, x, y);

@@ -288,7 +288,7 @@ TEST(MapView, GridStepFollowsTheZoom) {
         double zoom;
         double step;
     } cases[] = {{560, 1, 500}, {400, 1, 500}, {560, 1.5, 250}, {560, 2, 250}, {560, 4, 100},
-                 {560, 8, 50},  {400, 8, 50}, {560, 16, 25},   {560, 32, 10}};
+                 {560, 8, 50},  {400, 8, 50},  {560, 16, 25},   {560, 32, 10}};
     for (const auto& c : cases) {
         MapView view(c.size);
         view.set(c.zoom, 0, 0);
