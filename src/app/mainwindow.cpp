@@ -105,6 +105,12 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
         m_ctx.map.setDocument(*m_ctx.document);
     }
     m_ctx.map.setModel(m_ctx.model);
+    // A new vehicle stands where the user is looking on the map.
+    setNewVehiclePlace([this] {
+        const MapView& view = m_ctx.map.view();
+        const double middle = MapRegion::LargePicture / 2.0;
+        return WorldPoint{view.worldX(middle), view.worldY(middle)};
+    });
     // A marker clicked on the map is the node clicked in the tree.
     connect(&m_ctx.map, &MapWindow::markerChosen, this, [this](const QString& key) {
         const WorkView& view = work();

@@ -64,8 +64,10 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
             marker.key = "class" + std::to_string(c) + IndexToLetter(t);
             markers.push_back(std::move(marker));
         }
-    for (std::size_t i = 0; i < model.Vehicles.size(); ++i) {
-        const std::vector<std::string> tokens = ClassTokens(model.Vehicles[i]);
+    const std::size_t vehicles = ini ? ini->vehicleCount() : model.Vehicles.size();
+    for (std::size_t i = 0; i < vehicles; ++i) {
+        const std::vector<std::string> tokens =
+            VehicleTokens(ini ? ini->vehicleLine(i).value_or("") : model.Vehicles[i]);
         MapMarker marker;
         if (!Place(tokens, 1, 2, marker))
             continue;

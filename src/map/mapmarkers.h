@@ -31,7 +31,7 @@ struct MapMarker {
 };
 
 // Every class slot the tree shows (team by team, slot by slot), then every vehicle in file
-// order; a line whose x or y is not a number has no marker. Drawn in this order, so a later
+// order (the file's lines when there is a file, else the read's); a line whose x or y is not a number has no marker. Drawn in this order, so a later
 // marker lies on top of an earlier one.
 std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocument* ini);
 

@@ -610,7 +610,11 @@ void MapWindow::moveMarker(QPointF to) {
                m_document->setClassField(marker.line, f.PosY, FormatFloat(y), name,
                                          MarkerDragMergeId, &error);
     } else {
-        error = "vehicles are moved in the vehicle panel";
+        const std::string name = "Position of " + MarkerName(marker);
+        done = m_document->setVehicleField(marker.line, 1, FormatFloat(x), name,
+                                           MarkerDragMergeId, &error) &&
+               m_document->setVehicleField(marker.line, 2, FormatFloat(y), name,
+                                           MarkerDragMergeId, &error);
     }
     m_editing = false;
     if (!done) {

@@ -217,7 +217,14 @@ class TestMapOverview : public QObject {
 
     // On a real file: the drag is one step; Save writes only that line's x and y; undo and a
     // second Save put the original bytes back.
-    void draggingASpawnIsOneUndoableEdit() {
+    void draggingAMarkerIsOneUndoableEdit_data() {
+        QTest::addColumn<bool>("vehicle");
+        QTest::newRow("spawn") << false;
+        QTest::newRow("vehicle") << true;
+    }
+
+    void draggingAMarkerIsOneUndoableEdit() {
+        QFETCH(bool, vehicle);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("server.ini");
@@ -231,30 +238,35 @@ class TestMapOverview : public QObject {
         QVERIFY(ReadFileForEdit(path.toStdString(), bytes, stamp, why));
         Overview o(path.toStdString(), bytes, stamp);
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
-        o.w().setView(2, 100, 200);
+        o.w().setView(2, 100, 120);
 
-        const QPointF from = o.at(-378.5f, -537.2f), to(250, 180);
+        const std::size_t index = vehicle ? 2 : 0;
+        const QPointF from = vehicle ? o.at(-1200, 900) : o.at(-378.5f, -537.2f);
+        const QPointF to(250, 180);
+        QVERIFY(o.w().view().zoomed());
+        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
         LeftDrag(o.w(), from, to, 5);
         const std::string x = FormatFloat(o.w().view().worldX(250));
         const std::string y = FormatFloat(o.w().view().worldY(180));
-        const std::string moved = "0 23 " + x + " " + y + " 17.2 0 17 150 25 50 0 0";
-        QCOMPARE(QString::fromStdString(*o.document.ini().classLine(0)),
-                 QString::fromStdString(moved));
+        const std::string old = vehicle ? "130 -1200.0 900.0" : "0 23 -378.5 -537.2";
+        const std::string now = (vehicle ? "130 " : "0 23 ") + x + " " + y;
+        const std::string line =
+            vehicle ? *o.document.ini().vehicleLine(0) : *o.document.ini().classLine(0);
+        QCOMPARE(QString::fromStdString(line.substr(0, now.size())), QString::fromStdString(now));
         QCOMPARE(QString::fromStdString(o.document.undoName()),
-                 QString("Spawn position of Class #0, Team 0"));
+                 QString(vehicle ? "Position of Vehicle 1" : "Spawn position of Class #0, Team 0"));
         // The marker went with it.
-        QCOMPARE(o.w().markerAt(to), std::optional<std::size_t>(0));
+        QCOMPARE(o.w().markerAt(to), std::optional<std::size_t>(index));
         QCOMPARE(o.w().markerAt(from), std::nullopt);
 
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
         std::string expected = kIni;
-        const std::string old = "0 23 -378.5 -537.2";
-        expected.replace(expected.find(old), old.size(), "0 23 " + x + " " + y);
+        expected.replace(expected.find(old), old.size(), now);
         QCOMPARE(ReadFile(path), QString::fromStdString(expected));
 
         QVERIFY(o.document.undo());
         QVERIFY2(!o.document.canUndo(), "one drag, one step");
-        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(0));
+        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
         QCOMPARE(ReadFile(path), QString::fromStdString(kIni));
     }
