@@ -31,8 +31,8 @@ struct MapMarker {
 };
 
 // Every class slot the tree shows (team by team, slot by slot), then every vehicle in file
-// order (the file's lines when there is a file, else the read's); a line whose x or y is not a number has no marker. Drawn in this order, so a later
-// marker lies on top of an earlier one.
+// order (the file's lines when there is a file, else the read's); a line whose x or y is not a
+// number has no marker. Drawn in this order, so a later marker lies on top of an earlier one.
 std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocument* ini);
 
 // "Class #03, Team 01" and "model 87"; "Vehicle 12" and "landstal".

@@ -611,10 +611,10 @@ void MapWindow::moveMarker(QPointF to) {
                                          MarkerDragMergeId, &error);
     } else {
         const std::string name = "Position of " + MarkerName(marker);
-        done = m_document->setVehicleField(marker.line, 1, FormatFloat(x), name,
-                                           MarkerDragMergeId, &error) &&
-               m_document->setVehicleField(marker.line, 2, FormatFloat(y), name,
-                                           MarkerDragMergeId, &error);
+        done = m_document->setVehicleField(marker.line, 1, FormatFloat(x), name, MarkerDragMergeId,
+                                           &error) &&
+               m_document->setVehicleField(marker.line, 2, FormatFloat(y), name, MarkerDragMergeId,
+                                           &error);
     }
     m_editing = false;
     if (!done) {
