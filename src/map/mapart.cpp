@@ -313,10 +313,13 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
             std::clamp(pixelX(n) - textWidth / 2, kMargin, width - kMargin - textWidth);
         DrawHaloText(painter, QPointF(left, kMargin - 1 + metrics.ascent()), text);
     }
-    // Along the left, just above their line.
+    // Along the left, just above their line; none in the top row's labels.
+    const int topRow = kMargin - 1 + metrics.height();
     for (int n = firstY; n <= lastY; ++n) {
         const QString text = GridLabel(n * step);
         const int baseline = pixelY(n) - 2 - metrics.descent();
+        if (baseline - metrics.ascent() < topRow)
+            continue;
         DrawHaloText(painter, QPointF(kMargin, baseline), text);
     }
 }

@@ -61,7 +61,7 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
             marker.cls = c;
             marker.line = index;
             marker.model = Number(Token(tokens, f.ModelId));
-            marker.key = "class" + std::to_string(c) + IndexToLetter(t);
+            marker.key = "stat_position" + std::to_string(c) + IndexToLetter(t);
             markers.push_back(std::move(marker));
         }
     const std::size_t vehicles = ini ? ini->vehicleCount() : model.Vehicles.size();

@@ -27,7 +27,7 @@ struct MapMarker {
     float x = 0, y = 0;
     float angle = 0; // a vehicle's facing in degrees, counter-clockwise from north
     std::int32_t model = 0;
-    std::string key; // its node in the tree
+    std::string key; // its node in the tree: a class's spawn location item, a vehicle
 };
 
 // Every class slot the tree shows (team by team, slot by slot), then every vehicle in file

@@ -69,7 +69,6 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
     }
-    // Only while zoomed: at the whole map the corner is the map's.
     auto* fit = new QToolButton(this);
     fit->setObjectName("fitSpawnMap");
     fit->setText("Fit");
@@ -80,8 +79,6 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     // Bottom left: the panel cuts off the map's right-hand columns.
     fit->setGeometry(4, MapRegion::SmallPicture - 22, 28, 18);
     connect(fit, &QToolButton::clicked, this, &SpawnMap::fitMap);
-    fit->hide();
-    connect(this, &SpawnMap::viewChanged, fit, [this, fit] { fit->setVisible(m_map.zoomed()); });
 }
 
 void SpawnMap::changeView(const MapView& to) {

@@ -209,7 +209,7 @@ class TestMapOverview : public QObject {
         QTest::mouseClick(o.window.get(), Qt::LeftButton, {}, o.at(95.4f, -1480.2f).toPoint());
         QTest::mouseClick(o.window.get(), Qt::LeftButton, {}, o.at(-1200, 900).toPoint());
         QCOMPARE(chosen.size(), 2);
-        QCOMPARE(chosen.at(0).at(0).toString(), QString("class0b"));
+        QCOMPARE(chosen.at(0).at(0).toString(), QString("stat_position0b"));
         QCOMPARE(chosen.at(1).at(0).toString(), QString("vehicle01"));
         QVERIFY(!o.document.canUndo());
         QVERIFY2(o.w().editor().rectangleShown, "the box stays");
