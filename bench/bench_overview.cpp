@@ -1,6 +1,7 @@
 // The world map with the largest INI on it (528 spawn points, 1000 vehicles): a repaint of
 // the whole map at each zoom (budget 8 ms), one mouse move while dragging a spawn marker with
-// its edit and repaint (2 ms), and one zoom step with the picture drawn anew (16 ms).
+// its edit and repaint or while drawing a box over the markers (2 ms), and one zoom step with
+// the picture drawn anew (16 ms).
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "config/inireader.h"
@@ -109,6 +110,29 @@ void BM_OverviewMarkerDragMove(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_OverviewMarkerDragMove)->Unit(benchmark::kMicrosecond);
+
+// One mouse move while drawing a new boundary box over the markers, its repaint included.
+void BM_OverviewBoxDragMove(benchmark::State& state) {
+    Loaded l;
+    if (!l.shown()) {
+        state.SkipWithError("the map window was never exposed");
+        return;
+    }
+    Send(l.map, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+    std::int64_t move = 0;
+    for (auto _ : state) {
+        const QPointF to(200 + static_cast<double>(move % 300),
+                         200 + static_cast<double>((move * 7) % 300));
+        ++move;
+        Send(l.map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the pending repaint of the outline's strips
+    }
+    Send(l.map, QEvent::MouseButtonRelease, QPointF(300, 300), Qt::LeftButton, Qt::NoButton);
+    if (!l.map.editor().BoundsValid)
+        state.SkipWithError("the drag drew no box");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OverviewBoxDragMove)->Unit(benchmark::kMicrosecond);
 
 // One step of the wheel in or out, the view's picture drawn anew and the map repainted;
 // between zoom 1 and 32 and back.

@@ -188,6 +188,7 @@ for zoom in 8 16 32 64 128 256; do
   fi
 done
 drag_ms=$(median_ms "$work/overview.json" BM_OverviewMarkerDragMove || true)
+box_ms=$(median_ms "$work/overview.json" BM_OverviewBoxDragMove || true)
 zoom_ms=$(median_ms "$work/overview.json" BM_OverviewZoomStep || true)
 startup_ratio=$(ratio "$dump_ms" "$version_ms")
 memory_ratio=$(ratio "$loaded_kib" "$bare_kib")
@@ -212,6 +213,8 @@ report "7 map repaint, largest INI, slowest zoom" "$repaint_ms" 8 \
   "${repaint_ms:+$repaint_ms ms}" "<= 8 ms"
 report "8 map marker drag, one mouse move" "$drag_ms" 2 \
   "${drag_ms:+$drag_ms ms}" "<= 2 ms"
+report "8 the same, drawing a box over the markers" "$box_ms" 2 \
+  "${box_ms:+$box_ms ms}" "<= 2 ms"
 report "9 map zoom step, picture drawn anew" "$zoom_ms" 16 \
   "${zoom_ms:+$zoom_ms ms}" "<= 16 ms"
 # Every timing here is wall-clock: other work on the machine inflates it.

@@ -297,14 +297,16 @@ QRectF MapWindow::markerRect(const MapMarker& marker) const {
     return QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
 }
 
-void MapWindow::paintMarkers(QPainter& painter, const QRect& dirty) const {
+void MapWindow::paintMarkers(QPainter& painter, const QRegion& dirty) const {
     const std::vector<MapMarker>& all = markers();
     if (all.empty())
         return;
     painter.save();
     painter.setClipRect(MapArea);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF seen = QRectF(dirty).intersected(QRectF(MapArea));
+    const QRectF seen = QRectF(dirty.boundingRect()).intersected(QRectF(MapArea));
+    // A box's outline repaints four thin strips: only the markers on them.
+    const bool strips = dirty.rectCount() > 1;
     const QPolygonF car = VehicleShape();
     const QPen spawnPen(QColor(0, 0, 0), 1);
     const QPen carPen(QColor(20, 20, 20), 1);
@@ -319,6 +321,8 @@ void MapWindow::paintMarkers(QPainter& painter, const QRect& dirty) const {
         const double r = m.kind == MapMarker::Kind::Spawn ? 6 : 9;
         if (x + r < seen.left() || x - r > seen.right() || y + r < seen.top() ||
             y - r > seen.bottom())
+            continue;
+        if (strips && !dirty.intersects(QRectF(x - r, y - r, 2 * r, 2 * r).toAlignedRect()))
             continue;
         if (m.kind == MapMarker::Kind::Spawn) {
             painter.setPen(spawnPen);
@@ -442,7 +446,7 @@ void MapWindow::paintEvent(QPaintEvent* event) {
                        m_view.zoomed() && !m_background.isNull()
                            ? m_background
                            : WorldMapPicture(MapRegion::LargePicture));
-    paintMarkers(painter, event->rect());
+    paintMarkers(painter, event->region());
     if (m_editor.rectangleShown) {
         // One-pixel lines through both corner pixels, also for a box one pixel wide.
         const QRect r = outlineRect();

@@ -10,6 +10,7 @@
 #include "map/maptransform.h"
 
 #include <QPixmap>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -110,7 +111,7 @@ class MapWindow : public QWidget {
     // The view pixel of a picture pixel's top-left corner.
     QPointF viewOf(double pictureX, double pictureY) const;
     QRectF markerRect(const MapMarker& marker) const;
-    void paintMarkers(QPainter& painter, const QRect& dirty) const;
+    void paintMarkers(QPainter& painter, const QRegion& dirty) const;
     void paintBoxPointer(QPainter& painter) const;
     void viewChanged();
     void buildLayersMenu();
