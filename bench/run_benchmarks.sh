@@ -15,7 +15,7 @@ build="${1:-build}"
 bin="$build/bin"
 ini="$root/bench/data/largest.ini"
 
-for program in bench_reader bench_window bench_memory bench_startup bench_bare_window brindle; do
+for program in bench_reader bench_window bench_overview bench_memory bench_startup bench_bare_window brindle; do
   if [[ ! -x "$bin/$program" ]]; then
     echo "run_benchmarks: $bin/$program is missing; build with the benchmark package installed" >&2
     exit 2
@@ -79,6 +79,10 @@ echo "== reading the largest INI (bench_reader)"
 echo "== the main window and its debug log (bench_window)"
 "$bin/bench_window" --ini "$ini" --benchmark_repetitions=5 "${repeat[@]}" \
   --benchmark_out="$work/window.json"
+
+echo "== the map with the largest INI's spawns and vehicles (bench_overview)"
+"$bin/bench_overview" --benchmark_repetitions=5 "${repeat[@]}" \
+  --benchmark_out="$work/overview.json"
 
 echo "== brindle --dump against brindle --version"
 dump=("$bin/brindle" --dump "$ini")
@@ -175,6 +179,17 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b > 0) printf "%.2f", 
 reader_ms=$(median_ms "$work/reader.json" BM_ParseLargest || true)
 window_ms=$(median_ms "$work/window.json" BM_WindowParseLargest/manual_time || true)
 log_ms=$(median_ms "$work/window.json" BM_DebugLogAppend10k/manual_time || true)
+# The slowest zoom is the figure for "a repaint at any zoom".
+repaint_ms=""
+for zoom in 8 16 32 64 128 256; do
+  ms=$(median_ms "$work/overview.json" "BM_OverviewRepaint/$zoom" || true)
+  if [[ -n "$ms" ]] && { [[ -z "$repaint_ms" ]] || awk -v a="$ms" -v b="$repaint_ms" 'BEGIN { exit !(a > b) }'; }; then
+    repaint_ms=$ms
+  fi
+done
+drag_ms=$(median_ms "$work/overview.json" BM_OverviewMarkerDragMove || true)
+box_ms=$(median_ms "$work/overview.json" BM_OverviewBoxDragMove || true)
+zoom_ms=$(median_ms "$work/overview.json" BM_OverviewZoomStep || true)
 startup_ratio=$(ratio "$dump_ms" "$version_ms")
 memory_ratio=$(ratio "$loaded_kib" "$bare_kib")
 shown_ratio=$(ratio "$startup_ms" "$startup_bare_ms")
@@ -194,6 +209,14 @@ report "5 RSS loaded window vs bare window" "$memory_ratio" 1.5 \
 report "6 main window on screen vs bare window" "$shown_ratio" 1.3 \
   "${shown_ratio:+${shown_ratio}x ($startup_ms / $startup_bare_ms ms)${startup_wm:+, ${startup_wm}x wm}}" \
   "<= 1.3x"
+report "7 map repaint, largest INI, slowest zoom" "$repaint_ms" 8 \
+  "${repaint_ms:+$repaint_ms ms}" "<= 8 ms"
+report "8 map marker drag, one mouse move" "$drag_ms" 2 \
+  "${drag_ms:+$drag_ms ms}" "<= 2 ms"
+report "8 the same, drawing a box over the markers" "$box_ms" 2 \
+  "${box_ms:+$box_ms ms}" "<= 2 ms"
+report "9 map zoom step, picture drawn anew" "$zoom_ms" 16 \
+  "${zoom_ms:+$zoom_ms ms}" "<= 16 ms"
 # Every timing here is wall-clock: other work on the machine inflates it.
 load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n / 2) }'; then

@@ -104,6 +104,24 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
         m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
         m_ctx.map.setDocument(*m_ctx.document);
     }
+    m_ctx.map.setModel(m_ctx.model);
+    // A new vehicle stands where the user is looking on the map.
+    setNewVehiclePlace([this] {
+        const MapView& view = m_ctx.map.view();
+        const double middle = MapRegion::LargePicture / 2.0;
+        return WorldPoint{view.worldX(middle), view.worldY(middle)};
+    });
+    // A marker clicked on the map is the node clicked in the tree.
+    connect(&m_ctx.map, &MapWindow::markerChosen, this, [this](const QString& key) {
+        const WorkView& view = work();
+        const QModelIndex index = view.tree->indexForKey(S(key));
+        if (!index.isValid())
+            return;
+        view.tree->selectPosition(ConfigTreeModel::positionOf(index));
+        view.tree->scrollTo(index);
+        view.toolbar->show();
+        ShowNodePanel(S(key));
+    });
     updateTitleAndActions();
 
     // The design size; the cap trims it at once, start-up then makes the window compact.
@@ -467,6 +485,7 @@ void MainWindow::ParseINI(const std::string& fileName) {
         m_ctx.document->open(fileName, bytes, stamp);
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
     work().log->flush();
+    m_ctx.map.refreshMarkers();
 }
 
 bool MainWindow::saveWith(int status, const std::string& error) {

@@ -89,12 +89,15 @@ std::string WeaponSummary(const std::array<std::int32_t, 3>& weaponNumbers,
     return summary;
 }
 
-Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText) {
+Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText, const MapView& view) {
     Pixel pixel;
     if (!IsNumeric(xText) || !IsNumeric(yText))
         return pixel;
-    CoordToPixel(static_cast<float>(Val(xText)), static_cast<float>(Val(yText)), true, pixel.x,
-                 pixel.y);
+    // Each output on its own: one beyond 32 bits keeps what it held.
+    if (const auto column = view.column(static_cast<float>(Val(xText))))
+        pixel.x = *column;
+    if (const auto row = view.row(static_cast<float>(Val(yText))))
+        pixel.y = *row;
     return pixel;
 }
 
@@ -121,19 +124,18 @@ double Bounded(double value) {
 } // namespace
 
 SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yText, int shownWidth,
-                                int shownHeight) {
+                                int shownHeight, const MapView& map) {
     SpawnMarkerView view;
-    view.marker = SpawnMarkerPosition(xText, yText);
+    view.marker = SpawnMarkerPosition(xText, yText, map);
     if (!IsNumeric(xText) || !IsNumeric(yText))
         return view;
     // A pixel too far for 32 bits leaves the marker where SpawnMarkerPosition puts it, but
     // the pointer still shows the true direction.
-    const double small = MapRegion::SmallPicture;
     const float x = static_cast<float>(Val(xText)), y = static_cast<float>(Val(yText));
-    const std::optional<std::int32_t> column = PixelColumn(x, true);
-    const std::optional<std::int32_t> row = PixelRow(y, true);
-    const double left = column ? *column : Bounded((x - MapRegion::Left) / MapRegion::Size * small);
-    const double top = row ? *row : Bounded(small - (y + MapRegion::Top) / MapRegion::Size * small);
+    const std::optional<std::int32_t> column = map.column(x);
+    const std::optional<std::int32_t> row = map.row(y);
+    const double left = column ? *column : Bounded(map.columnAt(x));
+    const double top = row ? *row : Bounded(map.rowAt(y));
     const double midX = left + SpawnMarkerWidth / 2.0, midY = top + SpawnMarkerHeight / 2.0;
     const double w = std::max(shownWidth, 0), h = std::max(shownHeight, 0);
     if (midX >= 0 && midX <= w && midY >= 0 && midY <= h) {

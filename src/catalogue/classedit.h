@@ -4,6 +4,7 @@
 // model picker, the weapon slots and the spawn picker use to read and match numbers.
 
 #include "config/servermodel.h"
+#include "world/maptransform.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,9 @@ struct Pixel {
     std::int32_t x = 0;
     std::int32_t y = 0;
 };
-Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText);
+// On a zoomed view of that map, `view` places it.
+Pixel SpawnMarkerPosition(const std::string& xText, const std::string& yText,
+                          const MapView& view = MapView(MapRegion::SmallPicture));
 // The model's pin stands just above the marker.
 inline Pixel SpawnPinPosition(Pixel marker) {
     return {marker.x - 5, marker.y - 42};
@@ -81,7 +84,8 @@ struct SpawnMarkerView {
     double towardY = 0;
 };
 SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yText, int shownWidth,
-                                int shownHeight);
+                                int shownHeight,
+                                const MapView& view = MapView(MapRegion::SmallPicture));
 
 // --- Edits that reach the file
 

@@ -3,7 +3,10 @@
 #include "config/textutil.h"
 #include "world/maptransform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -30,8 +33,78 @@ std::string BoundsEditor::ArrangedStatus(const std::string& worldBounds, const P
     return DragHint;
 }
 
-void BoundsEditor::mousePress(MouseButton button, double x, double y) {
+BoxGrip GripAt(const PixelBox& box, double x, double y, double reach) {
+    const auto near = [reach](double at, double line) { return std::abs(at - line) <= reach; };
+    const bool across = y >= box.north - reach && y <= box.south + reach;
+    const bool along = x >= box.west - reach && x <= box.east + reach;
+    const bool west = across && near(x, box.west), east = across && near(x, box.east);
+    const bool north = along && near(y, box.north), south = along && near(y, box.south);
+    // The nearer of two sides when the box is narrower than the reach.
+    const bool westFirst = std::abs(x - box.west) <= std::abs(x - box.east);
+    const bool northFirst = std::abs(y - box.north) <= std::abs(y - box.south);
+    const bool w = west && (!east || westFirst), e = east && !w;
+    const bool n = north && (!south || northFirst), s = south && !n;
+    if (n && w)
+        return BoxGrip::NorthWest;
+    if (n && e)
+        return BoxGrip::NorthEast;
+    if (s && w)
+        return BoxGrip::SouthWest;
+    if (s && e)
+        return BoxGrip::SouthEast;
+    if (w)
+        return BoxGrip::West;
+    if (e)
+        return BoxGrip::East;
+    if (n)
+        return BoxGrip::North;
+    if (s)
+        return BoxGrip::South;
+    if (x > box.west && x < box.east && y > box.north && y < box.south)
+        return BoxGrip::Inside;
+    return BoxGrip::Outside;
+}
+
+PixelBox MoveGrip(const PixelBox& from, BoxGrip grip, std::int32_t dx, std::int32_t dy) {
+    const auto add = [](std::int32_t a, std::int32_t b) {
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max()));
+    };
+    PixelBox box = from;
+    if (grip == BoxGrip::Inside) {
+        box.west = add(box.west, dx);
+        box.east = add(box.east, dx);
+        box.north = add(box.north, dy);
+        box.south = add(box.south, dy);
+        return box;
+    }
+    if (grip == BoxGrip::West || grip == BoxGrip::NorthWest || grip == BoxGrip::SouthWest)
+        box.west = std::min(add(box.west, dx), box.east);
+    if (grip == BoxGrip::East || grip == BoxGrip::NorthEast || grip == BoxGrip::SouthEast)
+        box.east = std::max(add(box.east, dx), box.west);
+    if (grip == BoxGrip::North || grip == BoxGrip::NorthWest || grip == BoxGrip::NorthEast)
+        box.north = std::min(add(box.north, dy), box.south);
+    if (grip == BoxGrip::South || grip == BoxGrip::SouthWest || grip == BoxGrip::SouthEast)
+        box.south = std::max(add(box.south, dy), box.north);
+    return box;
+}
+
+void BoundsEditor::mousePress(MouseButton button, double x, double y, double reach) {
     if (button == MouseButton::Left) {
+        m_adjusted = false;
+        m_grip = BoxGrip::Outside;
+        if (rectangleShown) {
+            const PixelBox shown{StartX, StartY, EndX, EndY};
+            m_grip = GripAt(shown, x, y, reach);
+            if (m_grip != BoxGrip::Outside) {
+                m_gripFrom = shown;
+                m_pressX = x;
+                m_pressY = y;
+                Rectangle_Enabled = false;
+                return;
+            }
+        }
         StartX = Whole(x);
         StartY = Whole(y);
         Rectangle_Enabled = true;
@@ -45,16 +118,26 @@ void BoundsEditor::mousePress(MouseButton button, double x, double y) {
 }
 
 void BoundsEditor::mouseMove(bool leftAlone, double x, double y) {
-    if (leftAlone && Rectangle_Enabled)
+    if (leftAlone && m_grip != BoxGrip::Outside) {
+        const PixelBox box = MoveGrip(m_gripFrom, m_grip, Whole(x - m_pressX), Whole(y - m_pressY));
+        if (box != PixelBox{StartX, StartY, EndX, EndY}) {
+            StartX = box.west;
+            StartY = box.north;
+            DrawSquare(box.east, box.south);
+            m_adjusted = true;
+        }
+    } else if (leftAlone && Rectangle_Enabled) {
         DrawSquare(x, y);
-    else
+    } else {
         Rectangle_Enabled = false;
+        m_grip = BoxGrip::Outside;
+    }
 
     if (renderIngame) {
         PixelToCoord(Whole(x), Whole(y), false, ScrollX, ScrollY);
         m_game->writeScroll(ScrollX, ScrollY);
         ++PixelCount;
-        if (!Rectangle_Enabled && PixelCount > 15) {
+        if (!Rectangle_Enabled && m_grip == BoxGrip::Outside && PixelCount > 15) {
             PixelCount = 0;
             m_game->scrollMap(ScrollX, ScrollY);
         }
@@ -89,6 +172,11 @@ void BoundsEditor::DrawSquare(double x, double y) {
 }
 
 void BoundsEditor::mouseRelease() {
+    const bool gripped = m_grip != BoxGrip::Outside;
+    m_grip = BoxGrip::Outside;
+    // A click on the box leaves its line and texts as they were.
+    if (gripped && !m_adjusted)
+        return;
     if (!BoundsValid) {
         WorldBounds.clear();
         lblStatus = "Sorry, specified boundaries were invalid.";

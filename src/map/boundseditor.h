@@ -13,12 +13,31 @@
 
 namespace brindle {
 
-struct PointF {
-    double x = 0;
-    double y = 0;
+enum class MouseButton { Left, Right, Other };
+
+// The part of the box a press takes: an edge or corner resizes it, inside moves it, outside
+// draws a new one.
+enum class BoxGrip {
+    Outside,
+    Inside,
+    West,
+    East,
+    North,
+    South,
+    NorthWest,
+    NorthEast,
+    SouthWest,
+    SouthEast
 };
 
-enum class MouseButton { Left, Right, Other };
+// Which part of `box` (picture pixels, both corner pixels inside) the point (x, y) takes:
+// an edge or corner within `reach` of it, else inside or outside. Corners before edges,
+// edges before inside, so a box narrower than the reach is still resized.
+BoxGrip GripAt(const PixelBox& box, double x, double y, double reach);
+
+// The box a grip dragged by (dx, dy) whole pixels makes of `from`: a side never passes the
+// opposite one.
+PixelBox MoveGrip(const PixelBox& from, BoxGrip grip, std::int32_t dx, std::int32_t dy);
 
 inline constexpr const char* DragHint = "Drag a square on the map to form world boundaries.";
 
@@ -31,8 +50,9 @@ class BoundsEditor {
     explicit BoundsEditor(MapGameLink& game) : m_game(&game) {}
     void setGameLink(MapGameLink& game) { m_game = &game; }
 
-    // `buttons` tells which buttons are held: exactly one for a press.
-    void mousePress(MouseButton button, double x, double y);
+    // `buttons` tells which buttons are held: exactly one for a press. A left press on the
+    // shown box within `reach` pixels of its outline resizes it, inside it moves it.
+    void mousePress(MouseButton button, double x, double y, double reach = 4);
     void mouseMove(bool leftAlone, double x, double y);
     void mouseRelease();
     void DrawSquare(double x, double y);
@@ -63,12 +83,20 @@ class BoundsEditor {
     // The square drawn last, also when a later drag turned invalid; none drawn: all zero.
     PixelBox drawn;
     WorldBox drawnBox() const { return WorldOf(drawn); }
+    // The grip of the press that is adjusting the shown box; Outside while none is.
+    BoxGrip grip() const { return m_grip; }
+    // The shown box changed since the last left press.
+    bool adjusted() const { return m_adjusted; }
 
   private:
     // The drag hint, or why the file's box is not seen on the map.
     static std::string ArrangedStatus(const std::string& worldBounds, const PixelBox& pixels);
 
     MapGameLink* m_game;
+    BoxGrip m_grip = BoxGrip::Outside;
+    PixelBox m_gripFrom;
+    double m_pressX = 0, m_pressY = 0;
+    bool m_adjusted = false;
 };
 
 } // namespace brindle

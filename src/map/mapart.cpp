@@ -34,6 +34,7 @@ const QColor kRoad(243, 240, 226);
 const QColor kRoadCasing(190, 184, 160);
 const QColor kGrid(35, 55, 85, 50);
 const QColor kAxis(35, 55, 85, 115);
+const QColor kMajorGrid(35, 55, 85, 85);
 const QColor kLabel(38, 48, 64);
 const QColor kHalo(255, 255, 255, 200);
 
@@ -142,7 +143,7 @@ QPolygonF Islet(QPointF centre, double radius) {
     return outline;
 }
 
-QPainterPath AllLand() {
+QPainterPath MakeLand() {
     QPainterPath land =
         Closed(RoughenClosed(Mainland(), 20, 0.0)).united(Closed(AirportPlatform()));
     land.addPath(Closed(BeachIsland()));
@@ -154,8 +155,14 @@ QPainterPath AllLand() {
     return land;
 }
 
+// Made once: the union is the dearest part of drawing a zoomed view.
+const QPainterPath& AllLand() {
+    static const QPainterPath land = MakeLand();
+    return land;
+}
+
 void DrawLand(QPainter& painter) {
-    const QPainterPath land = AllLand();
+    const QPainterPath& land = AllLand();
 
     // Shallows: a lighter band along every coast.
     painter.setPen(QPen(kShallow, 80, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -238,14 +245,6 @@ void DrawRoads(QPainter& painter) {
     }
 }
 
-int PixelX(double worldX, int size) {
-    return static_cast<int>(std::floor((worldX - MapRegion::Left) / MapRegion::Size * size));
-}
-
-int PixelY(double worldY, int size) {
-    return static_cast<int>(std::floor((MapRegion::Top - worldY) / MapRegion::Size * size));
-}
-
 void DrawHaloText(QPainter& painter, QPointF baseline, const QString& text) {
     painter.setPen(kHalo);
     for (int dx = -1; dx <= 1; ++dx)
@@ -256,68 +255,95 @@ void DrawHaloText(QPainter& painter, QPointF baseline, const QString& text) {
     painter.drawText(baseline, text);
 }
 
+QString GridLabel(double value) {
+    return QString::number(static_cast<long long>(std::llround(value)));
+}
+
 // In pixels rather than world units: lines on whole pixels stay sharp, and text must not
-// be flipped by the world transform.
-void DrawGrid(QPainter& painter, int size) {
+// be flipped by the world transform. Labels keep the whole picture's size at every zoom.
+void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
+    const double step = view.gridStep();
+    const int width = shown.width(), height = shown.height();
     const double right = MapRegion::Left + MapRegion::Size;
     const double bottom = MapRegion::Top - MapRegion::Size;
-    const int firstX = static_cast<int>(std::ceil(MapRegion::Left / kGridStep));
-    const int lastX = static_cast<int>(std::floor(right / kGridStep));
-    const int firstY = static_cast<int>(std::ceil(bottom / kGridStep));
-    const int lastY = static_cast<int>(std::floor(MapRegion::Top / kGridStep));
+    const double seenLeft = std::max(MapRegion::Left, static_cast<double>(view.worldX(0)));
+    const double seenRight = std::min(right, static_cast<double>(view.worldX(width)));
+    const double seenTop = std::min(MapRegion::Top, static_cast<double>(view.worldY(0)));
+    const double seenBottom = std::max(bottom, static_cast<double>(view.worldY(height)));
+    const int firstX = static_cast<int>(std::ceil(seenLeft / step));
+    const int lastX = static_cast<int>(std::floor(seenRight / step));
+    const int firstY = static_cast<int>(std::ceil(seenBottom / step));
+    const int lastY = static_cast<int>(std::floor(seenTop / step));
+    const auto pixelX = [&](int n) {
+        return static_cast<int>(std::floor(view.columnAt(n * step)));
+    };
+    const auto pixelY = [&](int n) { return static_cast<int>(std::floor(view.rowAt(n * step))); };
+    // Finer than the whole picture's grid, its 500-unit lines stay the stronger ones.
+    const auto colour = [&](int n) {
+        if (n == 0)
+            return kAxis;
+        if (step < kGridStep && std::fmod(n * step, kGridStep) == 0)
+            return kMajorGrid;
+        return kGrid;
+    };
 
-    for (int step = firstX; step <= lastX; ++step) {
-        const double x = PixelX(step * kGridStep, size) + 0.5;
-        painter.setPen(QPen(step == 0 ? kAxis : kGrid, 1));
-        painter.drawLine(QPointF(x, 0), QPointF(x, size));
+    for (int n = firstX; n <= lastX; ++n) {
+        const double x = pixelX(n) + 0.5;
+        painter.setPen(QPen(colour(n), 1));
+        painter.drawLine(QPointF(x, 0), QPointF(x, height));
     }
-    for (int step = firstY; step <= lastY; ++step) {
-        const double y = PixelY(step * kGridStep, size) + 0.5;
-        painter.setPen(QPen(step == 0 ? kAxis : kGrid, 1));
-        painter.drawLine(QPointF(0, y), QPointF(size, y));
+    for (int n = firstY; n <= lastY; ++n) {
+        const double y = pixelY(n) + 0.5;
+        painter.setPen(QPen(colour(n), 1));
+        painter.drawLine(QPointF(0, y), QPointF(width, y));
     }
 
     QFont font(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(std::max(7, static_cast<int>(std::lround(size / 62.0))));
+    font.setPixelSize(std::max(7, static_cast<int>(std::lround(view.pictureSize() / 62.0))));
     painter.setFont(font);
     const QFontMetrics metrics(font);
     constexpr int kMargin = 3;
 
     // Along the top, centred on their line but kept inside the picture.
-    for (int step = firstX; step <= lastX; ++step) {
-        const QString text = QString::number(step * static_cast<int>(kGridStep));
-        const int width = metrics.horizontalAdvance(text);
+    for (int n = firstX; n <= lastX; ++n) {
+        const QString text = GridLabel(n * step);
+        const int textWidth = metrics.horizontalAdvance(text);
         const int left =
-            std::clamp(PixelX(step * kGridStep, size) - width / 2, kMargin, size - kMargin - width);
+            std::clamp(pixelX(n) - textWidth / 2, kMargin, width - kMargin - textWidth);
         DrawHaloText(painter, QPointF(left, kMargin - 1 + metrics.ascent()), text);
     }
-    // Along the left, just above their line.
-    for (int step = firstY; step <= lastY; ++step) {
-        const QString text = QString::number(step * static_cast<int>(kGridStep));
-        const int baseline = PixelY(step * kGridStep, size) - 2 - metrics.descent();
+    // Along the left, just above their line; none in the top row's labels.
+    const int topRow = kMargin - 1 + metrics.height();
+    for (int n = firstY; n <= lastY; ++n) {
+        const QString text = GridLabel(n * step);
+        const int baseline = pixelY(n) - 2 - metrics.descent();
+        if (baseline - metrics.ascent() < topRow)
+            continue;
         DrawHaloText(painter, QPointF(kMargin, baseline), text);
     }
 }
 
-QPixmap Draw(int size) {
-    QImage image(size, size, QImage::Format_RGB32);
+QImage Draw(const MapView& view, QSize shown) {
+    QImage image(shown, QImage::Format_RGB32);
     image.fill(kSea);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double scale = size / MapRegion::Size;
-    painter.setTransform(
-        QTransform(scale, 0, 0, -scale, -MapRegion::Left * scale, MapRegion::Top * scale));
+    const double scale = view.pictureSize() / MapRegion::Size;
+    const PointF origin = view.origin();
+    QTransform world(scale, 0, 0, -scale, -MapRegion::Left * scale, MapRegion::Top * scale);
+    if (view.zoomed())
+        world *= QTransform::fromTranslate(-origin.x, -origin.y) *
+                 QTransform::fromScale(view.zoom(), view.zoom());
+    painter.setTransform(world);
     DrawLand(painter);
     DrawRoads(painter);
 
     painter.resetTransform();
-    DrawGrid(painter, size);
+    DrawGrid(painter, view, shown);
     painter.end();
-    // Kept in 16 bits: half the memory, and the flat colours lose nothing a viewer sees.
-    // Drawn in 32 bits first so antialiased edges blend at full precision.
-    return QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB16), Qt::NoFormatConversion);
+    return image;
 }
 
 } // namespace
@@ -327,9 +353,24 @@ QPixmap WorldMapPicture(int size) {
         return QPixmap();
     static std::map<int, QPixmap> cache;
     auto found = cache.find(size);
-    if (found == cache.end())
-        found = cache.emplace(size, Draw(size)).first;
+    if (found == cache.end()) {
+        const QImage image = Draw(MapView(size), QSize(size, size));
+        // Kept in 16 bits: half the memory, and the flat colours lose nothing a viewer sees.
+        // Drawn in 32 bits first so antialiased edges blend at full precision.
+        found = cache
+                    .emplace(size, QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB16),
+                                                      Qt::NoFormatConversion))
+                    .first;
+    }
     return found->second;
+}
+
+QPixmap WorldMapView(const MapView& view, QSize shown) {
+    if (!view.zoomed() && shown == QSize(view.pictureSize(), view.pictureSize()))
+        return WorldMapPicture(view.pictureSize());
+    if (shown.isEmpty())
+        return QPixmap();
+    return QPixmap::fromImage(Draw(view, shown));
 }
 
 } // namespace brindle

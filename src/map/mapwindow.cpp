@@ -1,6 +1,7 @@
 #include "map/mapwindow.h"
 
 #include "config/serverdocument.h"
+#include "config/servermodel.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "map/mapart.h"
@@ -8,19 +9,30 @@
 #include "tree/imagelist.h"
 #include "world/maptransform.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <numbers>
 
 namespace brindle {
 
@@ -41,6 +53,35 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* 
     label->setStyleSheet(style);
     label->setAttribute(Qt::WA_TransparentForMouseEvents); // the map below takes the clicks
     return label;
+}
+
+const QRect MapArea(0, 0, MapRegion::LargePicture, MapRegion::LargePicture);
+// The map's part that no label or button covers: pointers go on its edge.
+const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
+
+// One step for every drag of a marker, apart from the boxes' typing steps.
+constexpr int MarkerDragMergeId = 3000;
+
+// Teams 14 and 15 have no colour in the spawn picker's table: charcoal and white, unlike any
+// of its fourteen and unlike each other.
+const QColor kTeam14(45, 45, 45);
+const QColor kTeam15(250, 250, 250);
+
+QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet("QToolButton { color: black; background: rgba(255, 255, 255, 210); "
+                          "border: 1px solid #606060; padding: 0 3px; font-weight: bold; }"
+                          "QToolButton::menu-indicator { image: none; }");
+    return button;
+}
+
+// A vehicle: a small car seen from above, nose towards its facing.
+QPolygonF VehicleShape() {
+    return QPolygonF({{0, -7}, {4, -3}, {4, 6}, {-4, 6}, {-4, -3}});
 }
 
 } // namespace
@@ -126,18 +167,286 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     m_debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_debug->setStyleSheet("background: black; color: white; border: none;");
     m_debug->setPlainText("Idle\n");
+
+    // Over the map's lower right corner, beside the coordinates.
+    const struct {
+        const char* text;
+        const char* tip;
+        const char* name;
+        void (MapWindow::*slot)();
+    } buttons[] = {
+        {"\u2212", "Zoom out (Ctrl+minus)", "zoomOut", &MapWindow::zoomOut},
+        {"+", "Zoom in (Ctrl+plus; or the mouse wheel)", "zoomIn", &MapWindow::zoomIn},
+        {"Fit", "The whole map (Ctrl+0)", "fitMap", &MapWindow::fitMap},
+    };
+    int left = 392;
+    for (const auto& b : buttons) {
+        QToolButton* button = MapButton(this, QString::fromUtf8(b.text), b.tip, b.name);
+        const int width = b.slot == &MapWindow::fitMap ? 30 : 20;
+        button->setGeometry(left, 528, width, 16);
+        left += width + 2;
+        connect(button, &QToolButton::clicked, this, b.slot);
+    }
+    m_layersButton =
+        MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
+    m_layersButton->setGeometry(left, 528, 556 - left, 16);
+    m_layersButton->setPopupMode(QToolButton::InstantPopup);
+    m_layersMenu = new QMenu(m_layersButton);
+    m_layersMenu->setObjectName("mapLayersMenu");
+    m_layersButton->setMenu(m_layersMenu);
+    buildLayersMenu();
+
+    for (const auto& [keys, slot] :
+         {std::pair{QKeySequence(QKeySequence::ZoomIn), &MapWindow::zoomIn},
+          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &MapWindow::zoomIn},
+          {QKeySequence(QKeySequence::ZoomOut), &MapWindow::zoomOut},
+          {QKeySequence(Qt::CTRL | Qt::Key_0), &MapWindow::fitMap}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+}
+
+void MapWindow::buildLayersMenu() {
+    m_layersMenu->clear();
+    const auto add = [this](const QString& text, bool on, const QColor& colour,
+                            std::function<void(bool)> set) {
+        QAction* action = m_layersMenu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(on);
+        if (colour.isValid()) {
+            QPixmap swatch(12, 12);
+            swatch.fill(Qt::transparent);
+            QPainter p(&swatch);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::black);
+            p.setBrush(colour);
+            p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+            action->setIcon(QIcon(swatch));
+        }
+        connect(action, &QAction::toggled, this, [this, set = std::move(set)](bool checked) {
+            set(checked);
+            update(MapArea);
+        });
+    };
+    add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
+    add("Vehicles", m_layers.vehicles, {}, [this](bool on) { m_layers.vehicles = on; });
+    m_layersMenu->addSeparator();
+    for (int team = 0; team < MarkerTeams; ++team)
+        add(QString("Team %1").arg(Q(FormatZeroHash(team))),
+            m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
+            [this, team](bool on) { m_layers.teams[static_cast<std::size_t>(team)] = on; });
+}
+
+void MapWindow::setLayers(const MarkerLayers& layers) {
+    m_layers = layers;
+    buildLayersMenu();
+    update(MapArea);
+}
+
+QColor MapWindow::teamColour(int team) const {
+    if (team == 14)
+        return kTeam14;
+    if (team == 15)
+        return kTeam15;
+    const std::array<BgrColour, 14> table = m_model ? m_model->TeamColours : InitTeamColours();
+    if (team < 0 || team >= static_cast<int>(table.size()))
+        return Qt::white;
+    const BgrColour c = table[static_cast<std::size_t>(team)];
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                  static_cast<int>((c >> 16) & 0xFF));
+}
+
+void MapWindow::setModel(const ServerModel& model) {
+    m_model = &model;
+    buildLayersMenu();
+    refreshMarkers();
+}
+
+void MapWindow::refreshMarkers() {
+    m_markersStale = true;
+    m_dragMarker.reset();
+    update(MapArea);
+}
+
+const std::vector<MapMarker>& MapWindow::markers() const {
+    if (m_markersStale) {
+        m_markers.clear();
+        if (m_model)
+            m_markers = CollectMarkers(
+                *m_model, m_document && m_document->isOpen() ? &m_document->ini() : nullptr);
+        m_markersStale = false;
+    }
+    return m_markers;
+}
+
+std::optional<std::size_t> MapWindow::markerAt(QPointF at) const {
+    if (!MapArea.contains(at.toPoint()))
+        return std::nullopt;
+    return MarkerAt(markers(), m_view, m_layers, at.x(), at.y());
+}
+
+QString MapWindow::markerTip(std::size_t index) const {
+    const std::vector<MapMarker>& all = markers();
+    if (index >= all.size())
+        return {};
+    return Q(MarkerName(all[index])) + QString(" \u2014 ") + Q(MarkerDetail(all[index]));
+}
+
+QRectF MapWindow::markerRect(const MapMarker& marker) const {
+    const QPointF at(m_view.columnAt(marker.x), m_view.rowAt(marker.y));
+    const double r = marker.kind == MapMarker::Kind::Spawn ? 6 : 9;
+    return QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
+}
+
+void MapWindow::paintMarkers(QPainter& painter, const QRegion& dirty) const {
+    const std::vector<MapMarker>& all = markers();
+    if (all.empty())
+        return;
+    painter.save();
+    painter.setClipRect(MapArea);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF seen = QRectF(dirty.boundingRect()).intersected(QRectF(MapArea));
+    // A box's outline repaints four thin strips: only the markers on them.
+    const bool strips = dirty.rectCount() > 1;
+    const QPolygonF car = VehicleShape();
+    const QPen spawnPen(QColor(0, 0, 0), 1);
+    const QPen carPen(QColor(20, 20, 20), 1);
+    const QBrush carBrush(QColor(255, 255, 255));
+    std::array<QBrush, MarkerTeams> teamBrushes;
+    for (int team = 0; team < MarkerTeams; ++team)
+        teamBrushes[static_cast<std::size_t>(team)] = QBrush(teamColour(team));
+    for (const MapMarker& m : all) {
+        if (!m_layers.shows(m))
+            continue;
+        const double x = m_view.columnAt(m.x), y = m_view.rowAt(m.y);
+        const double r = m.kind == MapMarker::Kind::Spawn ? 6 : 9;
+        if (x + r < seen.left() || x - r > seen.right() || y + r < seen.top() ||
+            y - r > seen.bottom())
+            continue;
+        if (strips && !dirty.intersects(QRectF(x - r, y - r, 2 * r, 2 * r).toAlignedRect()))
+            continue;
+        if (m.kind == MapMarker::Kind::Spawn) {
+            painter.setPen(spawnPen);
+            const auto team = static_cast<std::size_t>(std::clamp(m.team, 0, MarkerTeams - 1));
+            painter.setBrush(teamBrushes[team]);
+            painter.drawEllipse(QPointF(x, y), 4, 4);
+        } else {
+            painter.setPen(carPen);
+            painter.setBrush(carBrush);
+            QTransform turn;
+            turn.translate(x, y);
+            // The file's angle turns counter-clockwise from north; the screen's y points down.
+            turn.rotate(-m.angle);
+            painter.drawPolygon(turn.map(car));
+        }
+    }
+    painter.restore();
+}
+
+std::optional<EdgePointer> MapWindow::boxPointer() const {
+    if (!m_editor.rectangleShown)
+        return std::nullopt;
+    const QRectF box(viewOf(m_editor.StartX, m_editor.StartY),
+                     viewOf(m_editor.EndX + 1, m_editor.EndY + 1));
+    if (box.intersects(QRectF(MapArea)))
+        return std::nullopt;
+    return PointerToward(box.center().x(), box.center().y(), OpenMap.width(), OpenMap.height());
+}
+
+void MapWindow::paintBoxPointer(QPainter& painter) const {
+    const std::optional<EdgePointer> pointer = boxPointer();
+    if (!pointer)
+        return;
+    constexpr double length = 16, halfWidth = 8;
+    const QPointF toward(pointer->towardX, pointer->towardY);
+    const QPointF across(-toward.y(), toward.x());
+    const QPointF tip(pointer->edgeX, pointer->edgeY);
+    const QPointF base = tip - toward * length;
+    QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
+    // Slide it back onto the map near a corner.
+    const QRectF bounds = shape.boundingRect();
+    const QRectF inside = QRectF(OpenMap).adjusted(1, 1, -1, -1);
+    QPointF shift;
+    if (bounds.left() < inside.left())
+        shift.rx() = inside.left() - bounds.left();
+    else if (bounds.right() > inside.right())
+        shift.rx() = inside.right() - bounds.right();
+    if (bounds.top() < inside.top())
+        shift.ry() = inside.top() - bounds.top();
+    else if (bounds.bottom() > inside.bottom())
+        shift.ry() = inside.bottom() - bounds.bottom();
+    shape.translate(shift);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(shape);
+    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(255, 153, 51));
+    painter.drawPolygon(shape);
+    painter.restore();
+}
+
+QPointF MapWindow::viewOf(double pictureX, double pictureY) const {
+    if (!m_view.zoomed())
+        return {pictureX, pictureY};
+    const PointF origin = m_view.origin();
+    return {(pictureX - origin.x) * m_view.zoom(), (pictureY - origin.y) * m_view.zoom()};
+}
+
+void MapWindow::viewChanged() {
+    m_background = m_view.zoomed() ? WorldMapView(m_view, MapArea.size()) : QPixmap();
+    m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
+    update(MapArea);
+}
+
+void MapWindow::zoomBy(double factor, QPointF around) {
+    const MapView before = m_view;
+    m_view.zoomAround(factor, around.x(), around.y());
+    if (m_view.zoom() != before.zoom() || m_view.origin().x != before.origin().x ||
+        m_view.origin().y != before.origin().y)
+        viewChanged();
+}
+
+void MapWindow::zoomIn() {
+    zoomBy(MapView::ZoomStep, QRectF(MapArea).center());
+}
+
+void MapWindow::zoomOut() {
+    zoomBy(1 / MapView::ZoomStep, QRectF(MapArea).center());
+}
+
+void MapWindow::fitMap() {
+    setView(1, 0, 0);
+}
+
+void MapWindow::setView(double zoom, double originX, double originY) {
+    m_view.set(zoom, originX, originY);
+    viewChanged();
 }
 
 QRect MapWindow::outlineRect() const {
     const BoundsEditor& e = m_editor;
     // The outline covers both corner pixels, like a box drawn from start to end.
-    return QRect(QPoint(e.StartX, e.StartY), QPoint(e.EndX, e.EndY));
+    if (!m_view.zoomed())
+        return QRect(QPoint(e.StartX, e.StartY), QPoint(e.EndX, e.EndY));
+    // Zoomed, a pixel of the picture is many: the outline runs along the box's outer edges.
+    const auto whole = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), -1e6, 1e6));
+    };
+    const QPointF from = viewOf(e.StartX, e.StartY), to = viewOf(e.EndX + 1, e.EndY + 1);
+    return QRect(QPoint(whole(from.x()), whole(from.y())),
+                 QPoint(whole(to.x()) - 1, whole(to.y()) - 1));
 }
 
-void MapWindow::paintEvent(QPaintEvent*) {
+void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.drawPixmap(0, 0, WorldMapPicture(MapRegion::LargePicture));
+    painter.drawPixmap(0, 0,
+                       m_view.zoomed() && !m_background.isNull()
+                           ? m_background
+                           : WorldMapPicture(MapRegion::LargePicture));
+    paintMarkers(painter, event->region());
     if (m_editor.rectangleShown) {
         // One-pixel lines through both corner pixels, also for a box one pixel wide.
         const QRect r = outlineRect();
@@ -146,6 +455,7 @@ void MapWindow::paintEvent(QPaintEvent*) {
               QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())})
             painter.fillRect(edge, Qt::black);
     }
+    paintBoxPointer(painter);
     painter.setPen(Qt::white);
     painter.drawLine(232, 560, 232, 672);
 }
@@ -171,6 +481,10 @@ void MapWindow::showState() {
                 dirty += QRect(r.left(), r.top(), 1, r.height());
                 dirty += QRect(r.right(), r.top(), 1, r.height());
             }
+        // Off the view the outline is a pointer at the map's edge.
+        if (boxPointer() || !QRect(now).intersects(MapArea) ||
+            !QRect(m_drawnOutline).intersects(MapArea))
+            dirty += MapArea;
         update(dirty);
         m_drawnOutline = now;
     }
@@ -207,30 +521,133 @@ QString MapWindow::mouseWorldText() const {
 
 void MapWindow::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButtons held = event->buttons();
+    const QPointF p = event->position();
+    const bool onMap = MapArea.contains(p.toPoint());
+    // Panning: the middle button, or the left one with Space held.
+    if (onMap && (held == Qt::MiddleButton || (held == Qt::LeftButton && m_spaceHeld))) {
+        m_panFrom = p;
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    m_panFrom.reset();
+    m_dragMarker.reset();
+    if (held == Qt::LeftButton && onMap) {
+        if (const std::optional<std::size_t> hit = markerAt(p)) {
+            m_dragMarker = hit;
+            m_dragFrom = p;
+            m_markerMoved = false;
+            emit markerChosen(Q(markers()[*hit].key));
+            return;
+        }
+    }
     MouseButton button = MouseButton::Other;
     if (held == Qt::LeftButton)
         button = MouseButton::Left;
     else if (held == Qt::RightButton)
         button = MouseButton::Right;
-    const QPointF p = event->position();
     if (button == MouseButton::Left)
         m_dragDrawn = false;
-    m_editor.mousePress(button, p.x(), p.y());
+    const PointF at = m_view.pictureAt(p.x(), p.y());
+    m_editor.mousePress(button, at.x, at.y, 4 / m_view.zoom());
     showState();
+}
+
+void MapWindow::showMouseWorld(QPointF at) {
+    if (at.y() >= MapRegion::LargePicture)
+        return;
+    const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
+    m_mouseWorld->setText(
+        QString("x %1  y %2")
+            .arg(Q(FormatFloat(m_view.worldX(column))), Q(FormatFloat(m_view.worldY(row)))));
 }
 
 void MapWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
-    m_editor.mouseMove(event->buttons() == Qt::LeftButton, p.x(), p.y());
-    m_dragDrawn = m_dragDrawn || m_editor.Rectangle_Enabled;
-    float x = 0, y = 0;
-    PixelToCoord(RoundToInt32Or0(p.x()), RoundToInt32Or0(p.y()), false, x, y);
+    if (m_panFrom) {
+        const QPointF by = p - *m_panFrom;
+        m_panFrom = p;
+        const MapView before = m_view;
+        m_view.panBy(by.x(), by.y());
+        if (m_view.origin().x != before.origin().x || m_view.origin().y != before.origin().y)
+            viewChanged();
+        showMouseWorld(p);
+        return;
+    }
+    if (m_dragMarker) {
+        if (event->buttons() == Qt::LeftButton)
+            moveMarker(p);
+        showMouseWorld(p);
+        return;
+    }
+    const PointF at = m_view.pictureAt(p.x(), p.y());
+    m_editor.mouseMove(event->buttons() == Qt::LeftButton, at.x, at.y);
+    m_dragDrawn = m_dragDrawn || m_editor.Rectangle_Enabled || m_editor.adjusted();
     if (p.y() < MapRegion::LargePicture)
-        m_mouseWorld->setText(QString("x %1  y %2").arg(Q(FormatFloat(x)), Q(FormatFloat(y))));
+        showMouseWorld(p);
     showState();
 }
 
+void MapWindow::moveMarker(QPointF to) {
+    std::vector<MapMarker>& all = m_markers;
+    if (!m_dragMarker || *m_dragMarker >= all.size() || !m_model)
+        return;
+    // A press that barely moves is a click: it selects and changes nothing.
+    if (!m_markerMoved && std::hypot(to.x() - m_dragFrom.x(), to.y() - m_dragFrom.y()) < 2)
+        return;
+    MapMarker& marker = all[*m_dragMarker];
+    const QPointF inside(std::clamp(to.x(), 0.0, MapArea.width() - 1.0),
+                         std::clamp(to.y(), 0.0, MapArea.height() - 1.0));
+    const float x = m_view.worldX(RoundToInt32Or0(inside.x()));
+    const float y = m_view.worldY(RoundToInt32Or0(inside.y()));
+    if (m_markerMoved && x == marker.x && y == marker.y)
+        return;
+    if (!m_document || !m_document->isOpen())
+        return;
+    std::string error;
+    bool done = false;
+    m_editing = true;
+    if (marker.kind == MapMarker::Kind::Spawn) {
+        const std::string name = "Spawn position of " + MarkerName(marker);
+        const ClassFieldPositions& f = m_model->ClassField;
+        done = m_document->setClassField(marker.line, f.PosX, FormatFloat(x), name,
+                                         MarkerDragMergeId, &error) &&
+               m_document->setClassField(marker.line, f.PosY, FormatFloat(y), name,
+                                         MarkerDragMergeId, &error);
+    } else {
+        const std::string name = "Position of " + MarkerName(marker);
+        done = m_document->setVehicleField(marker.line, 1, FormatFloat(x), name, MarkerDragMergeId,
+                                           &error) &&
+               m_document->setVehicleField(marker.line, 2, FormatFloat(y), name, MarkerDragMergeId,
+                                           &error);
+    }
+    m_editing = false;
+    if (!done) {
+        DEBG("Could not move " + MarkerName(marker) + ": " + error + ".");
+        m_dragMarker.reset();
+        return;
+    }
+    m_markerMoved = true;
+    const QRectF before = markerRect(marker);
+    marker.x = x;
+    marker.y = y;
+    update(before.united(markerRect(marker)).toAlignedRect().adjusted(-1, -1, 1, 1));
+}
+
 void MapWindow::mouseReleaseEvent(QMouseEvent*) {
+    if (m_panFrom) {
+        m_panFrom.reset();
+        unsetCursor();
+        return;
+    }
+    if (m_dragMarker) {
+        m_dragMarker.reset();
+        if (m_markerMoved && m_document) {
+            m_document->endTyping(); // one drag, one step
+            refreshMarkers();
+        }
+        m_markerMoved = false;
+        return;
+    }
     m_editor.mouseRelease();
     showState();
     // Only a drag composes a new line; a click repeats the last one and changes no file.
@@ -249,6 +666,53 @@ void MapWindow::mouseReleaseEvent(QMouseEvent*) {
         DEBG("The world bounds could not be set in the file: " + error + ".");
 }
 
+void MapWindow::wheelEvent(QWheelEvent* event) {
+    const QPointF p = event->position();
+    if (!MapArea.contains(p.toPoint()) || event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    zoomBy(std::pow(MapView::ZoomStep, event->angleDelta().y() / 120.0), p);
+    showMouseWorld(p);
+    event->accept();
+}
+
+void MapWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            m_spaceHeld = true;
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MapWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            m_spaceHeld = false;
+        event->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+bool MapWindow::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (const std::optional<std::size_t> hit = markerAt(help->pos())) {
+        QToolTip::showText(help->globalPos(), markerTip(*hit), this);
+    } else if (const std::optional<EdgePointer> pointer = boxPointer();
+               pointer && std::hypot(help->pos().x() - pointer->edgeX,
+                                     help->pos().y() - pointer->edgeY) < 20) {
+        QToolTip::showText(help->globalPos(), "The world bounds lie off the map this way", this);
+    } else {
+        QToolTip::hideText();
+    }
+    return true;
+}
+
 void MapWindow::setDocument(ServerDocument& document) {
     m_document = &document;
     // The document may outlive the window: a change after it is gone reaches nobody.
@@ -259,6 +723,11 @@ void MapWindow::setDocument(ServerDocument& document) {
 }
 
 void MapWindow::documentChanged(const DocumentChange& change) {
+    // Our own drag moved its marker already.
+    if (!m_editing && change.kind != DocumentChange::Kind::Saved &&
+        change.kind != DocumentChange::Kind::History &&
+        change.kind != DocumentChange::Kind::General)
+        refreshMarkers();
     if (m_editing || change.kind != DocumentChange::Kind::General || change.key != "worldbounds")
         return;
     const std::optional<std::string> value = m_document->ini().general("worldbounds");

@@ -1,26 +1,36 @@
 #pragma once
 
-// The "World Boundaries" window: the 560-pixel world map on which a rectangle is dragged,
-// the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
+// The "World Boundaries" window: the 560-pixel world map on which a rectangle is dragged
+// (or its edges, corners and inside), every spawn point and vehicle of the file, zoom and
+// pan, the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
 
 #include "gamelink/gamelink.h"
 #include "map/boundseditor.h"
+#include "map/mapmarkers.h"
+#include "world/maptransform.h"
 
+#include <QPixmap>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 class QLineEdit;
 class QLabel;
 class QCheckBox;
 class QPushButton;
+class QToolButton;
+class QMenu;
 
 namespace brindle {
 
 class ServerDocument;
 struct DocumentChange;
+struct ServerModel;
 
 class MapWindow : public QWidget {
     Q_OBJECT
@@ -31,6 +41,10 @@ class MapWindow : public QWidget {
     // A drag that composes a line becomes the file's world bounds (one step), and the box
     // follows the file's value when undo or redo changes it.
     void setDocument(ServerDocument& document);
+    // Where the markers' slots, team colours and vehicles are read from; the markers are read
+    // anew after every change of the document and at refreshMarkers.
+    void setModel(const ServerModel& model);
+    void refreshMarkers();
     // Asked before the window closes (and the program with it); false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
@@ -54,20 +68,55 @@ class MapWindow : public QWidget {
     QPushButton* copyButton() const { return m_copy; }
     QCheckBox* renderIngame() const { return m_renderIngame; }
 
+    // The view of the map: zoom and pan.
+    const MapView& view() const { return m_view; }
+    void zoomBy(double factor, QPointF around);
+    void zoomIn();
+    void zoomOut();
+    void fitMap();
+    void setView(double zoom, double originX, double originY);
+
+    const std::vector<MapMarker>& markers() const;
+    MarkerLayers& layers() { return m_layers; }
+    void setLayers(const MarkerLayers& layers);
+    // The marker under a view pixel, topmost first; empty when none.
+    std::optional<std::size_t> markerAt(QPointF at) const;
+    // The tooltip of a marker: its name and what it is.
+    QString markerTip(std::size_t index) const;
+    QColor teamColour(int team) const;
+    // The pointer drawn at the map's edge towards a box that lies off the view; empty without.
+    std::optional<EdgePointer> boxPointer() const;
+    QMenu* layersMenu() const { return m_layersMenu; }
+
   signals:
     // Closing the map window ends the program.
     void closed();
+    // A click on a marker: the tree node of its class or vehicle.
+    void markerChosen(const QString& key);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void showState();
     QRect outlineRect() const;
+    // The view pixel of a picture pixel's top-left corner.
+    QPointF viewOf(double pictureX, double pictureY) const;
+    QRectF markerRect(const MapMarker& marker) const;
+    void paintMarkers(QPainter& painter, const QRegion& dirty) const;
+    void paintBoxPointer(QPainter& painter) const;
+    void viewChanged();
+    void buildLayersMenu();
+    void moveMarker(QPointF to);
+    void showMouseWorld(QPointF at);
     // The box a launch shows in the game: the file's world bounds where they place on the
     // map, else the square drawn last.
     WorldBox shownBox() const;
@@ -92,6 +141,20 @@ class MapWindow : public QWidget {
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
     std::function<bool()> m_closeGuard;
+
+    const ServerModel* m_model = nullptr;
+    MapView m_view;
+    QPixmap m_background; // the view's part of the map, drawn when the view changes
+    mutable std::vector<MapMarker> m_markers;
+    mutable bool m_markersStale = true;
+    MarkerLayers m_layers;
+    QToolButton* m_layersButton;
+    QMenu* m_layersMenu;
+    bool m_spaceHeld = false;
+    std::optional<QPointF> m_panFrom;        // a middle or Space drag is panning
+    std::optional<std::size_t> m_dragMarker; // a left press took this marker
+    QPointF m_dragFrom;
+    bool m_markerMoved = false;
 };
 
 } // namespace brindle

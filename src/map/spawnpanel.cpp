@@ -10,12 +10,18 @@
 #include <algorithm>
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
+#include <QToolButton>
 #include <QToolTip>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace brindle {
 
@@ -53,6 +59,92 @@ class Marker : public QWidget {
 SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     setObjectName("MAPVC");
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    for (const auto& [keys, slot] :
+         {std::pair{QKeySequence(QKeySequence::ZoomIn), &SpawnMap::zoomIn},
+          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &SpawnMap::zoomIn},
+          {QKeySequence(QKeySequence::ZoomOut), &SpawnMap::zoomOut},
+          {QKeySequence(Qt::CTRL | Qt::Key_0), &SpawnMap::fitMap}}) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
+    auto* fit = new QToolButton(this);
+    fit->setObjectName("fitSpawnMap");
+    fit->setText("Fit");
+    fit->setToolTip("The whole map (Ctrl+0); the wheel zooms, the middle button pans");
+    fit->setFocusPolicy(Qt::NoFocus);
+    fit->setStyleSheet("QToolButton { color: black; background: rgba(255, 255, 255, 210); "
+                       "border: 1px solid #606060; padding: 0 3px; font-weight: bold; }");
+    // Bottom left: the panel cuts off the map's right-hand columns.
+    fit->setGeometry(4, MapRegion::SmallPicture - 22, 28, 18);
+    connect(fit, &QToolButton::clicked, this, &SpawnMap::fitMap);
+}
+
+void SpawnMap::changeView(const MapView& to) {
+    const PointF was = m_map.origin(), now = to.origin();
+    if (to.zoom() == m_map.zoom() && was.x == now.x && was.y == now.y)
+        return;
+    m_map = to;
+    m_background = m_map.zoomed() ? WorldMapView(m_map, size()) : QPixmap();
+    update();
+    emit viewChanged();
+}
+
+void SpawnMap::zoomBy(double factor, QPointF around) {
+    MapView to = m_map;
+    to.zoomAround(factor, around.x(), around.y());
+    changeView(to);
+}
+
+void SpawnMap::zoomIn() {
+    zoomBy(MapView::ZoomStep, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void SpawnMap::zoomOut() {
+    zoomBy(1 / MapView::ZoomStep, QPointF(width() / 2.0, height() / 2.0));
+}
+
+void SpawnMap::fitMap() {
+    setView(1, 0, 0);
+}
+
+void SpawnMap::setView(double zoom, double originX, double originY) {
+    MapView to = m_map;
+    to.set(zoom, originX, originY);
+    changeView(to);
+}
+
+void SpawnMap::mousePressEvent(QMouseEvent* event) {
+    const Qt::MouseButtons held = event->buttons();
+    m_panning = held == Qt::MiddleButton || (held == Qt::LeftButton && m_spaceHeld);
+    if (m_panning) {
+        m_panFrom = event->position();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void SpawnMap::wheelEvent(QWheelEvent* event) {
+    if (event->angleDelta().y() == 0) {
+        event->ignore();
+        return;
+    }
+    zoomBy(std::pow(MapView::ZoomStep, event->angleDelta().y() / 120.0), event->position());
+    event->accept();
+}
+
+void SpawnMap::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space)
+        return QWidget::keyPressEvent(event);
+    if (!event->isAutoRepeat())
+        m_spaceHeld = true;
+}
+
+void SpawnMap::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space)
+        return QWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        m_spaceHeld = false;
 }
 
 void SpawnMap::setPointer(const SpawnMarkerView& view, const QColor& colour, const QSize& shown,
@@ -90,7 +182,10 @@ QPolygonF SpawnMap::pointer() const {
 
 void SpawnMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawPixmap(0, 0, WorldMapPicture(MapRegion::SmallPicture));
+    p.drawPixmap(0, 0,
+                 m_map.zoomed() && !m_background.isNull()
+                     ? m_background
+                     : WorldMapPicture(MapRegion::SmallPicture));
     if (!showsPointer())
         return;
     p.setRenderHint(QPainter::Antialiasing);
@@ -117,11 +212,24 @@ bool SpawnMap::event(QEvent* event) {
 }
 
 void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
+    if (m_panning) {
+        const QPointF by = event->position() - m_panFrom;
+        m_panFrom = event->position();
+        MapView to = m_map;
+        to.panBy(by.x(), by.y());
+        changeView(to);
+        return;
+    }
     if (event->buttons() == Qt::LeftButton)
         emit pointChosen(event->position().x(), event->position().y());
 }
 
 void SpawnMap::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_panning) {
+        m_panning = false;
+        unsetCursor();
+        return;
+    }
     emit pointChosen(event->position().x(), event->position().y());
     emit released();
 }
@@ -134,6 +242,7 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
     MAPVC = new SpawnMap(this);
     MAPVC->setGeometry(0, 16, MapRegion::SmallPicture, MapRegion::SmallPicture);
     connect(MAPVC, &SpawnMap::pointChosen, this, &SpawnPanel::mapPointChosen);
+    connect(MAPVC, &SpawnMap::viewChanged, this, &SpawnPanel::showMarker);
     // One click or drag is one step.
     connect(MAPVC, &SpawnMap::released, this, [this] {
         if (m_edits)
@@ -206,8 +315,8 @@ void SpawnPanel::mapPointChosen(double x, double y) {
 }
 
 void SpawnPanel::setFromPixel(double x, double y) {
-    float worldX = 0, worldY = 0;
-    PixelToCoord(RoundToInt32Or0(x), RoundToInt32Or0(y), true, worldX, worldY);
+    const float worldX = MAPVC->view().worldX(RoundToInt32Or0(x));
+    const float worldY = MAPVC->view().worldY(RoundToInt32Or0(y));
     m_form1.coord[0]->setText(Q(FormatFloat(worldX)));
     m_form1.coord[1]->setText(Q(FormatFloat(worldY)));
 }
@@ -239,7 +348,7 @@ void SpawnPanel::showMarker() {
     // The panel cuts off the map's right-hand columns: a marker there is off the map too.
     const QSize shown(std::min(MAPVC->width(), width() - MAPVC->x()),
                       std::min(MAPVC->height(), height() - MAPVC->y()));
-    m_view = ViewSpawnMarker(x, y, shown.width(), shown.height());
+    m_view = ViewSpawnMarker(x, y, shown.width(), shown.height(), MAPVC->view());
     pointPed->move(m_view.marker.x, m_view.marker.y);
     const Pixel pin = SpawnPinPosition(m_view.marker);
     picPedCoords->move(pin.x, pin.y);

@@ -6,8 +6,10 @@
 
 #include "catalogue/classedit.h"
 #include "config/servermodel.h"
+#include "world/maptransform.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QPolygonF>
 #include <array>
 #include <optional>
@@ -33,22 +35,44 @@ class SpawnMap : public QWidget {
     // The pointer's outline in map pixels; empty without one.
     QPolygonF pointer() const;
 
+    // Zoom (the wheel around the mouse, Ctrl+plus and minus, Fit) and pan (the middle button
+    // or Space with the left one).
+    const MapView& view() const { return m_map; }
+    void zoomBy(double factor, QPointF around);
+    void zoomIn();
+    void zoomOut();
+    void fitMap();
+    void setView(double zoom, double originX, double originY);
+
   signals:
     void pointChosen(double x, double y);
     // After the release's point: a click or drag on the map is over.
     void released();
+    // Zoomed or panned: what is on it moves.
+    void viewChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
+    void changeView(const MapView& to);
+
     SpawnMarkerView m_view;
     QColor m_colour;
     QSize m_shown;
     QString m_tip;
+    MapView m_map{MapRegion::SmallPicture};
+    QPixmap m_background;
+    bool m_spaceHeld = false;
+    bool m_panning = false;
+    QPointF m_panFrom;
 };
 
 class SpawnPanel : public QFrame {

@@ -2,6 +2,9 @@
 
 #include "config/textutil.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace brindle {
 
 namespace {
@@ -10,15 +13,86 @@ double PictureSize(bool small) {
 }
 } // namespace
 
+// Zero offset and unit zoom leave every double as it was: the whole picture at scale 1 gives
+// exactly the picture's own pixels.
+double MapView::columnAt(double worldX) const {
+    const double u = (worldX - MapRegion::Left) / MapRegion::Size;
+    return (u * m_size - m_originX) * m_zoom;
+}
+
+double MapView::rowAt(double worldY) const {
+    const double s = m_size;
+    const double v = (worldY + MapRegion::Top) / MapRegion::Size;
+    return (s - v * s - m_originY) * m_zoom;
+}
+
+std::optional<std::int32_t> MapView::column(float worldX) const {
+    return RoundToInt32(columnAt(worldX));
+}
+
+std::optional<std::int32_t> MapView::row(float worldY) const {
+    return RoundToInt32(rowAt(worldY));
+}
+
+PointF MapView::pictureAt(double column, double row) const {
+    return {column / m_zoom + m_originX, row / m_zoom + m_originY};
+}
+
+float MapView::worldX(double column) const {
+    const double k = MapRegion::Size / m_size;
+    return static_cast<float>(MapRegion::Left + pictureAt(column, 0).x * k);
+}
+
+float MapView::worldY(double row) const {
+    const double k = MapRegion::Size / m_size;
+    return static_cast<float>(MapRegion::Top - pictureAt(0, row).y * k);
+}
+
+void MapView::set(double zoom, double originX, double originY) {
+    m_zoom = std::isfinite(zoom) ? std::clamp(zoom, MinZoom, MaxZoom) : MinZoom;
+    m_originX = std::isfinite(originX) ? originX : 0;
+    m_originY = std::isfinite(originY) ? originY : 0;
+    keepInside();
+}
+
+void MapView::zoomAround(double factor, double x, double y) {
+    const PointF fixed = pictureAt(x, y);
+    const double zoom = std::clamp(m_zoom * factor, MinZoom, MaxZoom);
+    set(zoom, fixed.x - x / zoom, fixed.y - y / zoom);
+}
+
+void MapView::panBy(double dx, double dy) {
+    set(m_zoom, m_originX - dx / m_zoom, m_originY - dy / m_zoom);
+}
+
+void MapView::fit() {
+    set(1, 0, 0);
+}
+
+void MapView::keepInside() {
+    // The view shows m_size / m_zoom picture pixels each way; at zoom 1 the whole picture.
+    const double room = m_size - m_size / m_zoom;
+    m_originX = std::clamp(m_originX, 0.0, room);
+    m_originY = std::clamp(m_originY, 0.0, room);
+}
+
+double MapView::gridStep(double minPixels) const {
+    const double pixelsPerUnit = 1 / unitsPerPixel();
+    double step = 500;
+    for (const double finer : {250.0, 100.0, 50.0, 25.0, 10.0, 5.0}) {
+        if (finer * pixelsPerUnit < minPixels)
+            break;
+        step = finer;
+    }
+    return step;
+}
+
 std::optional<std::int32_t> PixelColumn(float coordX, bool small) {
-    const double u = (static_cast<double>(coordX) - MapRegion::Left) / MapRegion::Size;
-    return RoundToInt32(u * PictureSize(small));
+    return MapView(static_cast<int>(PictureSize(small))).column(coordX);
 }
 
 std::optional<std::int32_t> PixelRow(float coordY, bool small) {
-    const double s = PictureSize(small);
-    const double v = (static_cast<double>(coordY) + MapRegion::Top) / MapRegion::Size;
-    return RoundToInt32(s - v * s);
+    return MapView(static_cast<int>(PictureSize(small))).row(coordY);
 }
 
 void CoordToPixel(float coordX, float coordY, bool small, std::int32_t& pixelX,
@@ -31,9 +105,9 @@ void CoordToPixel(float coordX, float coordY, bool small, std::int32_t& pixelX,
 
 void PixelToCoord(std::int32_t pixelX, std::int32_t pixelY, bool small, float& coordX,
                   float& coordY) {
-    const double k = MapRegion::Size / PictureSize(small);
-    coordX = static_cast<float>(MapRegion::Left + pixelX * k);
-    coordY = static_cast<float>(MapRegion::Top - pixelY * k);
+    const MapView whole(static_cast<int>(PictureSize(small)));
+    coordX = whole.worldX(pixelX);
+    coordY = whole.worldY(pixelY);
 }
 
 std::optional<PixelBox> PixelsOf(const WorldBox& box) {

@@ -1,7 +1,9 @@
 #pragma once
 
 // World coordinates <-> pixels on the two map pictures (560 and 400 pixels square) of the
-// region x -2350..1550, y -1950..1950, north up.
+// region x -2350..1550, y -1950..1950, north up, and on a zoomed and panned view of either.
+// Every conversion of the map code goes through MapView; the free functions are its view of a
+// whole picture at scale 1.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +17,63 @@ inline constexpr double Size = 3900;
 inline constexpr int LargePicture = 560;
 inline constexpr int SmallPicture = 400;
 } // namespace MapRegion
+
+struct PointF {
+    double x = 0;
+    double y = 0;
+};
+
+// A view of a map picture: `zoom` view pixels per picture pixel, and the picture pixel (in
+// fractions) shown at the view's top-left. At zoom 1 from (0, 0) a view pixel is the picture's
+// own, with the rounding of the picture's conversions bit for bit.
+class MapView {
+  public:
+    static constexpr double MinZoom = 1;
+    static constexpr double MaxZoom = 32;
+    // One step of the wheel or of Ctrl+plus.
+    static constexpr double ZoomStep = 1.4142135623730951;
+
+    explicit MapView(int pictureSize = MapRegion::LargePicture) : m_size(pictureSize) {}
+
+    int pictureSize() const { return m_size; }
+    double zoom() const { return m_zoom; }
+    PointF origin() const { return {m_originX, m_originY}; }
+    bool zoomed() const { return m_zoom != 1 || m_originX != 0 || m_originY != 0; }
+    // World units per view pixel.
+    double unitsPerPixel() const { return MapRegion::Size / m_size / m_zoom; }
+
+    // Where a world position falls in the view, unrounded.
+    double columnAt(double worldX) const;
+    double rowAt(double worldY) const;
+    // Rounded to the nearest view pixel (halves to even); empty beyond 32 bits or for NaN.
+    std::optional<std::int32_t> column(float worldX) const;
+    std::optional<std::int32_t> row(float worldY) const;
+    // The world position of a view pixel's top-left corner, in float as the file holds it.
+    float worldX(double column) const;
+    float worldY(double row) const;
+    // The picture pixel under a view pixel, unrounded.
+    PointF pictureAt(double column, double row) const;
+
+    // Zooms by `factor` keeping the world point under the view pixel (x, y) where it is; the
+    // result is kept within MinZoom..MaxZoom and the view within the picture.
+    void zoomAround(double factor, double x, double y);
+    // Moves the picture by (dx, dy) view pixels, kept within the picture.
+    void panBy(double dx, double dy);
+    // The whole picture at zoom 1.
+    void fit();
+    void set(double zoom, double originX, double originY);
+
+    // The spacing of the grid's lines in world units: 500 on the whole picture, finer as the
+    // view zooms in, never closer than `minPixels` view pixels.
+    double gridStep(double minPixels = 40) const;
+
+  private:
+    void keepInside();
+
+    int m_size;
+    double m_zoom = 1;
+    double m_originX = 0, m_originY = 0;
+};
 
 // The pixel column of a world x and the pixel row of a world y; empty when the pixel does not
 // fit a 32-bit integer or the value is not a number.

@@ -4,6 +4,8 @@
 
 #include "map/boundseditor.h"
 
+#include "config/textutil.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -212,10 +214,10 @@ TEST_F(BoundsEditorTest, DragWestOrNorthDrawsNothingAndReleaseSaysInvalid) {
 
 TEST_F(BoundsEditorTest, DraggingBackPastTheStartRemovesTheRectangle) {
     drag(100, 100, 300, 250); // a valid rectangle first, so the boxes have values
-    press(200, 200);
-    drag(250, 260);
+    press(320, 200);          // outside it: inside would move it
+    drag(370, 260);
     ASSERT_TRUE(editor.rectangleShown);
-    drag(150, 260);
+    drag(310, 260);
     EXPECT_FALSE(editor.rectangleShown);
     EXPECT_FALSE(editor.BoundsValid);
     editor.mouseRelease();
@@ -635,6 +637,118 @@ TEST_F(BoundsEditorTest, UntickedNothingGoesToTheGame) {
     EXPECT_TRUE(game.scrolls.empty());
     EXPECT_TRUE(game.follows.empty());
     EXPECT_EQ(editor.PixelCount, 0);
+}
+
+} // namespace
+} // namespace brindle
+
+namespace brindle {
+namespace {
+
+// ---- Adjusting the shown box by its edges, corners and inside ----
+
+TEST(GripAt, EdgesCornersInsideAndOutside) {
+    const PixelBox box{100, 200, 300, 260}; // west, north, east, south
+    const struct {
+        double x, y;
+        BoxGrip grip;
+    } cases[] = {
+        {100, 230, BoxGrip::West},      {303, 230, BoxGrip::East},
+        {200, 197, BoxGrip::North},     {200, 264, BoxGrip::South},
+        {98, 202, BoxGrip::NorthWest},  {302, 198, BoxGrip::NorthEast},
+        {104, 258, BoxGrip::SouthWest}, {300, 260, BoxGrip::SouthEast},
+        {200, 230, BoxGrip::Inside},    {105, 205, BoxGrip::Inside},
+        {95, 230, BoxGrip::Outside},    {200, 195, BoxGrip::Outside},
+        {310, 270, BoxGrip::Outside},   {100, 150, BoxGrip::Outside},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GripAt(box, c.x, c.y, 4), c.grip) << c.x << ", " << c.y;
+    // A box narrower than the reach: the nearer side, never the inside.
+    const PixelBox thin{100, 100, 102, 200};
+    EXPECT_EQ(GripAt(thin, 100.5, 150, 4), BoxGrip::West);
+    EXPECT_EQ(GripAt(thin, 101.8, 150, 4), BoxGrip::East);
+}
+
+TEST(MoveGrip, SidesFollowAndNeverPassTheOppositeOne) {
+    const PixelBox box{100, 200, 300, 260};
+    EXPECT_EQ(MoveGrip(box, BoxGrip::Inside, 10, -20), (PixelBox{110, 180, 310, 240}));
+    EXPECT_EQ(MoveGrip(box, BoxGrip::West, -5, 99), (PixelBox{95, 200, 300, 260}));
+    EXPECT_EQ(MoveGrip(box, BoxGrip::SouthEast, 7, 9), (PixelBox{100, 200, 307, 269}));
+    EXPECT_EQ(MoveGrip(box, BoxGrip::NorthWest, 500, 500), (PixelBox{300, 260, 300, 260}));
+    EXPECT_EQ(MoveGrip(box, BoxGrip::North, 0, -1000), (PixelBox{100, -800, 300, 260}));
+}
+
+class AdjustBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(editor.ArrangeTests("550.0 -1050.0 500.0 -500.0", why)) << why;
+        from = {editor.StartX, editor.StartY, editor.EndX, editor.EndY};
+        game.shown.clear();
+    }
+    void dragFrom(double x, double y, double toX, double toY) {
+        editor.mousePress(MouseButton::Left, x, y);
+        editor.mouseMove(true, toX, toY);
+        editor.mouseRelease();
+    }
+    PixelBox now() const { return {editor.StartX, editor.StartY, editor.EndX, editor.EndY}; }
+
+    RecordingGame game;
+    BoundsEditor editor{game};
+    PixelBox from;
+};
+
+TEST_F(AdjustBoxTest, PressOnTheEastEdgeResizesAndComposesTheLine) {
+    editor.renderIngame = true;
+    dragFrom(from.east, (from.north + from.south) / 2.0, from.east + 20, 0);
+    EXPECT_EQ(now(), (PixelBox{from.west, from.north, from.east + 20, from.south}));
+    const WorldBox world = WorldOf(now());
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = " + FormatFloat(world.upperX) + " " +
+                                      FormatFloat(world.lowerX) + " " + FormatFloat(world.upperY) +
+                                      " " + FormatFloat(world.lowerY));
+    EXPECT_EQ(editor.txtUpperX, FormatFloat(world.upperX));
+    EXPECT_EQ(editor.LowerX, WorldOf(from).lowerX) << "the west side stays on its pixel";
+    ASSERT_FALSE(game.shown.empty()) << "the in-game box follows";
+    EXPECT_EQ(game.shown.back().upperX, world.upperX);
+    EXPECT_TRUE(editor.adjusted());
+}
+
+TEST_F(AdjustBoxTest, PressOnACornerResizesBothSides) {
+    dragFrom(from.west, from.north, from.west - 10, from.north - 30);
+    EXPECT_EQ(now(), (PixelBox{from.west - 10, from.north - 30, from.east, from.south}));
+    EXPECT_TRUE(editor.BoundsValid);
+}
+
+TEST_F(AdjustBoxTest, PressInsideMovesTheWholeBox) {
+    dragFrom((from.west + from.east) / 2.0, (from.north + from.south) / 2.0,
+             (from.west + from.east) / 2.0 - 40, (from.north + from.south) / 2.0 + 25);
+    EXPECT_EQ(now(), (PixelBox{from.west - 40, from.north + 25, from.east - 40, from.south + 25}));
+    EXPECT_EQ(editor.EndX - editor.StartX, from.east - from.west) << "same size";
+}
+
+TEST_F(AdjustBoxTest, PressOutsideDrawsANewBox) {
+    dragFrom(10, 10, 50, 60);
+    EXPECT_EQ(now(), (PixelBox{10, 10, 50, 60}));
+    EXPECT_FALSE(editor.adjusted());
+}
+
+TEST_F(AdjustBoxTest, AClickOnTheBoxChangesNothing) {
+    const std::string line = editor.WorldBounds;
+    editor.mousePress(MouseButton::Left, (from.west + from.east) / 2.0, from.north + 10);
+    editor.mouseRelease();
+    EXPECT_EQ(now(), from);
+    EXPECT_EQ(editor.WorldBounds, line);
+    EXPECT_FALSE(editor.adjusted());
+    EXPECT_TRUE(game.shown.empty());
+}
+
+TEST_F(AdjustBoxTest, TheReachIsInPicturePixels) {
+    // Zoomed in eight times, a press 3 view pixels off the edge is well within 4 of them.
+    editor.mousePress(MouseButton::Left, from.west - 3.0 / 8, from.north + 10, 4.0 / 8);
+    EXPECT_EQ(editor.grip(), BoxGrip::West);
+    editor.mouseRelease();
+    editor.mousePress(MouseButton::Left, from.west - 1, from.north + 10, 4.0 / 8);
+    EXPECT_EQ(editor.grip(), BoxGrip::Outside);
 }
 
 } // namespace

@@ -178,3 +178,125 @@ TEST(CoordToPixel, AnOutputThatCannotBeComputedKeepsItsValue) {
 
 } // namespace
 } // namespace brindle
+
+namespace brindle {
+namespace {
+
+// A view of `size` pixels zoomed `zoom` times with the world point (x, y) in its middle (or as
+// near to it as the picture's edge lets it be).
+MapView CentredView(int size, double zoom, double x, double y) {
+    MapView view(size);
+    const double half = size / 2.0;
+    view.zoomAround(zoom, view.columnAt(x), view.rowAt(y));
+    view.panBy(half - view.columnAt(x), half - view.rowAt(y));
+    return view;
+}
+
+struct ZoomCase {
+    int size;
+    double zoom;
+    double x, y; // the world point in the middle
+};
+
+const ZoomCase kZoomCases[] = {
+    {560, 1, 0, 0},          {560, 1.4142135623730951, -400, 0},
+    {560, 2, -1500, 1200},   {560, 4, 700, -900},
+    {560, 8, -2300, 1900},   {560, 11.3, 1500, -1900},
+    {560, 32, 123.4, -56.7}, {400, 1, 0, 0},
+    {400, 2, -800, -1000},   {400, 5.66, 300, 300},
+    {400, 32, -2349, -1949},
+};
+
+TEST(MapView, ViewPixelsAndWorldPositionsRoundTripAtEveryZoom) {
+    for (const ZoomCase& c : kZoomCases) {
+        std::ostringstream trace;
+        trace << c.size << " pixels, zoom " << c.zoom << " around " << c.x << ", " << c.y;
+        SCOPED_TRACE(trace.str());
+        const MapView view = CentredView(c.size, c.zoom, c.x, c.y);
+        EXPECT_NEAR(view.zoom(), c.zoom, 1e-9);
+        // Pixel -> world -> pixel: the same pixel, within float's precision.
+        for (int row = 0; row <= c.size; row += 37)
+            for (int column = 0; column <= c.size; column += 41) {
+                const float x = view.worldX(column), y = view.worldY(row);
+                EXPECT_NEAR(view.columnAt(x), column, 0.01);
+                EXPECT_NEAR(view.rowAt(y), row, 0.01);
+                EXPECT_EQ(view.column(x), column);
+                EXPECT_EQ(view.row(y), row);
+            }
+        // World -> pixel -> world: within half a view pixel of where it started.
+        const double halfPixel = view.unitsPerPixel() / 2;
+        for (double y = -1950; y <= 1950; y += 97.3)
+            for (double x = -2350; x <= 1550; x += 101.9) {
+                const auto column = view.column(static_cast<float>(x));
+                const auto row = view.row(static_cast<float>(y));
+                ASSERT_TRUE(column && row);
+                EXPECT_LE(std::abs(view.worldX(*column) - x), halfPixel + 1e-3);
+                EXPECT_LE(std::abs(view.worldY(*row) - y), halfPixel + 1e-3);
+            }
+    }
+}
+
+TEST(MapView, TheWholePictureIsTheFreeFunctionsPixelForPixel) {
+    for (const bool small : {false, true}) {
+        const MapView whole(small ? MapRegion::SmallPicture : MapRegion::LargePicture);
+        EXPECT_FALSE(whole.zoomed());
+        for (float x = -3000; x < 2500; x += 13.37f) {
+            std::int32_t px = 0, py = 0;
+            CoordToPixel(x, -x, small, px, py);
+            EXPECT_EQ(whole.column(x), px) << x;
+            EXPECT_EQ(whole.row(-x), py) << x;
+            float back = 0, unused = 0;
+            PixelToCoord(px, 0, small, back, unused);
+            EXPECT_EQ(whole.worldX(px), back) << px;
+        }
+    }
+}
+
+TEST(MapView, ZoomKeepsThePointUnderTheMouseAndStaysOnThePicture) {
+    MapView view(560);
+    const float x = view.worldX(200), y = view.worldY(300);
+    view.zoomAround(2, 200, 300);
+    EXPECT_DOUBLE_EQ(view.zoom(), 2);
+    EXPECT_NEAR(view.columnAt(x), 200, 1e-4);
+    EXPECT_NEAR(view.rowAt(y), 300, 1e-4);
+
+    // Near a corner the point moves rather than the view leaving the picture.
+    view.zoomAround(1 / 2.0, 200, 300);
+    view.zoomAround(4, 2, 3);
+    EXPECT_GE(view.origin().x, 0);
+    EXPECT_GE(view.origin().y, 0);
+    view.panBy(1e6, -1e6); // dragged far right and up: the west and south edges
+    EXPECT_EQ(view.origin().x, 0);
+    EXPECT_EQ(view.origin().y, 560 - 560 / 4.0);
+
+    // Zoom stops at its bounds; zooming out to 1 shows the whole picture again.
+    view.zoomAround(1000, 10, 10);
+    EXPECT_EQ(view.zoom(), MapView::MaxZoom);
+    view.zoomAround(1e-6, 10, 10);
+    EXPECT_EQ(view.zoom(), MapView::MinZoom);
+    EXPECT_FALSE(view.zoomed());
+
+    // Values that are not numbers leave a usable view.
+    view.set(std::nan(""), std::nan(""), 1e300);
+    EXPECT_EQ(view.zoom(), 1);
+    EXPECT_FALSE(view.zoomed());
+}
+
+TEST(MapView, GridStepFollowsTheZoom) {
+    const struct {
+        int size;
+        double zoom;
+        double step;
+    } cases[] = {{560, 1, 500}, {400, 1, 500}, {560, 1.5, 250}, {560, 2, 250}, {560, 4, 100},
+                 {560, 8, 50},  {400, 8, 50},  {560, 16, 25},   {560, 32, 10}};
+    for (const auto& c : cases) {
+        MapView view(c.size);
+        view.set(c.zoom, 0, 0);
+        EXPECT_EQ(view.gridStep(), c.step) << c.size << " at zoom " << c.zoom;
+        // Never closer than the minimum spacing.
+        EXPECT_GE(c.step / view.unitsPerPixel(), 40) << c.size << " at zoom " << c.zoom;
+    }
+}
+
+} // namespace
+} // namespace brindle

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace brindle;
@@ -458,6 +460,42 @@ class TestClassPanels : public QObject {
         QTest::newRow("left and right") << int(Qt::LeftButton | Qt::RightButton) << false;
     }
 
+    // Zoomed in, a click sets the world point under it and the marker stands on that pixel;
+    // the middle button pans without setting anything; Fit shows the whole map again.
+    void zoomedSpawnMapWorksThroughItsView() {
+        Loaded l;
+        l.w().ShowNodePanel("stat_position1a");
+        SpawnPanel& panel = l.w().spawnPanel();
+        SpawnMap* map = panel.MAPVC;
+        QWheelEvent wheel(QPointF(100, 100), map->mapToGlobal(QPointF(100, 100)), {}, {0, 240},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(map, &wheel);
+        QVERIFY(std::abs(map->view().zoom() - 2) < 1e-9);
+        const float x = map->view().worldX(150), y = map->view().worldY(120);
+        QVERIFY(x != MapView(MapRegion::SmallPicture).worldX(150));
+        SendMouse(map, QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
+        SendMouse(map, QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(l.form1().coord[0]->text(), Q(FormatFloat(x)));
+        QCOMPARE(l.form1().coord[1]->text(), Q(FormatFloat(y)));
+        QCOMPARE(Q(Tokens(l.line(0, 1))[2]), Q(FormatFloat(x)));
+        QCOMPARE(panel.markerPosition(), QPoint(150, 120));
+
+        const std::string before = l.line(0, 1);
+        SendMouse(map, QEvent::MouseButtonPress, QPoint(200, 200), Qt::MiddleButton,
+                  Qt::MiddleButton);
+        SendMouse(map, QEvent::MouseMove, QPoint(230, 210), Qt::NoButton, Qt::MiddleButton);
+        SendMouse(map, QEvent::MouseButtonRelease, QPoint(230, 210), Qt::MiddleButton,
+                  Qt::NoButton);
+        QCOMPARE(Q(l.line(0, 1)), Q(before));
+        QCOMPARE(panel.markerPosition(), QPoint(180, 130)); // the marker moved with the map
+
+        map->findChild<QToolButton*>("fitSpawnMap")->click();
+        QVERIFY(!map->view().zoomed());
+        std::int32_t px = 0, py = 0;
+        CoordToPixel(x, y, true, px, py);
+        QCOMPARE(panel.markerPosition(), QPoint(px, py));
+    }
+
     void dragOnMap() {
         QFETCH(int, held);
         QFETCH(bool, movesDuringDrag);
@@ -482,8 +520,14 @@ class TestClassPanels : public QObject {
             QCOMPARE(panel.markerPosition(), QPoint(251, 221));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
         }
-        // The release sets x and y whatever the button.
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(241, 200), first, buttons & ~first);
+        if (first == Qt::MiddleButton) {
+            // The middle button pans the map: no spawn point is set.
+            QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
+            QCOMPARE(Q(l.line(0, 1)), Q(before));
+            return;
+        }
+        // The release sets x and y whatever other button.
         QCOMPARE(l.form1().coord[0]->text(), QString("-0.25"));
         QCOMPARE(l.form1().coord[1]->text(), QString("0"));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), QString("-0.25"));

@@ -363,8 +363,8 @@ class TestMapWindow : public QObject {
                 Drag(*w, QPoint(100, 100), QPoint(300, 250));
             else if (g == 's')
                 Drag(*w, QPoint(10, 10), QPoint(50, 50));
-            else if (g == 'w')
-                Drag(*w, QPoint(300, 300), QPoint(200, 350));
+            else if (g == 'w') // from outside the box: inside would move it
+                Drag(*w, QPoint(520, 400), QPoint(420, 450));
             else if (g == 'c')
                 QTest::mouseClick(w.get(), Qt::LeftButton, {}, QPoint(50, 50));
             else if (g == 'r')

@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "platform/qtext.h"
-#include "config/treebuild.h"
 #include "catalogue/vehiclepanel.h"
+#include "config/treebuild.h"
+#include "platform/qtext.h"
 
 #include <QAction>
 #include <QFile>

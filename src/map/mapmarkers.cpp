@@ -1,0 +1,143 @@
+#include "map/mapmarkers.h"
+
+#include "config/inidocument.h"
+#include "config/serverdocument.h"
+#include "config/servermodel.h"
+#include "config/textutil.h"
+#include "config/treebuild.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brindle {
+
+namespace {
+
+const std::string* Token(const std::vector<std::string>& tokens, std::int32_t position) {
+    if (position < 0 || static_cast<std::size_t>(position) >= tokens.size())
+        return nullptr;
+    return &tokens[static_cast<std::size_t>(position)];
+}
+
+// Both x and y numbers: a place on the map.
+bool Place(const std::vector<std::string>& tokens, std::int32_t xAt, std::int32_t yAt,
+           MapMarker& marker) {
+    const std::string* x = Token(tokens, xAt);
+    const std::string* y = Token(tokens, yAt);
+    if (!x || !y || !IsNumeric(*x) || !IsNumeric(*y))
+        return false;
+    marker.x = static_cast<float>(Val(*x));
+    marker.y = static_cast<float>(Val(*y));
+    return std::isfinite(marker.x) && std::isfinite(marker.y);
+}
+
+std::int32_t Number(const std::string* token) {
+    return token && IsNumeric(*token) ? RoundToInt32Or0(Val(*token)) : 0;
+}
+
+} // namespace
+
+std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocument* ini) {
+    std::vector<MapMarker> markers;
+    const ClassFieldPositions& f = model.ClassField;
+    const int lastTeam = std::min(LastTeamIndex(model.General), MarkerTeams - 1);
+    for (int t = 0; t <= lastTeam; ++t)
+        for (int c = 0; c < SlotsPerTeam; ++c) {
+            const auto team = static_cast<std::size_t>(t), slot = static_cast<std::size_t>(c);
+            const std::int32_t source = model.ClassSource[team][slot];
+            if (source < 0)
+                continue;
+            const auto index = static_cast<std::size_t>(source);
+            std::optional<std::string> line;
+            if (ini && index < ini->classCount())
+                line = ini->classLine(index);
+            const std::vector<std::string> tokens =
+                ClassTokens(line ? *line : model.ClassSlots[team][slot]);
+            MapMarker marker;
+            if (!Place(tokens, f.PosX, f.PosY, marker))
+                continue;
+            marker.kind = MapMarker::Kind::Spawn;
+            marker.team = t;
+            marker.cls = c;
+            marker.line = index;
+            marker.model = Number(Token(tokens, f.ModelId));
+            marker.key = "stat_position" + std::to_string(c) + IndexToLetter(t);
+            markers.push_back(std::move(marker));
+        }
+    const std::size_t vehicles = ini ? ini->vehicleCount() : model.Vehicles.size();
+    for (std::size_t i = 0; i < vehicles; ++i) {
+        const std::vector<std::string> tokens =
+            VehicleTokens(ini ? ini->vehicleLine(i).value_or("") : model.Vehicles[i]);
+        MapMarker marker;
+        if (!Place(tokens, 1, 2, marker))
+            continue;
+        marker.kind = MapMarker::Kind::Vehicle;
+        marker.line = i;
+        marker.model = Number(Token(tokens, 0));
+        const std::string* angle = Token(tokens, 4);
+        marker.angle = angle && IsNumeric(*angle) ? static_cast<float>(Val(*angle)) : 0.0f;
+        if (!std::isfinite(marker.angle))
+            marker.angle = 0;
+        marker.key = "vehicle" + FormatZeroHash(static_cast<std::int64_t>(i) + 1);
+        markers.push_back(std::move(marker));
+    }
+    return markers;
+}
+
+std::string MarkerName(const MapMarker& marker) {
+    if (marker.kind == MapMarker::Kind::Vehicle)
+        return "Vehicle " + std::to_string(marker.line + 1);
+    return "Class #" + FormatZeroHash(marker.cls) + ", Team " + FormatZeroHash(marker.team);
+}
+
+std::string MarkerDetail(const MapMarker& marker) {
+    if (marker.kind == MapMarker::Kind::Spawn)
+        return "model " + std::to_string(marker.model);
+    const std::string name = VehicleModelName(marker.model);
+    return name.empty() ? "model " + std::to_string(marker.model) : name;
+}
+
+bool MarkerLayers::shows(const MapMarker& marker) const {
+    if (marker.kind == MapMarker::Kind::Vehicle)
+        return vehicles;
+    return spawns && marker.team >= 0 && marker.team < MarkerTeams &&
+           teams[static_cast<std::size_t>(marker.team)];
+}
+
+std::optional<std::size_t> MarkerAt(const std::vector<MapMarker>& markers, const MapView& view,
+                                    const MarkerLayers& layers, double x, double y) {
+    for (std::size_t i = markers.size(); i-- > 0;) {
+        const MapMarker& m = markers[i];
+        if (!layers.shows(m))
+            continue;
+        const double reach =
+            m.kind == MapMarker::Kind::Spawn ? SpawnMarkerReach : VehicleMarkerReach;
+        const double dx = view.columnAt(m.x) - x, dy = view.rowAt(m.y) - y;
+        if (dx * dx + dy * dy <= reach * reach)
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<EdgePointer> PointerToward(double x, double y, double w, double h) {
+    if (std::isnan(x) || std::isnan(y))
+        return std::nullopt;
+    w = std::max(w, 0.0);
+    h = std::max(h, 0.0);
+    if (x >= 0 && x <= w && y >= 0 && y <= h)
+        return std::nullopt;
+    // Far points keep their direction without overflowing the length below.
+    constexpr double far = 1e9;
+    x = std::clamp(x, -far, far);
+    y = std::clamp(y, -far, far);
+    EdgePointer pointer;
+    pointer.edgeX = std::clamp(x, 0.0, w);
+    pointer.edgeY = std::clamp(y, 0.0, h);
+    const double dx = x - pointer.edgeX, dy = y - pointer.edgeY;
+    const double length = std::hypot(dx, dy);
+    pointer.towardX = dx / length;
+    pointer.towardY = dy / length;
+    return pointer;
+}
+
+} // namespace brindle

@@ -1,0 +1,327 @@
+// The whole server on the world map: markers of every spawn and vehicle, zoom and pan, clicks
+// and drags on markers, and the boundary box's handles, driven through the window's events.
+
+#include "config/configtree.h"
+#include "config/inireader.h"
+#include "config/recordinghost.h"
+#include "config/safesave.h"
+#include "config/serverdocument.h"
+#include "config/servermodel.h"
+#include "config/textutil.h"
+#include "config/treebuild.h"
+#include "map/mapart.h"
+#include "map/mapwindow.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QtTest>
+#include <memory>
+
+using namespace brindle;
+
+namespace {
+
+const std::string kIni = "[general]\r\n"
+                         "Teams = 2\r\n"
+                         "WorldBounds = 1000 -1000 500 -500\r\n"
+                         "[classes]\r\n"
+                         "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
+                         "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n"
+                         "[vehicles]\r\n"
+                         "vehicle = 130 -1200.0 900.0 10.0 90 1 1\r\n";
+
+// A read file with its document, and the map window showing both.
+struct Overview {
+    ServerModel model;
+    ConfigTree tree;
+    ServerDocument document;
+    std::unique_ptr<MapWindow> window = std::make_unique<MapWindow>();
+
+    explicit Overview(const std::string& path = "server.ini", std::string bytes = kIni,
+                      const FileStamp& stamp = {}) {
+        model.ClassField = InitClassFields();
+        model.TeamColours = InitTeamColours();
+        SetupTreeView(tree);
+        document.open(path, bytes, stamp);
+        RecordingHost host;
+        ParseINIText(path, bytes, model, tree, host);
+        window->setDocument(document);
+        window->setModel(model);
+        window->ArrangeTests("1000 -1000 500 -500");
+        window->show();
+    }
+    MapWindow& w() { return *window; }
+    QPointF at(float x, float y) const {
+        return {window->view().columnAt(x), window->view().rowAt(y)};
+    }
+};
+
+QImage Shot(MapWindow& w) {
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Send(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
+          Qt::KeyboardModifiers modifiers = {}) {
+    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, modifiers);
+    QCoreApplication::sendEvent(&w, &event);
+}
+
+void Wheel(QWidget& w, QPointF at, int delta) {
+    QWheelEvent event(at, w.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(&w, &event);
+}
+
+// A drag with the left button through `steps` moves to `to`.
+void LeftDrag(QWidget& w, QPointF from, QPointF to, int steps = 3) {
+    Send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        Send(w, QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+bool Near(QRgb got, const QColor& want, int tolerance = 12) {
+    return std::abs(qRed(got) - want.red()) <= tolerance &&
+           std::abs(qGreen(got) - want.green()) <= tolerance &&
+           std::abs(qBlue(got) - want.blue()) <= tolerance;
+}
+
+QString ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : "<none>";
+}
+
+} // namespace
+
+class TestMapOverview : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void markersShowInTeamColoursWithTheirNames() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        QCOMPARE(o.w().markers().size(), std::size_t(3));
+        const QPointF team0 = o.at(-378.5f, -537.2f), team1 = o.at(95.4f, -1480.2f);
+        const QPointF car = o.at(-1200, 900);
+        QCOMPARE(o.w().markerTip(*o.w().markerAt(team0)),
+                 QString::fromUtf8("Class #0, Team 0 \u2014 model 23"));
+        QCOMPARE(o.w().markerTip(*o.w().markerAt(team1)),
+                 QString::fromUtf8("Class #0, Team 01 \u2014 model 96"));
+        QCOMPARE(o.w().markerTip(*o.w().markerAt(car)),
+                 QString::fromUtf8("Vehicle 1 \u2014 landstal"));
+        const QImage shot = Shot(o.w());
+        QVERIFY(Near(shot.pixel(team0.toPoint()), o.w().teamColour(0)));
+        QVERIFY(Near(shot.pixel(team1.toPoint()), o.w().teamColour(1)));
+        QVERIFY(Near(shot.pixel(car.toPoint()), Qt::white));
+        // Teams 14 and 15 have colours of their own, unlike the table's and each other's.
+        for (int team = 0; team < 14; ++team) {
+            QVERIFY(o.w().teamColour(14) != o.w().teamColour(team));
+            QVERIFY(o.w().teamColour(15) != o.w().teamColour(team));
+        }
+        QVERIFY(o.w().teamColour(14) != o.w().teamColour(15));
+
+        // Layers hide them: the map shows through and the mouse finds nothing.
+        const QImage bare = WorldMapPicture(560).toImage().convertToFormat(QImage::Format_RGB32);
+        MarkerLayers layers;
+        layers.teams[1] = false;
+        layers.vehicles = false;
+        o.w().setLayers(layers);
+        const QImage hidden = Shot(o.w());
+        QCOMPARE(hidden.pixel(team1.toPoint()), bare.pixel(team1.toPoint()));
+        QCOMPARE(hidden.pixel(car.toPoint()), bare.pixel(car.toPoint()));
+        QVERIFY(Near(hidden.pixel(team0.toPoint()), o.w().teamColour(0)));
+        QCOMPARE(o.w().markerAt(team1), std::nullopt);
+        // The menu's entries are the same switches.
+        QAction* spawns = o.w().layersMenu()->actions().at(0);
+        QCOMPARE(spawns->text(), QString("Spawn points"));
+        spawns->trigger();
+        QCOMPARE(o.w().markerAt(team0), std::nullopt);
+    }
+
+    void wheelZoomsAroundTheMouseAndFitShowsTheWholeMap() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        const QImage whole = Shot(o.w());
+        const QPointF mouse(200, 300);
+        const float x = o.w().view().worldX(200), y = o.w().view().worldY(300);
+        Wheel(o.w(), mouse, 120);
+        QCOMPARE(o.w().view().zoom(), MapView::ZoomStep);
+        Wheel(o.w(), mouse, 240);
+        QVERIFY(std::abs(o.w().view().zoom() - 2 * MapView::ZoomStep) < 1e-9);
+        QVERIFY(std::abs(o.w().view().columnAt(x) - 200) < 1e-3);
+        QVERIFY(std::abs(o.w().view().rowAt(y) - 300) < 1e-3);
+        QCOMPARE(o.w().mouseWorldText(),
+                 QString("x %1  y %2")
+                     .arg(QString::fromStdString(FormatFloat(o.w().view().worldX(200))))
+                     .arg(QString::fromStdString(FormatFloat(o.w().view().worldY(300)))));
+        // The picture is drawn anew: markers where the view puts them.
+        const QImage zoomed = Shot(o.w());
+        QVERIFY(zoomed != whole);
+        const QPointF team0 = o.at(-378.5f, -537.2f);
+        QCOMPARE(o.w().markerAt(team0), std::optional<std::size_t>(0));
+        QVERIFY(Near(zoomed.pixel(team0.toPoint()), o.w().teamColour(0)));
+
+        auto* fit = o.w().findChild<QToolButton*>("fitMap");
+        QVERIFY(fit);
+        fit->click();
+        QCOMPARE(o.w().view().zoomed(), false);
+        const QRect map(0, 0, 560, 526); // the mouse's place below it changed
+        QCOMPARE(Shot(o.w()).copy(map), whole.copy(map));
+
+        auto* in = o.w().findChild<QToolButton*>("zoomIn");
+        in->click();
+        in->click();
+        QVERIFY(std::abs(o.w().view().zoom() - 2) < 1e-9);
+        // Around the middle of the map.
+        QCOMPARE(o.w().view().origin().x, 140.0);
+        o.w().findChild<QToolButton*>("zoomOut")->click();
+        QCOMPARE(o.w().view().zoom(), MapView::ZoomStep);
+    }
+
+    void middleButtonAndSpacePan() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        o.w().setView(4, 200, 200);
+        Send(o.w(), QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton, Qt::MiddleButton);
+        Send(o.w(), QEvent::MouseMove, {340, 330}, Qt::NoButton, Qt::MiddleButton);
+        Send(o.w(), QEvent::MouseButtonRelease, {340, 330}, Qt::MiddleButton, Qt::NoButton);
+        QCOMPARE(o.w().view().origin().x, 190.0);
+        QCOMPARE(o.w().view().origin().y, 192.5);
+        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kIni));
+
+        // Space held: the left button pans instead of drawing a box.
+        QTest::keyPress(o.window.get(), Qt::Key_Space);
+        LeftDrag(o.w(), {100, 100}, {60, 60});
+        QTest::keyRelease(o.window.get(), Qt::Key_Space);
+        QCOMPARE(o.w().view().origin().x, 200.0);
+        QCOMPARE(o.w().view().origin().y, 202.5);
+        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kIni));
+    }
+
+    void clickOnAMarkerChoosesItsNode() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        QSignalSpy chosen(o.window.get(), &MapWindow::markerChosen);
+        QTest::mouseClick(o.window.get(), Qt::LeftButton, {}, o.at(95.4f, -1480.2f).toPoint());
+        QTest::mouseClick(o.window.get(), Qt::LeftButton, {}, o.at(-1200, 900).toPoint());
+        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.at(0).at(0).toString(), QString("stat_position0b"));
+        QCOMPARE(chosen.at(1).at(0).toString(), QString("vehicle01"));
+        QVERIFY(!o.document.canUndo());
+        QVERIFY2(o.w().editor().rectangleShown, "the box stays");
+    }
+
+    // On a real file: the drag is one step; Save writes only that line's x and y; undo and a
+    // second Save put the original bytes back.
+    void draggingAMarkerIsOneUndoableEdit_data() {
+        QTest::addColumn<bool>("vehicle");
+        QTest::newRow("spawn") << false;
+        QTest::newRow("vehicle") << true;
+    }
+
+    void draggingAMarkerIsOneUndoableEdit() {
+        QFETCH(bool, vehicle);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath("server.ini");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::fromStdString(kIni));
+        }
+        std::string bytes, why;
+        FileStamp stamp;
+        QVERIFY(ReadFileForEdit(path.toStdString(), bytes, stamp, why));
+        Overview o(path.toStdString(), bytes, stamp);
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        o.w().setView(2, 100, 120);
+
+        const std::size_t index = vehicle ? 2 : 0;
+        const QPointF from = vehicle ? o.at(-1200, 900) : o.at(-378.5f, -537.2f);
+        const QPointF to(250, 180);
+        QVERIFY(o.w().view().zoomed());
+        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
+        LeftDrag(o.w(), from, to, 5);
+        const std::string x = FormatFloat(o.w().view().worldX(250));
+        const std::string y = FormatFloat(o.w().view().worldY(180));
+        const std::string old = vehicle ? "130 -1200.0 900.0" : "0 23 -378.5 -537.2";
+        const std::string now = (vehicle ? "130 " : "0 23 ") + x + " " + y;
+        const std::string line =
+            vehicle ? *o.document.ini().vehicleLine(0) : *o.document.ini().classLine(0);
+        QCOMPARE(QString::fromStdString(line.substr(0, now.size())), QString::fromStdString(now));
+        QCOMPARE(QString::fromStdString(o.document.undoName()),
+                 QString(vehicle ? "Position of Vehicle 1" : "Spawn position of Class #0, Team 0"));
+        // The marker went with it.
+        QCOMPARE(o.w().markerAt(to), std::optional<std::size_t>(index));
+        QCOMPARE(o.w().markerAt(from), std::nullopt);
+
+        QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
+        std::string expected = kIni;
+        expected.replace(expected.find(old), old.size(), now);
+        QCOMPARE(ReadFile(path), QString::fromStdString(expected));
+
+        QVERIFY(o.document.undo());
+        QVERIFY2(!o.document.canUndo(), "one drag, one step");
+        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
+        QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
+        QCOMPARE(ReadFile(path), QString::fromStdString(kIni));
+    }
+
+    void boxHandlesWorkZoomedIn() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        const PixelBox box{o.w().editor().StartX, o.w().editor().StartY, o.w().editor().EndX,
+                           o.w().editor().EndY};
+        o.w().setView(2, box.east - 140, box.north - 40);
+        // The east edge, 2 view pixels beside it, dragged 40 view pixels east: 20 of the map.
+        const QPointF east((box.east - o.w().view().origin().x) * 2 + 2, 200);
+        LeftDrag(o.w(), east, east + QPointF(40, 17));
+        const WorldBox world = WorldOf({box.west, box.north, box.east + 20, box.south});
+        QCOMPARE(QString::fromStdString(*o.document.ini().general("worldbounds")),
+                 QString::fromStdString(
+                     FormatFloat(world.upperX) + " " + FormatFloat(world.lowerX) + " " +
+                     FormatFloat(world.upperY) + " " + FormatFloat(world.lowerY)));
+        QCOMPARE(o.w().worldBoundsText(),
+                 "WorldBounds = " +
+                     QString::fromStdString(*o.document.ini().general("worldbounds")));
+
+        // Inside moves it; one step each.
+        LeftDrag(o.w(), {300, 300}, {280, 310});
+        QCOMPARE(o.w().editor().StartX, box.west - 10);
+        QCOMPARE(o.w().editor().EndX, box.east + 10);
+        QCOMPARE(o.w().editor().StartY, box.north + 5);
+        QVERIFY(o.document.undo());
+        QVERIFY(o.document.undo());
+        QVERIFY(!o.document.canUndo());
+        QCOMPARE(QString::fromStdString(*o.document.ini().general("worldbounds")),
+                 QString("1000 -1000 500 -500"));
+    }
+
+    void aBoxOffTheViewIsPointedAt() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        QCOMPARE(o.w().boxPointer(), std::nullopt);
+        // The north-west corner at eight times: the box lies south-east of it.
+        o.w().setView(8, 0, 0);
+        const auto pointer = o.w().boxPointer();
+        QVERIFY(pointer);
+        QVERIFY(pointer->towardX > 0 && pointer->towardY > 0);
+        // On the corner of the part of the map no label covers.
+        QCOMPARE(pointer->edgeX, 560.0);
+        QCOMPARE(pointer->edgeY, 526.0);
+        const QImage shot = Shot(o.w());
+        QVERIFY(Near(shot.pixel(551, 518), QColor(255, 153, 51), 40));
+
+        // A file's box outside the whole map is pointed at on the whole map too.
+        o.w().fitMap();
+        o.w().ArrangeTests("3000 2000 -2500 -3000");
+        QVERIFY(o.w().boxPointer());
+    }
+};
+
+QTEST_MAIN(TestMapOverview)
+#include "test_mapoverview.moc"
