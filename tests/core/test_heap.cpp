@@ -1,4 +1,5 @@
 #include "app/heap.h"
+#include "ownallocator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,6 @@
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
-#endif
-
-// A sanitizer brings an allocator of its own, without glibc's thresholds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BRINDLE_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
-    __has_feature(memory_sanitizer)
-#define BRINDLE_OWN_ALLOCATOR 1
-#endif
 #endif
 
 // Only glibc's own allocator has a sliding mapping threshold: elsewhere these tests are not
