@@ -131,7 +131,7 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
-    auto add = [this](QMenu* menu, const QString& text, const char* name) {
+    auto add = [](QMenu* menu, const QString& text, const char* name) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
         return action;

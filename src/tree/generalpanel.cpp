@@ -20,7 +20,6 @@ namespace {
 
 const QColor Red(255, 0, 0);
 const QColor Green(0, 255, 0);
-const QColor DarkGrey(0x40, 0x40, 0x40);
 
 QFont Bold() {
     QFont f;

@@ -1042,69 +1042,182 @@ const std::string LaunchQuestion =
 const std::string CloseQuestion = "Are you sure you want to close the gta: Vice City window?";
 const std::string Problem = "There seems to have been a problem. Exiting process.";
 
-TEST_F(GameLinkTest, ShowMeIngameYesLaunchesThenSendsTheBox) {
-    dragBox();
-    bool ticked = false;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true, editor.drawnBox()); }));
-    EXPECT_TRUE(ticked);
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, LaunchQuestion);
-    EXPECT_EQ(host.messages[0].title, "Confirmation");
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::Information);
-    EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
-    ASSERT_EQ(os.starts.size(), 1u);
-    EXPECT_EQ(os.starts[0].parameters, DefaultLaunchParameters);
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    MessageIcon icon;
+    MessageButtons buttons;
+};
 
-    std::vector<std::string> want = LaunchLines;
-    want.push_back("Sending boundaries to game..");
-    want.push_back("Ready.");
-    EXPECT_EQ(host.lines, want);
-    ExpectWrites(os.writes, DraggedBoxWrites(1325));
-    ASSERT_EQ(host.lineStamps.size(), want.size());
-    EXPECT_EQ(host.lineStamps[5], 0u) << "nothing written before the box is sent";
-    EXPECT_EQ(host.lineStamps[6], os.writes.size()) << "the box is sent before 'Ready.'";
+// One click on the box, after the arrangement; the click is judged by what it adds.
+struct ShowMeCase {
+    const char* name;
+    std::function<void(GameLinkFixture&)> arrange;
+    bool tick;                          // what the click makes of the box
+    bool ticked;                        // what the box shows after it
+    std::vector<ShownMessage> messages; // every message the click shows, in order
+    std::vector<std::string> lines;     // what it writes to the debug box
+    bool starts;                        // a game is started
+    bool closes;                        // the game is asked to close
+    bool running;                       // a game is attached afterwards
+    bool hookCopied;                    // our copy of the hook is in the game folder afterwards
+    std::function<void(GameLinkFixture&)> also; // what only this case shows
+};
+
+void PrintTo(const ShowMeCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST_F(GameLinkTest, ShowMeIngameNoLeavesTheBoxUntickedAndStartsNothing) {
-    host.answers = {MessageAnswer::No};
-    EXPECT_FALSE(link.RenderIngameClicked(true, editor.drawnBox()));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, LaunchQuestion);
-    EXPECT_TRUE(os.starts.empty());
-    EXPECT_TRUE(os.fileLog.empty());
-    EXPECT_TRUE(host.lines.empty());
+const ShownMessage LaunchAsked{LaunchQuestion, "Confirmation", MessageIcon::Information,
+                               MessageButtons::YesNo};
+const ShownMessage CloseAsked{CloseQuestion, "Confirmation", MessageIcon::Information,
+                              MessageButtons::YesNo};
+
+void TickFirst(GameLinkFixture& f) {
+    ASSERT_TRUE(
+        f.finishes([&] { ASSERT_TRUE(f.link.RenderIngameClicked(true, f.editor.drawnBox())); }));
 }
 
-TEST_F(GameLinkTest, ShowMeIngameWhileAttachedSaysAlreadyLoaded) {
-    attachGame();
-    EXPECT_TRUE(link.RenderIngameClicked(true, editor.drawnBox()));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "already loaded..");
-    EXPECT_EQ(host.messages[0].title, std::string(AppTitle));
-    EXPECT_EQ(host.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(host.messages[0].buttons, MessageButtons::Ok);
-    EXPECT_TRUE(os.starts.empty());
-    EXPECT_TRUE(os.fileLog.empty());
+std::vector<std::string> WithSend(std::vector<std::string> lines) {
+    lines.push_back("Sending boundaries to game..");
+    lines.push_back("Ready.");
+    return lines;
 }
 
-TEST_F(GameLinkTest, ShowMeIngameWithoutTheHookSaysSoThenThatThereWasAProblem) {
-    os.files.erase(hook);
-    bool ticked = false;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(true, editor.drawnBox()); }));
-    EXPECT_TRUE(ticked);
-    std::vector<std::string> texts;
-    for (const auto& m : host.messages)
-        texts.push_back(m.text);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], LaunchQuestion);
-    EXPECT_NE(texts[1].find("DXHook.dll' was not found"), std::string::npos);
-    EXPECT_EQ(texts[2], Problem);
-    EXPECT_EQ(host.messages[2].title, "Error");
-    EXPECT_EQ(host.messages[2].icon, MessageIcon::Critical);
-    EXPECT_EQ(host.lines, (std::vector<std::string>{"Sending boundaries to game..", "Ready."}));
-    EXPECT_TRUE(os.starts.empty());
-    EXPECT_TRUE(os.writes.empty());
+const ShowMeCase ShowMeCases[] = {
+    {"TickYesLaunchesThenSendsTheBox",
+     [](GameLinkFixture& f) { f.dragBox(); },
+     true,
+     true,
+     {LaunchAsked},
+     WithSend(LaunchLines),
+     true,
+     false,
+     true,
+     true,
+     [](GameLinkFixture& f) {
+         EXPECT_EQ(f.os.starts[0].parameters, DefaultLaunchParameters);
+         ExpectWrites(f.os.writes, DraggedBoxWrites(1325));
+         ASSERT_EQ(f.host.lineStamps.size(), f.host.lines.size());
+         EXPECT_EQ(f.host.lineStamps[5], 0u) << "nothing written before the box is sent";
+         EXPECT_EQ(f.host.lineStamps[6], f.os.writes.size()) << "the box is sent before 'Ready.'";
+     }},
+    {"TickNoStartsNothing",
+     [](GameLinkFixture& f) { f.host.answers = {MessageAnswer::No}; },
+     true,
+     false,
+     {LaunchAsked},
+     {},
+     false,
+     false,
+     false,
+     false,
+     [](GameLinkFixture& f) { EXPECT_TRUE(f.os.fileLog.empty()); }},
+    {"TickWhileAttachedSaysAlreadyLoaded",
+     [](GameLinkFixture& f) { f.attachGame(); },
+     true,
+     true,
+     {{"already loaded..", std::string(AppTitle), MessageIcon::None, MessageButtons::Ok}},
+     {},
+     false,
+     false,
+     true,
+     false,
+     [](GameLinkFixture& f) { EXPECT_TRUE(f.os.fileLog.empty()); }},
+    {"TickWithoutTheHookSaysSoThenThatThereWasAProblem",
+     [](GameLinkFixture& f) { f.os.files.erase(f.hook); },
+     true,
+     true,
+     {LaunchAsked,
+      {"The file '" + JoinPath(ProgramFolder, "DXHook.dll") + "' was not found. Cannot continue.",
+       "Error", MessageIcon::Critical, MessageButtons::Ok},
+      {Problem, "Error", MessageIcon::Critical, MessageButtons::Ok}},
+     WithSend({}),
+     false,
+     false,
+     false,
+     false,
+     [](GameLinkFixture& f) { EXPECT_TRUE(f.os.writes.empty()); }},
+    {"UntickNoKeepsTheGame",
+     [](GameLinkFixture& f) {
+         TickFirst(f);
+         f.host.answers = {MessageAnswer::No};
+     },
+     false,
+     true,
+     {CloseAsked},
+     {},
+     false,
+     false,
+     true,
+     true,
+     [](GameLinkFixture& f) { EXPECT_FALSE(f.game.ended); }},
+    {"UntickWithNoGameAsksNothing",
+     [](GameLinkFixture&) {},
+     false,
+     false,
+     {},
+     {},
+     false,
+     false,
+     false,
+     false,
+     nullptr},
+    {"UntickYesClosesTheGameAndRemovesOurCopy",
+     TickFirst,
+     false,
+     false,
+     {CloseAsked},
+     {},
+     false,
+     true,
+     false,
+     false,
+     [](GameLinkFixture& f) { EXPECT_TRUE(f.game.ended); }},
+};
+
+class ShowMeIngameTest : public GameLinkFixture,
+                         public ::testing::WithParamInterface<ShowMeCase> {};
+
+TEST_P(ShowMeIngameTest, OneClick) {
+    const ShowMeCase& c = GetParam();
+    c.arrange(*this);
+    if (HasFatalFailure())
+        return;
+    host.messages.clear();
+    host.lines.clear();
+    host.lineStamps.clear();
+    const std::size_t startsBefore = os.starts.size();
+
+    bool ticked = !c.ticked;
+    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(c.tick, editor.drawnBox()); }));
+
+    EXPECT_EQ(ticked, c.ticked);
+    ASSERT_EQ(host.messages.size(), c.messages.size());
+    for (std::size_t i = 0; i < c.messages.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i));
+        EXPECT_EQ(host.messages[i].text, c.messages[i].text);
+        EXPECT_EQ(host.messages[i].title, c.messages[i].title);
+        EXPECT_EQ(host.messages[i].icon, c.messages[i].icon);
+        EXPECT_EQ(host.messages[i].buttons, c.messages[i].buttons);
+    }
+    EXPECT_EQ(host.lines, c.lines);
+    EXPECT_EQ(os.starts.size() - startsBefore, c.starts ? 1u : 0u);
+    EXPECT_EQ(os.closeRequests,
+              c.closes ? std::vector<WindowId>{GameWin} : std::vector<WindowId>{});
+    EXPECT_EQ(link.processHandle() != 0, c.running);
+    EXPECT_EQ(os.hasFile(copy), c.hookCopied);
+    if (c.hookCopied) {
+        EXPECT_EQ(os.fileContent(copy), HookBytes);
+    }
+    if (c.also)
+        c.also(*this);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ShowMeIngameTest, ::testing::ValuesIn(ShowMeCases),
+                         [](const ::testing::TestParamInfo<ShowMeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A launch that gives up while the game is still attached must not leave the box's click
 // waiting for a ready game that never comes.
@@ -1116,38 +1229,6 @@ TEST_F(GameLinkTest, ShowMeIngameComesBackWhenThePlayerNeverArrives) {
     for (std::size_t i = 1; i < host.messages.size(); ++i)
         critical = critical || host.messages[i].icon == MessageIcon::Critical;
     EXPECT_TRUE(critical) << "the user is told it failed";
-}
-
-TEST_F(GameLinkTest, UntickingWithNoKeepsTheGame) {
-    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true, editor.drawnBox())); }));
-    host.messages.clear();
-    host.answers = {MessageAnswer::No};
-    EXPECT_TRUE(link.RenderIngameClicked(false, editor.drawnBox())) << "the box is ticked again";
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, CloseQuestion);
-    EXPECT_EQ(host.messages[0].title, "Confirmation");
-    EXPECT_EQ(host.messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_TRUE(os.closeRequests.empty());
-    EXPECT_FALSE(game.ended);
-    EXPECT_NE(link.processHandle(), 0u);
-    EXPECT_EQ(os.fileContent(copy), HookBytes);
-}
-
-TEST_F(GameLinkTest, UntickingWithNoGameAsksNothing) {
-    EXPECT_FALSE(link.RenderIngameClicked(false, editor.drawnBox()));
-    EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(os.closeRequests.empty());
-}
-
-TEST_F(GameLinkTest, UntickingWithYesClosesTheGameAndRemovesOurCopy) {
-    ASSERT_TRUE(finishes([&] { ASSERT_TRUE(link.RenderIngameClicked(true, editor.drawnBox())); }));
-    bool ticked = true;
-    ASSERT_TRUE(finishes([&] { ticked = link.RenderIngameClicked(false, editor.drawnBox()); }));
-    EXPECT_FALSE(ticked);
-    EXPECT_EQ(os.closeRequests, std::vector<WindowId>{GameWin});
-    EXPECT_TRUE(game.ended);
-    EXPECT_FALSE(os.hasFile(copy));
-    EXPECT_EQ(host.messages.size(), 2u) << "the two questions, nothing else";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/heap.h"
+#include "ownallocator.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,12 @@
 #include <malloc.h>
 #endif
 
-// A sanitizer brings an allocator of its own, without glibc's thresholds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define BRINDLE_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
-    __has_feature(memory_sanitizer)
-#define BRINDLE_OWN_ALLOCATOR 1
-#endif
-#endif
-
+// Only glibc's own allocator has a sliding mapping threshold: elsewhere these tests are not
+// built, rather than skipped.
+#if defined(__GLIBC__) && !defined(BRINDLE_OWN_ALLOCATOR)
 namespace brindle {
 namespace {
 
-#if defined(__GLIBC__)
 // Keeps the compiler from dropping an allocation that is freed unused.
 void* volatile g_sink = nullptr;
 
@@ -36,14 +29,10 @@ void* Allocate(std::size_t size) {
     g_sink = block;
     return block;
 }
-#endif
 
 // A window growing frees its old backing store before it takes the next, larger one: the
 // next one must not land in the heap, where its pages would stay after it is freed.
 TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
-#if !defined(__GLIBC__) || defined(BRINDLE_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only glibc's own allocator has a sliding mapping threshold";
-#else
     KeepLargeBlocksMapped();
     // Without the fixed threshold, freeing this raises the threshold above its size.
     std::free(Allocate(16 << 20));
@@ -61,21 +50,17 @@ TEST(Heap, LargeBlocksKeepTheirMappingsAfterOneIsFreed) {
         std::free(block);
         EXPECT_EQ(MappedBytes(), before);
     }
-#endif
 }
 
 TEST(Heap, SmallBlocksStayInTheHeap) {
-#if !defined(__GLIBC__) || defined(BRINDLE_OWN_ALLOCATOR)
-    GTEST_SKIP() << "only glibc's own allocator has a sliding mapping threshold";
-#else
     KeepLargeBlocksMapped();
     const std::size_t before = MappedBytes();
     void* block = Allocate(LargeBlockBytes / 2);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(MappedBytes(), before);
     std::free(block);
-#endif
 }
 
 } // namespace
 } // namespace brindle
+#endif

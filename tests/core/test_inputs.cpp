@@ -10,6 +10,7 @@
 #include "config/servermodel.h"
 #include "config/textfile.h"
 #include "config/treebuild.h"
+#include "ownallocator.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,9 @@ TEST_F(InputsTest, ReadWholeFileGivesEveryByte) {
     EXPECT_EQ(content, bytes);
 }
 
+// A sanitizer's allocator ends the process when memory runs out, so there the reader never
+// sees it run out.
+#if !defined(BRINDLE_OWN_ALLOCATOR)
 // Reads `path` with the address space capped a little above what the process uses now, so
 // the file's buffer cannot be had; exits 0 when that gave the reason and no abort.
 [[noreturn]] void ReadUnderMemoryCap(const std::string& path) {
@@ -243,6 +247,7 @@ TEST_F(InputsTest, MemoryRunningOutIsAReasonNotAnAbort) {
     const std::string path = Sparse("big.ini", 60 * MiB);
     EXPECT_EXIT(ReadUnderMemoryCap(path), ::testing::ExitedWithCode(0), "ok=0 error=out of memory");
 }
+#endif
 
 // ---- Names -------------------------------------------------------------------------------
 

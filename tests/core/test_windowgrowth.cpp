@@ -70,14 +70,6 @@ TEST(Growth, HeightFromCompactTakesFortyFourSteps) {
     EXPECT_EQ(sizes.back(), 9301);
 }
 
-TEST(Growth, LayoutConstants) {
-    EXPECT_EQ(Geometry::CompactWidth, 8175);
-    EXPECT_EQ(Geometry::CompactHeight, 1410);
-    EXPECT_EQ(Geometry::GrowthStep, 180);
-    EXPECT_EQ(CapWidth(Geometry::DesignWidth), 9511);
-    EXPECT_EQ(CapHeight(Geometry::DesignHeight), 9301);
-}
-
 struct AlertCase {
     int left;
     int direction;
@@ -172,10 +164,10 @@ TEST_P(PasswordRunTest, RowThenFrameThenStop) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, PasswordRunTest,
-    ::testing::Values(RowCase{"open from design", {720, 1215}, 0, 5, 5, {1120, 1615}},
+    ::testing::Values(RowCase{"open from design", PasswordRow{}, 0, 5, 5, {1120, 1615}},
                       RowCase{"close from open", {1120, 1615}, 1, 6, 6, {640, 1135}},
                       RowCase{"reopen", {640, 1135}, 0, 6, 6, {1120, 1615}},
-                      RowCase{"close from design", {720, 1215}, 1, 1, 1, {640, 1135}},
+                      RowCase{"close from design", PasswordRow{}, 1, 1, 1, {640, 1135}},
                       RowCase{"open when open", {1120, 1615}, 0, 0, 0, {1120, 1615}},
                       RowCase{"close when closed", {640, 1135}, 1, 0, 0, {640, 1135}}),
     [](const ::testing::TestParamInfo<RowCase>& info) {
@@ -185,12 +177,6 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return name;
     });
-
-TEST(PasswordSlide, DesignStateIsTheDefault) {
-    const PasswordRow row;
-    EXPECT_EQ(row.rowTop, 720);
-    EXPECT_EQ(row.frameHeight, 1215);
-}
 
 } // namespace
 } // namespace brindle

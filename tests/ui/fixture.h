@@ -17,6 +17,7 @@
 #include "tree/treeview.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -25,6 +26,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QSettings>
@@ -238,6 +241,23 @@ class Harness {
 };
 
 // A small INI with two teams (four classes in the first), two vehicles and a world box.
+// An item of the menu bar found as a user finds it, by the captions on the way ("&File",
+// "&Load INI"; "&About" alone for an item of the bar itself); null when there is none.
+inline QAction* MenuItem(const MainWindow& w, const QString& menu, const QString& item = {}) {
+    for (QAction* top : w.menuBar()->actions()) {
+        if (top->text() != menu)
+            continue;
+        if (item.isEmpty())
+            return top;
+        if (!top->menu())
+            return nullptr;
+        for (QAction* action : top->menu()->actions())
+            if (action->text() == item)
+                return action;
+    }
+    return nullptr;
+}
+
 inline QByteArray SmallIni() {
     return "[general]\r\n"
            "MaxPlayers = 24\r\n"

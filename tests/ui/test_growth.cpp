@@ -99,16 +99,13 @@ class TestGrowth : public QObject {
     Q_OBJECT
 
   private slots:
-    void designSizeIsCappedAtOnce() {
-        Harness h;
-        QCOMPARE(h.w().widthTwips(), 9511);
-        QCOMPARE(h.w().heightTwips(), 9301);
-    }
-
     void readGrowsWindowInEightAndFortyFourTicks() {
         Harness h;
-        h.startQuietly();
         MainWindow& w = h.w();
+        // Built at the design size, which the cap trims at once.
+        QCOMPARE(w.widthTwips(), 9511);
+        QCOMPARE(w.heightTwips(), 9301);
+        h.startQuietly();
         QCOMPARE(w.widthTwips(), 8175);
         QCOMPARE(w.heightTwips(), 1410);
 

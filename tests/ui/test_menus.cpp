@@ -60,34 +60,42 @@ class TestMenus : public QObject {
     Q_OBJECT
 
   private slots:
-    void menuBarCaptions() {
+    // The order of the menus and their items. Each caption is checked where a test uses the
+    // item through it; these Debug items are used by no test here, so only their captions are.
+    void menuBarOrder() {
         Harness h;
         h.startQuietly();
-        QMenuBar* bar = h.w().menuBar();
-        QStringList top;
-        for (const QAction* action : bar->actions())
-            top << action->text();
-        QCOMPARE(top, QStringList({"&File", "&Edit", "&Debug", "&About"}));
-
-        const QList<QAction*> actions = bar->actions();
-        QVERIFY(actions[0]->menu() && actions[1]->menu() && actions[2]->menu());
-        QCOMPARE(Captions(*actions[0]->menu()),
-                 QStringList({"&Load INI", "&Save", "Save &As...", "&Create New INI", "-",
-                              "&Debug Output"}));
-        QCOMPARE(Captions(*actions[1]->menu()), QStringList({"&Undo", "&Redo"}));
-        QCOMPARE(Captions(*actions[2]->menu()),
-                 QStringList({"Parse all information!", "Launch Game (Worldboundaries)",
-                              "Launch Game (Pointcamera)", "Confine Boundaries Window"}));
-        QVERIFY(!actions[3]->menu()); // About is an item of its own
+        const auto names = [](const QMenu* menu) {
+            QStringList out;
+            for (const QAction* action : menu->actions())
+                out << (action->isSeparator() ? "-" : action->objectName());
+            return out;
+        };
+        const QList<QAction*> bar = h.w().menuBar()->actions();
+        QCOMPARE(bar.size(), 4);
+        QVERIFY(bar[0]->menu() && bar[1]->menu() && bar[2]->menu());
+        QCOMPARE(names(bar[0]->menu()),
+                 QStringList({"mnuLoad", "mnuSave", "mnuSaveAs", "mnuNew", "-", "mnuDebug"}));
+        QCOMPARE(names(bar[1]->menu()), QStringList({"mnuUndo", "mnuRedo"}));
+        QCOMPARE(names(bar[2]->menu()),
+                 QStringList({"ParseAll", "mnuBounds", "mnuPoint", "mnuConfine"}));
+        QCOMPARE(bar[3]->objectName(), QString("mnuAbout"));
+        QVERIFY(!bar[3]->menu()); // About is an item of its own
+        QVERIFY(MenuItem(h.w(), "&Debug", "Parse all information!"));
+        QVERIFY(MenuItem(h.w(), "&Debug", "Launch Game (Worldboundaries)"));
+        QVERIFY(MenuItem(h.w(), "&Debug", "Launch Game (Pointcamera)"));
     }
 
     void messageItems_data() {
-        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Create New INI") << "mnuNew"
+        QTest::newRow("Create New INI") << "&File"
+                                        << "&Create New INI"
                                         << "Feature not available in this compilation.";
         QTest::newRow("About")
-            << "mnuAbout"
+            << "&About"
+            << ""
             << "Brindle reads a server INI and shows it as a tree you can edit: the general "
                "settings, the world boundaries on a map, and each class's model, spawn point and "
                "weapons. File, Save writes it back: only what you edit changes, every other byte "
@@ -95,13 +103,16 @@ class TestMenus : public QObject {
     }
 
     void messageItems() {
-        QFETCH(QString, action);
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
         QFETCH(QString, text);
         Harness h;
         h.startQuietly();
         const std::size_t before = h.dialogs.calls.size();
+        QAction* action = MenuItem(h.w(), menu, item);
+        QVERIFY(action);
 
-        h.w().action(qPrintable(action)).trigger();
+        action->trigger();
 
         QCOMPARE(h.dialogs.calls.size(), before + 1);
         const auto& call = h.dialogs.calls.back();
@@ -135,7 +146,9 @@ class TestMenus : public QObject {
         const int panel = VisiblePanel(h.w());
         const QString caption = h.w().toolBar().caption();
 
-        h.w().action("mnuLoad").trigger(); // no answer queued: cancelled
+        QAction* load = MenuItem(h.w(), "&File", "&Load INI");
+        QVERIFY(load);
+        load->trigger(); // no answer queued: cancelled
 
         QCOMPARE(int(h.dialogs.calls.back().kind), int(ScriptedDialogs::Kind::OpenFile));
         QVERIFY(SameNodes(Nodes(h.tree), nodes));
@@ -155,7 +168,9 @@ class TestMenus : public QObject {
         const std::string path = h.writeIni(SmallIni(), "my server.ini");
         h.dialogs.openFileAnswers.push_back(path);
 
-        h.w().action("mnuLoad").trigger();
+        QAction* load = MenuItem(h.w(), "&File", "&Load INI");
+        QVERIFY(load);
+        load->trigger();
 
         const auto& call = h.dialogs.calls.back();
         QCOMPARE(int(call.kind), int(ScriptedDialogs::Kind::OpenFile));
@@ -188,8 +203,10 @@ class TestMenus : public QObject {
         QVERIFY(h.map.isMinimized());
         if (viaNode)
             h.w().ShowNodePanel("worldbounds");
+        else if (QAction* confine = MenuItem(h.w(), "&Debug", "Confine Boundaries Window"))
+            confine->trigger();
         else
-            h.w().action("mnuConfine").trigger();
+            QFAIL("no Confine Boundaries Window in the Debug menu");
         QVERIFY(h.map.isVisible());
         QVERIFY(!h.map.isMinimized());
     }
@@ -251,7 +268,9 @@ class TestMenus : public QObject {
         MainWindow& w = h.w();
         QCOMPARE(w.heightTwips(), 1410); // compact: the log lies below the bottom edge
 
-        w.action("mnuDebug").trigger();
+        QAction* debugOutput = MenuItem(w, "&File", "&Debug Output");
+        QVERIFY(debugOutput);
+        debugOutput->trigger();
 
         DebugLog& log = w.debugLogBox();
         QVERIFY(log.isVisible());
@@ -270,7 +289,9 @@ class TestMenus : public QObject {
         h.startQuietly();
         MainWindow& w = h.w();
 
-        w.action("mnuDebug").trigger();
+        QAction* debugOutput = MenuItem(w, "&File", "&Debug Output");
+        QVERIFY(debugOutput);
+        debugOutput->trigger();
 
         DebugLog& log = w.debugLogBox();
         const QRect box(log.mapTo(&w, QPoint(0, 0)), log.size());
@@ -288,7 +309,9 @@ class TestMenus : public QObject {
         h.startQuietly();
         MainWindow& w = h.w();
         w.setSizeTwips(9511, 9301);
-        w.action("mnuDebug").trigger();
+        QAction* debugOutput = MenuItem(w, "&File", "&Debug Output");
+        QVERIFY(debugOutput);
+        debugOutput->trigger();
         QCOMPARE(w.widthTwips(), 9511);
         QCOMPARE(w.heightTwips(), 9301);
     }

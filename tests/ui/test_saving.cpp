@@ -45,15 +45,19 @@ class TestSaving : public QObject {
     void readingOpensTheDocumentUnmodifiedWithTheFileInTheTitle() {
         Harness h;
         h.startQuietly();
-        QVERIFY(!h.w().action("mnuSave").isEnabled());
-        QVERIFY(!h.w().action("mnuUndo").isEnabled());
+        QAction* save = MenuItem(h.w(), "&File", "&Save");
+        QAction* undo = MenuItem(h.w(), "&Edit", "&Undo");
+        QVERIFY(save && undo);
+        QVERIFY(!save->isEnabled());
+        QVERIFY(!undo->isEnabled());
         h.readIni(Original, "café.ini");
         QVERIFY(h.document.isOpen());
         QCOMPARE(QByteArray::fromStdString(h.document.ini().bytes()), Original);
         QVERIFY(!h.w().isWindowModified());
         QCOMPARE(h.w().windowTitle(), QString("café.ini[*] - Torvane Brindle - dev test"));
-        QVERIFY(h.w().action("mnuSave").isEnabled());
-        QVERIFY(!h.w().action("mnuUndo").isEnabled());
+        QVERIFY(save->isEnabled());
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(MenuItem(h.w(), "&Edit", "&Redo"));
     }
 
     void anEditMarksTheWindowAndUndoNamesIt() {
@@ -80,7 +84,9 @@ class TestSaving : public QObject {
 
     void saveWritesTheEditKeepsABackupAndClearsTheMark() {
         EditedFile f;
-        f.h.w().action("mnuSave").trigger();
+        QAction* save = MenuItem(f.h.w(), "&File", "&Save");
+        QVERIFY(save);
+        save->trigger();
         QCOMPARE(ContentOf(f.path), Edited);
         QCOMPARE(ContentOf(f.path + ".bak"), Original);
         QVERIFY(!f.h.w().isWindowModified());
@@ -91,7 +97,9 @@ class TestSaving : public QObject {
         EditedFile f;
         const std::string other = f.h.writeIni("", "other.ini");
         f.h.dialogs.saveFileAnswers.push_back(other);
-        f.h.w().action("mnuSaveAs").trigger();
+        QAction* saveAs = MenuItem(f.h.w(), "&File", "Save &As...");
+        QVERIFY(saveAs);
+        saveAs->trigger();
         QCOMPARE(ContentOf(other), Edited);
         QCOMPARE(ContentOf(f.path), Original); // the file read is untouched
         QVERIFY(!QFileInfo::exists(QString::fromStdString(other + ".bak")));
