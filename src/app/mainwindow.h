@@ -68,6 +68,10 @@ struct MainWindowContext {
 
 std::string DefaultGamePath();
 
+// Messages and the log are 8-bit text; a path in them is shown decoded as the file system
+// names it (characters beyond Latin-1 become "?").
+std::string ShownPath(const std::string& path);
+
 class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     Q_OBJECT
   public:

@@ -87,4 +87,11 @@ void KeepOnItsScreen(QWidget& window, const QSize& size) {
         window.move(at.x, at.y);
 }
 
+void BringBack(QWidget& window, bool activate) {
+    window.showNormal();
+    window.raise();
+    if (activate)
+        window.activateWindow();
+}
+
 } // namespace brindle

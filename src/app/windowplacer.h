@@ -21,4 +21,8 @@ void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize)
 // (client size) would leave it.
 void KeepOnItsScreen(QWidget& window, const QSize& size);
 
+// Shown, raised and, unless told not to, activated; restored when minimised: show() alone
+// leaves a minimised window an icon.
+void BringBack(QWidget& window, bool activate = true);
+
 } // namespace brindle

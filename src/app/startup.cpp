@@ -1,0 +1,158 @@
+// Start-up: the game folder, the catalogues, the compact window and the map beside it.
+
+#include "app/mainwindow.h"
+
+#include "app/debuglog.h"
+#include "app/gamefolder.h"
+#include "app/windowplacer.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
+#include "catalogue/modelpanel.h"
+#include "catalogue/structureedits.h"
+#include "catalogue/vehiclepanel.h"
+#include "catalogue/weaponpanel.h"
+#include "config/inireader.h"
+#include "config/pathtext.h"
+#include "config/recordinghost.h"
+#include "config/serverdocument.h"
+#include "config/textfile.h"
+#include "config/textutil.h"
+#include "config/treebuild.h"
+#include "gamelink/gamelink.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "map/spawnpanel.h"
+#include "platform/datafolder.h"
+#include "platform/dialogs.h"
+#include "platform/qtext.h"
+#include "platform/twips.h"
+#include "tree/generalchecks.h"
+#include "tree/generaledits.h"
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/optionspanel.h"
+#include "tree/toolbar.h"
+#include "tree/treeview.h"
+#include "tree/windowgrowth.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+
+namespace brindle {
+
+std::string DefaultGamePath() {
+#ifdef _WIN32
+    return "C:\\Program Files\\Rockstar Games\\Grand Theft Auto Vice City";
+#else
+    // Most Linux players run the game under Wine, in the default prefix.
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") +
+           "/.wine/drive_c/Program Files/Rockstar Games/Grand Theft Auto Vice City";
+#endif
+}
+
+std::string MainWindow::programFile(const char* name) const {
+    return JoinPath(DataFolderFor(m_ctx.programFolder, name, FileExists), name);
+}
+
+void MainWindow::startUp() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_ctx.form1.show();
+
+    std::string answer;
+    if (m_ctx.gameDir) {
+        answer = *m_ctx.gameDir;
+    } else {
+        QGuiApplication::restoreOverrideCursor(); // nobody types under an hourglass
+        answer = m_ctx.dialogs.inputPath("Insert your GTA Path. Do NOT include the \\ at the end. ",
+                                         "Quillmark",
+                                         RememberedGameFolder(m_ctx.settings, DefaultGamePath()));
+        RememberGameFolder(m_ctx.settings, answer);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    if (!FileExists(answer + PathSeparator + "gta-vc.exe"))
+        m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
+                                 "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
+    m_gamePath = answer;
+    if (m_ctx.gameLink) {
+        m_ctx.gameLink->setGamePath(m_gamePath);
+        m_ctx.gameLink->RecoverKeptLibrary();
+    }
+
+    show();
+    QCoreApplication::processEvents();
+    setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
+    SetupTreeView(m_ctx.tree);
+    loadCatalogues();
+    m_startedUp = true;
+    if (workViewBuilt())
+        lookAsStartedUp();
+    QGuiApplication::restoreOverrideCursor();
+    m_ctx.model.ClassField = InitClassFields();
+    m_ctx.model.TeamColours = InitTeamColours();
+
+    if (workViewBuilt())
+        m_work.log->flush();
+    hide();
+    // Beside the main window at its working size, so growing does not cover it; again from
+    // the real frames once the window manager has placed the main window.
+    const QSize working(Px(Geometry::CappedWidth), Px(Geometry::CappedHeight));
+    PlaceMapBeside(*this, m_ctx.map, working);
+    m_ctx.map.show();
+    PlaceMapBesideWhenShown(*this, m_ctx.map, working);
+    show();
+}
+
+void MainWindow::loadCatalogues() {
+    const std::string warningTail = ", this program will not function properly without it!";
+    auto warn = [this, &warningTail](const std::string& path, const std::string& what) {
+        m_ctx.dialogs.messageBox("WARNING: " + ShownPath(path) + "\r\n" + what + warningTail,
+                                 std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
+    };
+
+    const std::string peds = programFile("peds.txt");
+    if (FileExists(peds)) {
+        debugLog("Loading " + ShownPath(peds) + "...");
+        std::string reason;
+        if (!LoadCatalogue(peds, m_pedList, &reason))
+            warn(peds, "cannot be read (" + reason + ")");
+        QCoreApplication::processEvents();
+        FixList(m_pedList);
+        if (workViewBuilt())
+            m_work.model->setEntries(m_pedList);
+    } else {
+        warn(peds, "is not found");
+    }
+
+    const std::string weapons = programFile("weapons.txt");
+    if (FileExists(weapons)) {
+        debugLog("Loading " + ShownPath(weapons) + "...");
+        std::string reason;
+        bool read = true;
+        for (auto& list : m_weaponLists)
+            read = LoadCatalogue(weapons, list, &reason) && read;
+        if (!read) // one warning for the three lists
+            warn(weapons, "cannot be read (" + reason + ")");
+        QCoreApplication::processEvents();
+        for (auto& list : m_weaponLists)
+            FixList(list);
+        if (workViewBuilt())
+            m_work.weapons->setEntries(m_weaponLists[0]);
+    } else {
+        warn(weapons, "is not found");
+    }
+}
+
+} // namespace brindle

@@ -1,0 +1,170 @@
+// The main window as the read's host (ParseHost) and the tree dispatch's host (PanelHost):
+// what the core asks of the window, done on its controls.
+
+#include "app/mainwindow.h"
+
+#include "app/debuglog.h"
+#include "app/gamefolder.h"
+#include "app/windowplacer.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
+#include "catalogue/modelpanel.h"
+#include "catalogue/structureedits.h"
+#include "catalogue/vehiclepanel.h"
+#include "catalogue/weaponpanel.h"
+#include "config/inireader.h"
+#include "config/pathtext.h"
+#include "config/recordinghost.h"
+#include "config/serverdocument.h"
+#include "config/textfile.h"
+#include "config/textutil.h"
+#include "config/treebuild.h"
+#include "gamelink/gamelink.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "map/spawnpanel.h"
+#include "platform/datafolder.h"
+#include "platform/dialogs.h"
+#include "platform/qtext.h"
+#include "platform/twips.h"
+#include "tree/generalchecks.h"
+#include "tree/generaledits.h"
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/optionspanel.h"
+#include "tree/toolbar.h"
+#include "tree/treeview.h"
+#include "tree/windowgrowth.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+
+namespace brindle {
+
+void MainWindow::ExpandForm() {
+    // Every read starts as the first one does: the heading start-up sets, no class's model,
+    // the general panels as before the first read and passwords masked whatever was revealed
+    // in the file before.
+    const WorkView& view = work();
+    view.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
+    view.toolbar->setPedPicture({});
+    view.general->startFromDesign();
+    view.options->startFromDesign();
+    view.toolbar->show();
+    m_picHelp->hide();
+    m_lblHelp->hide();
+    m_lblHelp2->hide();
+    view.tree->show();
+    m_expHeight.start();
+    m_expWidth.start();
+    view.tree->expand(view.tree->indexOf(1));
+    view.tree->selectPosition(2);
+    ShowPanel(0);
+}
+
+void MainWindow::ShowPanel(int index) {
+    for (int i = 0; i < 5; ++i)
+        work().display[static_cast<std::size_t>(i)]->setVisible(i == index);
+    work().vehicles->hide();
+}
+
+void MainWindow::ShowNodePanel(const std::string& key) {
+    brindle::ShowNodePanel(key, m_ctx.model, *this);
+    work().classEdits->showCurrentLine();
+    // A vehicle node shows no panel of the five; its own panel takes their place.
+    if (const std::optional<std::size_t> vehicle = VehicleOfKey(key)) {
+        work().vehicles->showVehicle(*vehicle);
+        work().vehicles->show();
+    }
+}
+
+std::string MainWindow::timeOfDay() {
+    return m_ctx.clock.timeOfDay();
+}
+
+void MainWindow::debugLog(const std::string& message) {
+    if (workViewBuilt())
+        m_work.log->append(m_ctx.clock.timeOfDay(), message);
+    else
+        m_earlyLog.emplace_back(m_ctx.clock.timeOfDay(), message);
+}
+
+void MainWindow::arrangeTests(const std::string& worldBounds) {
+    m_ctx.map.ArrangeTests(worldBounds);
+}
+
+void MainWindow::setPanelText(PanelControl control, const std::string& text) {
+    if (QLineEdit* box = PanelTextBox(*work().general, *m_work.options, control))
+        box->setText(Q(text));
+}
+
+void MainWindow::selectOption(PanelControl control) {
+    if (QRadioButton* option = PanelOption(*work().general, *m_work.options, control))
+        option->setChecked(true);
+}
+
+void MainWindow::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
+    m_ctx.dialogs.messageBox(text, title, icon, MessageButtons::Ok);
+}
+
+void MainWindow::letEventsRun() {
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
+    work().toolbar->SetModifying(team, cls);
+}
+
+bool MainWindow::loadModelPicture(std::int32_t modelNumber) {
+    // A picture that cannot be loaded clears both places rather than showing another model.
+    QPixmap picture(PathQ(ModelPicturePath(m_ctx.programFolder, modelNumber)));
+    work().toolbar->setPedPicture(picture);
+    work().spawn->setPinPicture(picture);
+    return !picture.isNull();
+}
+
+void MainWindow::setToolBar(const std::string& caption, int image, const std::string& secondary) {
+    work().toolbar->SetToolBar(caption, image, secondary);
+}
+
+void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
+    m_ctx.map.ArrangeTests(worldBounds);
+    const bool walking = work().tree->walkingByKeyboard();
+    BringBack(m_ctx.map, !walking);
+    // Walking the tree by keyboard past this node brings the map up; the keys stay with the
+    // tree, also when a window manager focuses the map it restored from an icon.
+    if (walking) {
+        activateWindow();
+        work().tree->setFocus();
+    }
+}
+
+void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {
+    work().model->SelectModelEntry(modelNumber);
+}
+
+void MainWindow::selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) {
+    work().weapons->SelectWeapon(weaponNumber, slot);
+}
+
+void MainWindow::setRoundsText(int slot, const std::optional<std::string>& text) {
+    work().weapons->setRoundsText(slot, text);
+}
+
+void MainWindow::setCoordText(int index, const std::optional<std::string>& text) {
+    work().spawn->setCoordText(index, text);
+}
+
+} // namespace brindle

@@ -1,0 +1,180 @@
+// The main window's working view: the tree, the tool bar, the five panels, the log and the
+// edits they make, built at their first use.
+
+#include "app/mainwindow.h"
+
+#include "app/debuglog.h"
+#include "app/gamefolder.h"
+#include "app/windowplacer.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
+#include "catalogue/modelpanel.h"
+#include "catalogue/structureedits.h"
+#include "catalogue/vehiclepanel.h"
+#include "catalogue/weaponpanel.h"
+#include "config/inireader.h"
+#include "config/pathtext.h"
+#include "config/recordinghost.h"
+#include "config/serverdocument.h"
+#include "config/textfile.h"
+#include "config/textutil.h"
+#include "config/treebuild.h"
+#include "gamelink/gamelink.h"
+#include "map/form1.h"
+#include "map/mapwindow.h"
+#include "map/spawnpanel.h"
+#include "platform/datafolder.h"
+#include "platform/dialogs.h"
+#include "platform/qtext.h"
+#include "platform/twips.h"
+#include "tree/generalchecks.h"
+#include "tree/generaledits.h"
+#include "tree/generalpanel.h"
+#include "tree/imagelist.h"
+#include "tree/optionspanel.h"
+#include "tree/toolbar.h"
+#include "tree/treeview.h"
+#include "tree/windowgrowth.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+
+namespace brindle {
+
+void MainWindow::buildWidgets() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    QFont helpFont("Arial");
+    helpFont.setPointSizeF(8.25);
+    helpFont.setBold(true);
+    m_picHelp = new QLabel(central);
+    m_picHelp->setObjectName("picHelp");
+    m_picHelp->setGeometry(TwRect(240, 120, 480, 480));
+    m_picHelp->setPixmap(HelpPicture());
+    m_lblHelp =
+        new QLabel("Please load your Server INI by clicking File and selecting Load.", central);
+    m_lblHelp->setObjectName("lblHelp");
+    m_lblHelp->setGeometry(TwRect(1080, 120, 8655, 615));
+    m_lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblHelp->setFont(helpFont);
+    m_lblHelp2 = new QLabel(
+        "Additionally, you may create an INI from scratch by clicking File and selecting New.",
+        central);
+    m_lblHelp2->setObjectName("lblHelp2");
+    m_lblHelp2->setGeometry(TwRect(1080, 360, 6975, 495));
+    m_lblHelp2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblHelp2->setFont(helpFont);
+}
+
+const MainWindow::WorkView& MainWindow::work() const {
+    if (!workViewBuilt())
+        const_cast<MainWindow*>(this)->buildWorkView();
+    return m_work;
+}
+
+void MainWindow::buildWorkView() {
+    QWidget* central = centralWidget();
+    auto* tree = new TreeView(m_ctx.tree, central);
+    tree->setGeometry(TwRect(120, 120, 3735, 7215));
+    tree->setContextMenu(m_mnuNewItem);
+    tree->hide();
+    connect(tree, &TreeView::nodeClicked, this, [this](const QString&) {
+        m_work.toolbar->show();
+        ShowNodePanel(m_work.tree->selectedKey());
+    });
+
+    // Created first: the taller model panel lies over the log while it shows.
+    auto* log = new DebugLog(central);
+    log->setGeometry(TwRect(120, 7320, 150, 1215));
+    auto* general = new GeneralPanel(central);
+    auto* options = new OptionsPanel(central);
+    auto* modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
+    auto* spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
+    auto* weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
+    // The class panels' user edits go to the document; undo shows the class anew.
+    auto* classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
+    modelPanel->setClassEdits(classEdits);
+    spawnPanel->setClassEdits(classEdits);
+    weaponPanel->setClassEdits(classEdits);
+    connect(classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
+    connect(classEdits, &ClassEdits::currentClassChanged, this, [this] {
+        for (int panel = 2; panel <= 4; ++panel)
+            if (!m_work.display[static_cast<std::size_t>(panel)]->isHidden())
+                ShowNodePanel(
+                    ClassPanelKey(panel, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
+    });
+    const std::array<QWidget*, 5> display = {general, options, modelPanel, spawnPanel, weaponPanel};
+    for (int i = 0; i < 5; ++i) {
+        QWidget* panel = display[static_cast<std::size_t>(i)];
+        panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
+        panel->hide();
+    }
+    auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, central);
+    vehicles->setGeometry(TwRect(3840, 720, 5295, 6615));
+    vehicles->hide();
+
+    auto* toolbar = new ToolBar(central);
+    toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
+    toolbar->hide();
+    connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
+    connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
+
+    m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
+                      weaponPanel, vehicles, classEdits, log,     display};
+    // Made after the window was shown, a child shows only when told (the log always shows),
+    // and is styled only when shown: styled now, a hidden control reads as it would at once.
+    log->show();
+    for (QWidget* part : std::initializer_list<QWidget*>{tree, log, toolbar})
+        part->ensurePolished();
+    for (QWidget* part : display)
+        part->ensurePolished();
+    vehicles->ensurePolished();
+    new GeneralEdits(
+        *general, *options, m_ctx.document,
+        [this](const std::string& message) { debugLog(message); }, this);
+    // The six camera boxes place the in-game camera while "ShowMe virtual camera" is ticked.
+    for (const auto* row : {&general->camPos, &general->camLook})
+        for (QLineEdit* box : *row)
+            connect(box, &QLineEdit::textChanged, this, [this] {
+                if (!m_ctx.gameLink)
+                    return;
+                std::array<std::string, 6> texts;
+                for (std::size_t i = 0; i < 3; ++i) {
+                    texts[i] = S(m_work.general->camPos[i]->text());
+                    texts[i + 3] = S(m_work.general->camLook[i]->text());
+                }
+                m_ctx.gameLink->CameraBoxesChanged(m_work.general->ShowMeCam->isChecked(), texts);
+            });
+
+    if (m_startedUp)
+        lookAsStartedUp();
+    if (!m_pedList.empty())
+        modelPanel->setEntries(m_pedList);
+    if (!m_weaponLists[0].empty())
+        weaponPanel->setEntries(m_weaponLists[0]);
+    for (const auto& [time, message] : m_earlyLog)
+        log->append(time, message);
+    m_earlyLog.clear();
+}
+
+void MainWindow::lookAsStartedUp() {
+    m_work.general->Locked->setPixmap(LockPicture(false));
+    m_work.log->setGeometry(TwRect(120, 7320, 9015, 1215));
+    m_work.toolbar->raise();
+    m_work.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
+}
+
+} // namespace brindle
