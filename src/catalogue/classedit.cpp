@@ -138,17 +138,16 @@ SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yTe
     const double top = row ? *row : Bounded(map.rowAt(y));
     const double midX = left + SpawnMarkerWidth / 2.0, midY = top + SpawnMarkerHeight / 2.0;
     const double w = std::max(shownWidth, 0), h = std::max(shownHeight, 0);
-    if (midX >= 0 && midX <= w && midY >= 0 && midY <= h) {
+    const std::optional<EdgePointer> pointer = PointerToward(midX, midY, w, h);
+    if (!pointer) {
         view.kind = SpawnMarkerView::Kind::OnMap;
         return view;
     }
     view.kind = SpawnMarkerView::Kind::OffMap;
-    view.edgeX = std::clamp(midX, 0.0, w);
-    view.edgeY = std::clamp(midY, 0.0, h);
-    const double dx = midX - view.edgeX, dy = midY - view.edgeY;
-    const double length = std::hypot(dx, dy);
-    view.towardX = dx / length;
-    view.towardY = dy / length;
+    view.edgeX = pointer->edgeX;
+    view.edgeY = pointer->edgeY;
+    view.towardX = pointer->towardX;
+    view.towardY = pointer->towardY;
     return view;
 }
 

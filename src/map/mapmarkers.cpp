@@ -119,25 +119,4 @@ std::optional<std::size_t> MarkerAt(const std::vector<MapMarker>& markers, const
     return std::nullopt;
 }
 
-std::optional<EdgePointer> PointerToward(double x, double y, double w, double h) {
-    if (std::isnan(x) || std::isnan(y))
-        return std::nullopt;
-    w = std::max(w, 0.0);
-    h = std::max(h, 0.0);
-    if (x >= 0 && x <= w && y >= 0 && y <= h)
-        return std::nullopt;
-    // Far points keep their direction without overflowing the length below.
-    constexpr double far = 1e9;
-    x = std::clamp(x, -far, far);
-    y = std::clamp(y, -far, far);
-    EdgePointer pointer;
-    pointer.edgeX = std::clamp(x, 0.0, w);
-    pointer.edgeY = std::clamp(y, 0.0, h);
-    const double dx = x - pointer.edgeX, dy = y - pointer.edgeY;
-    const double length = std::hypot(dx, dy);
-    pointer.towardX = dx / length;
-    pointer.towardY = dy / length;
-    return pointer;
-}
-
 } // namespace brindle

@@ -63,12 +63,4 @@ inline constexpr double VehicleMarkerReach = 6;
 std::optional<std::size_t> MarkerAt(const std::vector<MapMarker>& markers, const MapView& view,
                                     const MarkerLayers& layers, double x, double y);
 
-// The point of the view's edge (w x h pixels) nearest to (x, y) and the unit direction from
-// there to it, for something off the view; empty when (x, y) lies on it.
-struct EdgePointer {
-    double edgeX = 0, edgeY = 0;
-    double towardX = 0, towardY = 0;
-};
-std::optional<EdgePointer> PointerToward(double x, double y, double w, double h);
-
 } // namespace brindle

@@ -103,4 +103,12 @@ struct PixelBox {
 std::optional<PixelBox> PixelsOf(const WorldBox& box);
 WorldBox WorldOf(const PixelBox& box);
 
+// The point of the view's edge (w x h pixels) nearest to (x, y) and the unit direction from
+// there to it, for something off the view; empty when (x, y) lies on it.
+struct EdgePointer {
+    double edgeX = 0, edgeY = 0;
+    double towardX = 0, towardY = 0;
+};
+std::optional<EdgePointer> PointerToward(double x, double y, double w, double h);
+
 } // namespace brindle

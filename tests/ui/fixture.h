@@ -160,6 +160,12 @@ inline bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.write(bytes) == bytes.size();
 }
 
+// A file's bytes as they are on disk; "<none>" when it cannot be read.
+inline QByteArray ContentOf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
 // A game folder: gta-vc.exe present with content, present but empty, or absent.
 class GameFolder {
   public:

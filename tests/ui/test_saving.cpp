@@ -16,11 +16,6 @@ using namespace brindle::testing;
 
 namespace {
 
-QByteArray ContentOf(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
 const QByteArray Original = "; my server\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n";
 const QByteArray Edited = "; my server\r\nMaxPlayers = 32\r\nListenPort = 5192\r\n";
 

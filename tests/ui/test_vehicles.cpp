@@ -18,11 +18,6 @@ using namespace brindle::testing;
 
 namespace {
 
-QByteArray ContentOf(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
 QByteArray Bytes(const Harness& h) {
     return QByteArray::fromStdString(h.document.ini().bytes());
 }
