@@ -5,6 +5,7 @@
 #include "config/safesave.h"
 #include "config/serverdocument.h"
 
+#include <array>
 #include <new>
 
 namespace brindle {
@@ -67,57 +68,46 @@ std::optional<std::size_t> LineNumber(std::string_view number, std::string_view 
     return n;
 }
 
-bool ParseClassKey(std::string_view key, std::size_t classCount, SetArgument& parsed,
-                   std::string& reason) {
-    // key is "class." followed by N "." FIELD
-    const std::string_view rest = key.substr(6);
-    const std::size_t dot = rest.find('.');
-    const std::string_view number = rest.substr(0, dot);
-    if (dot == std::string_view::npos || number.empty() ||
-        number.find_first_not_of("0123456789") != std::string_view::npos) {
-        reason = "a class key is class.N.FIELD, N counting the class lines from 1";
-        return false;
-    }
-    const std::optional<std::size_t> n = LineNumber(number, "class", classCount, reason);
-    if (!n)
-        return false;
-    const std::string_view field = rest.substr(dot + 1);
-    const std::optional<int> position = ClassFieldByName(field);
-    if (!position) {
-        reason = "there is no class field \"" + std::string(field) +
-                 "\" (team, model, x, y, z, angle, weapon1, ammo1, weapon2, ammo2, weapon3, "
-                 "ammo3)";
-        return false;
-    }
-    parsed.kind = SetArgument::Kind::ClassField;
-    parsed.classIndex = *n - 1;
-    parsed.position = *position;
-    return true;
-}
+// What a line key of --set names: "class.N.FIELD" or "vehicle.N.FIELD".
+struct LineKind {
+    std::string_view kind; // "class" or "vehicle"
+    SetArgument::Kind setKind;
+    std::optional<int> (*field)(std::string_view name);
+    std::string_view fields; // the field names, for the message
+};
 
-bool ParseVehicleKey(std::string_view key, std::size_t vehicleCount, SetArgument& parsed,
-                     std::string& reason) {
-    // key is "vehicle." followed by N "." FIELD
-    const std::string_view rest = key.substr(8);
+constexpr std::array<LineKind, 2> LineKinds = {{
+    {"class", SetArgument::Kind::ClassField, &ClassFieldByName,
+     "team, model, x, y, z, angle, weapon1, ammo1, weapon2, ammo2, weapon3, ammo3"},
+    {"vehicle", SetArgument::Kind::VehicleField, &VehicleFieldByName,
+     "model, x, y, z, angle, colour1, colour2"},
+}};
+
+bool ParseLineKey(const LineKind& line, std::string_view key, std::size_t lineCount,
+                  SetArgument& parsed, std::string& reason) {
+    const std::string kind(line.kind);
+    const std::string_view rest = key.substr(kind.size() + 1);
     const std::size_t dot = rest.find('.');
     const std::string_view number = rest.substr(0, dot);
     if (dot == std::string_view::npos || number.empty() ||
         number.find_first_not_of("0123456789") != std::string_view::npos) {
-        reason = "a vehicle key is vehicle.N.FIELD, N counting the vehicle lines from 1";
+        reason =
+            "a " + kind + " key is " + kind + ".N.FIELD, N counting the " + kind + " lines from 1";
         return false;
     }
-    const std::optional<std::size_t> n = LineNumber(number, "vehicle", vehicleCount, reason);
+    const std::optional<std::size_t> n = LineNumber(number, kind, lineCount, reason);
     if (!n)
         return false;
     const std::string_view field = rest.substr(dot + 1);
-    const std::optional<int> position = VehicleFieldByName(field);
+    const std::optional<int> position = line.field(field);
     if (!position) {
-        reason = "there is no vehicle field \"" + std::string(field) +
-                 "\" (model, x, y, z, angle, colour1, colour2)";
+        reason = "there is no " + kind + " field \"" + std::string(field) + "\" (" +
+                 std::string(line.fields) + ")";
         return false;
     }
-    parsed.kind = SetArgument::Kind::VehicleField;
-    parsed.vehicleIndex = *n - 1;
+    parsed.kind = line.setKind;
+    (line.setKind == SetArgument::Kind::ClassField ? parsed.classIndex : parsed.vehicleIndex) =
+        *n - 1;
     parsed.position = *position;
     return true;
 }
@@ -206,9 +196,9 @@ bool ParseSetArgument(std::string_view argument, std::size_t classCount, std::si
     parsed.key = NormaliseKey(std::string_view(text).substr(0, equals));
     parsed.value = text.substr(equals + 1);
     if (parsed.key.starts_with("class."))
-        return ParseClassKey(parsed.key, classCount, parsed, reason);
+        return ParseLineKey(LineKinds[0], parsed.key, classCount, parsed, reason);
     if (parsed.key.starts_with("vehicle."))
-        return ParseVehicleKey(parsed.key, vehicleCount, parsed, reason);
+        return ParseLineKey(LineKinds[1], parsed.key, vehicleCount, parsed, reason);
     if (IniDocument::generalKeySpelling(parsed.key).empty()) {
         reason = "unknown key \"" + text.substr(0, equals) +
                  "\": a general key (such as MaxPlayers) or class.N.FIELD";

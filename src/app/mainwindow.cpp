@@ -1,27 +1,20 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
-#include "app/gamefolder.h"
 #include "app/windowplacer.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
-#include "catalogue/modelpanel.h"
 #include "catalogue/structureedits.h"
 #include "catalogue/vehiclepanel.h"
-#include "catalogue/weaponpanel.h"
 #include "config/inireader.h"
-#include "config/pathtext.h"
 #include "config/recordinghost.h"
 #include "config/serverdocument.h"
-#include "config/textfile.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
-#include "platform/datafolder.h"
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
@@ -36,15 +29,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
@@ -182,6 +169,10 @@ void MainWindow::buildMenus() {
     QMenu* remove = m_mnuNewItem->addMenu("&Delete");
     entry(remove, "Selected Item", "mnuDeleteSelected",
           [](StructureEdits& s, const std::string& key) { return s.deleteSelected(key); });
+    // Opened on a group node ("Teams", "Vehicles") there is no item of its own to delete.
+    connect(m_mnuNewItem, &QMenu::aboutToShow, this, [this] {
+        action("mnuDeleteSelected").setEnabled(NamesALine(work().tree->selectedKey()));
+    });
     remove->addSeparator();
     entry(remove, "A team", "mnuDeleteTeam",
           [](StructureEdits& s, const std::string& key) { return s.deleteTeam(key); });

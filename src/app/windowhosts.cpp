@@ -4,50 +4,29 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
-#include "app/gamefolder.h"
 #include "app/windowplacer.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/structureedits.h"
 #include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
-#include "config/inireader.h"
-#include "config/pathtext.h"
 #include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/textfile.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
-#include "platform/datafolder.h"
 #include "platform/dialogs.h"
 #include "platform/qtext.h"
-#include "platform/twips.h"
-#include "tree/generalchecks.h"
 #include "tree/generaledits.h"
 #include "tree/generalpanel.h"
-#include "tree/imagelist.h"
 #include "tree/optionspanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
-#include "tree/windowgrowth.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QRadioButton>
-#include <QResizeEvent>
-#include <QScreen>
 #include <algorithm>
 #include <cstdlib>
 
@@ -75,18 +54,24 @@ void MainWindow::ExpandForm() {
 }
 
 void MainWindow::ShowPanel(int index) {
-    for (int i = 0; i < 5; ++i)
-        work().display[static_cast<std::size_t>(i)]->setVisible(i == index);
-    work().vehicles->hide();
+    const WorkView& view = work();
+    for (std::size_t i = 0; i < view.display.size(); ++i)
+        view.display[i]->setVisible(static_cast<int>(i) == index);
+    view.vehicles->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
     brindle::ShowNodePanel(key, m_ctx.model, *this);
-    work().classEdits->showCurrentLine();
-    // A vehicle node shows no panel of the five; its own panel takes their place.
+    const WorkView& view = work();
+    view.classEdits->showCurrentLine();
+    // A vehicle node shows no panel of the five; its own panel takes their place, under a
+    // heading of its own rather than the one of the node shown before.
     if (const std::optional<std::size_t> vehicle = VehicleOfKey(key)) {
-        work().vehicles->showVehicle(*vehicle);
-        work().vehicles->show();
+        view.toolbar->SetToolBar("Vehicle", Picture::Aeroplane,
+                                 "Vehicle " +
+                                     FormatZeroHash(static_cast<std::int64_t>(*vehicle + 1)));
+        view.vehicles->showVehicle(*vehicle);
+        view.vehicles->show();
     }
 }
 

@@ -21,6 +21,23 @@ std::optional<std::size_t> VehicleOfKey(const std::string& key) {
     return number - 1;
 }
 
+std::optional<int> TeamOfKey(const std::string& key) {
+    constexpr std::string_view prefix = "team";
+    if (!key.starts_with(prefix) || key == "teams")
+        return std::nullopt;
+    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    int number = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || number < 0 ||
+        number >= TeamCount)
+        return std::nullopt;
+    return number;
+}
+
+bool NamesALine(const std::string& key) {
+    return ClassifyNodeKey(key).Kind == 1 || TeamOfKey(key) || VehicleOfKey(key);
+}
+
 std::string KeyAfterLines(const ServerModel& model, const ConfigTree& tree,
                           const IniDocument& document, const DocumentChange& change) {
     if (change.key == "vehicle") {
@@ -69,6 +86,8 @@ std::optional<std::size_t> StructureEdits::classLineOf(const std::string& key) c
 }
 
 std::optional<int> StructureEdits::teamOf(const std::string& key) const {
+    if (std::optional<int> team = TeamOfKey(key))
+        return team;
     if (std::optional<std::size_t> line = classLineOf(key))
         return ClassLineTeam(m_document.ini().classLine(*line).value_or(""));
     return std::nullopt;
@@ -78,6 +97,9 @@ std::string StructureEdits::templateLine(const std::string& key) const {
     const IniDocument& ini = m_document.ini();
     if (std::optional<std::size_t> line = classLineOf(key))
         return ini.classLine(*line).value_or("");
+    if (std::optional<int> team = TeamOfKey(key))
+        if (const std::vector<std::size_t> lines = m_document.teamClasses(*team); !lines.empty())
+            return ini.classLine(lines.front()).value_or("");
     if (std::optional<std::size_t> line =
             ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass))
         return ini.classLine(*line).value_or("");
@@ -86,6 +108,22 @@ std::string StructureEdits::templateLine(const std::string& key) const {
     const WorldPoint at = m_place();
     return "0 0 " + FormatFloat(static_cast<float>(at.x)) + " " +
            FormatFloat(static_cast<float>(at.y)) + " 10 0 0 0 0 0 0 0";
+}
+
+std::string StructureEdits::teamsMoveDown(int team) const {
+    const std::vector<int> above = m_document.teamsAbove(team);
+    if (above.empty())
+        return {};
+    if (above.size() == 1)
+        return " Team " + FormatZeroHash(above.front()) + " becomes Team " +
+               FormatZeroHash(above.front() - 1) + ", so the teams stay numbered without a gap.";
+    return " Teams " + FormatZeroHash(above.front()) + " to " + FormatZeroHash(above.back()) +
+           " move down one number, so the teams stay numbered without a gap.";
+}
+
+bool StructureEdits::ask(const std::string& question) {
+    return m_dialogs.messageBox(question, std::string(AppTitle), MessageIcon::Question,
+                                MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void StructureEdits::refuse(const std::string& reason) {
@@ -135,6 +173,12 @@ bool StructureEdits::newVehicle() {
 bool StructureEdits::deleteSelected(const std::string& key) {
     if (VehicleOfKey(key))
         return deleteVehicle(key, std::nullopt);
+    if (TeamOfKey(key))
+        return deleteTeam(key);
+    if (!classLineOf(key)) {
+        refuse("Select the class, team or vehicle to delete in the tree");
+        return false;
+    }
     return deleteClass(key);
 }
 
@@ -143,6 +187,14 @@ bool StructureEdits::deleteClass(const std::string& key) {
     if (!line) {
         refuse("Select the class to delete in the tree");
         return false;
+    }
+    // The last class of a team takes the team with it.
+    if (const std::optional<int> team = teamOf(key);
+        team && m_document.teamClasses(*team).size() == 1) {
+        const std::string moves = teamsMoveDown(*team);
+        if (!moves.empty() &&
+            !ask("Delete the last class of Team " + FormatZeroHash(*team) + "?" + moves))
+            return false;
     }
     std::string error;
     if (m_document.deleteClass(*line, &error))
@@ -154,15 +206,18 @@ bool StructureEdits::deleteClass(const std::string& key) {
 bool StructureEdits::deleteTeam(const std::string& key) {
     const std::optional<int> team = teamOf(key);
     if (!team) {
-        refuse("Select a class of the team to delete in the tree");
+        refuse("Select the team, or one of its classes, to delete in the tree");
         return false;
     }
     const std::size_t lines = m_document.teamClasses(*team).size();
-    if (lines > 1 && m_dialogs.messageBox("Delete Team " + FormatZeroHash(*team) + " with its " +
-                                              std::to_string(lines) + " classes?",
-                                          std::string(AppTitle), MessageIcon::Question,
-                                          MessageButtons::YesNo) != MessageAnswer::Yes)
-        return false;
+    const std::string moves = teamsMoveDown(*team);
+    if (lines > 1 || !moves.empty()) {
+        const std::string question =
+            "Delete Team " + FormatZeroHash(*team) +
+            (lines > 1 ? " with its " + std::to_string(lines) + " classes?" : "?") + moves;
+        if (!ask(question))
+            return false;
+    }
     std::string error;
     if (m_document.deleteTeam(*team, &error))
         return true;

@@ -2,7 +2,8 @@
 
 // What the tree's pop-up menu does: new teams, classes and vehicles, and deleting them, each
 // one step of the document. Works on the node the menu was opened on; asks the user (through
-// Dialogs) only what the node does not say, and confirms a delete of more than one line.
+// Dialogs) only what the node does not say, and confirms a delete that changes more than one
+// line (a team of several classes, or one with teams above it, which move down a number).
 
 #include "config/configtree.h"
 #include "config/serverdocument.h"
@@ -45,6 +46,10 @@ class StructureEdits {
     std::optional<std::size_t> classLineOf(const std::string& key) const;
     std::optional<int> teamOf(const std::string& key) const;
     std::string templateLine(const std::string& key) const;
+    // The sentence of a question that says which teams move down when `team` goes; empty
+    // when none does.
+    std::string teamsMoveDown(int team) const;
+    bool ask(const std::string& question);
     void refuse(const std::string& reason);
 
     ServerModel& m_model;
@@ -53,8 +58,12 @@ class StructureEdits {
     std::function<WorldPoint()> m_place;
 };
 
+// The team of a team node's key ("team3" is team 3); empty for other keys.
+std::optional<int> TeamOfKey(const std::string& key);
 // The vehicle line of a vehicle node's key ("vehicle07" is line 6); empty for other keys.
 std::optional<std::size_t> VehicleOfKey(const std::string& key);
+// A class (or one of its items), a team or a vehicle: a node "Delete Selected Item" removes.
+bool NamesALine(const std::string& key);
 // The key of the node to select after lines came or went: the line that came, else the one
 // now in the place of those that went, else the one before; else the group's own node. Only
 // nodes the tree has count (the organiser leaves some class lines without one).

@@ -16,6 +16,19 @@ constexpr std::array<std::string_view, 12> ClassFieldNames = {
 constexpr std::array<std::string_view, 7> VehicleFieldNames = {"model", "x",       "y",      "z",
                                                                "angle", "colour1", "colour2"};
 
+// The one span where two byte strings differ.
+ByteEdit Difference(const std::string& before, const std::string& after) {
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head])
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    return {head, before.substr(head, before.size() - head - tail),
+            after.substr(head, after.size() - head - tail)};
+}
+
 std::string JoinTokens(const std::vector<std::string>& tokens) {
     std::string joined;
     for (const std::string& t : tokens)
@@ -323,10 +336,10 @@ bool ServerDocument::deleteClass(std::size_t classIndex, std::string* error) {
             *error = "there is no class line " + std::to_string(classIndex + 1);
         return false;
     }
-    std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planRemoveLines({m_ini.classEntry(classIndex)}, &reason);
-    return pushLines(std::move(edit), "Delete class", "class", classIndex,
-                     EditCommand::Lines::Removed, reason, error);
+    // A team's last class takes the team with it, and the teams above move down.
+    const std::optional<int> team = ClassLineTeam(m_ini.classLine(classIndex).value_or(""));
+    const bool lastOfTeam = team && teamClasses(*team).size() == 1;
+    return removeClasses({classIndex}, lastOfTeam ? team : std::nullopt, "Delete class", error);
 }
 
 bool ServerDocument::deleteVehicle(std::size_t vehicleIndex, std::string* error) {
@@ -342,6 +355,18 @@ bool ServerDocument::deleteVehicle(std::size_t vehicleIndex, std::string* error)
                      EditCommand::Lines::Removed, reason, error);
 }
 
+std::vector<int> ServerDocument::teamsAbove(int team) const {
+    std::array<bool, TeamCount> used{};
+    for (std::size_t i = 0; i < m_ini.classCount(); ++i)
+        if (std::optional<int> t = ClassLineTeam(m_ini.classLine(i).value_or("")); t && *t > team)
+            used[static_cast<std::size_t>(*t)] = true;
+    std::vector<int> teams;
+    for (int t = team + 1; t < TeamCount; ++t)
+        if (used[static_cast<std::size_t>(t)])
+            teams.push_back(t);
+    return teams;
+}
+
 bool ServerDocument::deleteTeam(int team, std::string* error) {
     const std::vector<std::size_t> classes = teamClasses(team);
     if (classes.empty()) {
@@ -349,13 +374,44 @@ bool ServerDocument::deleteTeam(int team, std::string* error) {
             *error = "no class line is in team " + std::to_string(team);
         return false;
     }
+    return removeClasses(classes, team, "Delete Team " + FormatZeroHash(team), error);
+}
+
+bool ServerDocument::removeClasses(const std::vector<std::size_t>& classes,
+                                   std::optional<int> teamGone, const std::string& name,
+                                   std::string* error) {
     std::vector<std::size_t> entries;
     for (std::size_t c : classes)
         entries.push_back(m_ini.classEntry(c));
     std::string reason;
     std::optional<ByteEdit> edit = m_ini.planRemoveLines(entries, &reason);
-    return pushLines(std::move(edit), "Delete Team " + FormatZeroHash(team), "class",
-                     classes.front(), EditCommand::Lines::Removed, reason, error);
+    if (edit && teamGone && !teamsAbove(*teamGone).empty()) {
+        // The organiser stops at a gap in the team numbers and would hide every later team's
+        // classes, so the teams above move down one number, in the same step. Only the team
+        // token of their lines changes, written in plain decimal.
+        IniDocument after = m_ini;
+        bool renumbered = after.apply(*edit);
+        for (std::size_t i = 0; renumbered && i < after.classCount(); ++i) {
+            const std::optional<int> t = ClassLineTeam(after.classLine(i).value_or(""));
+            if (!t || *t <= *teamGone)
+                continue;
+            const ByteSpan value = after.entries()[after.classEntry(i)].valueSpan;
+            const std::string& bytes = after.bytes();
+            std::size_t end = value.begin;
+            while (end < value.end && bytes[end] != ' ' && bytes[end] != '\t')
+                ++end;
+            renumbered = after.apply({value.begin, bytes.substr(value.begin, end - value.begin),
+                                      std::to_string(*t - 1)});
+        }
+        if (renumbered) {
+            edit = Difference(m_ini.bytes(), after.bytes());
+        } else {
+            edit.reset();
+            reason = "the later teams' lines could not be renumbered";
+        }
+    }
+    return pushLines(std::move(edit), name, "class", classes.front(), EditCommand::Lines::Removed,
+                     reason, error);
 }
 
 void ServerDocument::tellStep(const EditCommand* step, bool undone) {

@@ -92,10 +92,14 @@ class ServerDocument {
     // A team exists through its classes: a new team is `line` with its team token set to the
     // lowest team number no class line has. `team` receives that number.
     bool addTeam(std::string_view line, std::string* error = nullptr, int* team = nullptr);
+    // A team's only class line goes as deleteTeam takes a team: the teams above move down.
     bool deleteClass(std::size_t classIndex, std::string* error = nullptr);
     bool deleteVehicle(std::size_t vehicleIndex, std::string* error = nullptr);
-    // Every class line of the team, wherever it stands.
+    // Every class line of the team, wherever it stands. The teams above it move down one
+    // number (their first token only), so deleting a team leaves no gap in the numbers.
     bool deleteTeam(int team, std::string* error = nullptr);
+    // The team numbers above `team` that have class lines, lowest first.
+    std::vector<int> teamsAbove(int team) const;
     // The class lines (indexes from 0) whose team is `team`, in file order.
     std::vector<std::size_t> teamClasses(int team) const;
 
@@ -119,6 +123,8 @@ class ServerDocument {
     void tell(const DocumentChange& change);
     void tellStep(const EditCommand* step, bool undone);
     static DocumentChange changeOf(const EditCommand& step, bool undone = false);
+    bool removeClasses(const std::vector<std::size_t>& classes, std::optional<int> teamGone,
+                       const std::string& name, std::string* error);
     bool pushLines(std::optional<ByteEdit> edit, const std::string& name, const std::string& key,
                    std::size_t index, EditCommand::Lines lines, const std::string& reason,
                    std::string* error);

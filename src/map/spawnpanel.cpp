@@ -69,7 +69,8 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
     }
-    auto* fit = new QToolButton(this);
+    m_fit = new QToolButton(this);
+    QToolButton* fit = m_fit;
     fit->setObjectName("fitSpawnMap");
     fit->setText("Fit");
     fit->setToolTip("The whole map (Ctrl+0); the wheel zooms, the middle button pans");
@@ -79,6 +80,7 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     // Bottom left: the panel cuts off the map's right-hand columns.
     fit->setGeometry(4, MapRegion::SmallPicture - 22, 28, 18);
     connect(fit, &QToolButton::clicked, this, &SpawnMap::fitMap);
+    fit->hide();
 }
 
 void SpawnMap::changeView(const MapView& to) {
@@ -87,6 +89,7 @@ void SpawnMap::changeView(const MapView& to) {
         return;
     m_map = to;
     m_background = m_map.zoomed() ? WorldMapView(m_map, size()) : QPixmap();
+    m_fit->setVisible(m_map.zoomed());
     update();
     emit viewChanged();
 }

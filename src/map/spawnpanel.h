@@ -17,6 +17,7 @@
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 namespace brindle {
 
@@ -69,6 +70,9 @@ class SpawnMap : public QWidget {
     QSize m_shown;
     QString m_tip;
     MapView m_map{MapRegion::SmallPicture};
+    // Shown only while zoomed or panned: on the whole map it has nothing to do and would
+    // cover the corner it stands on.
+    QToolButton* m_fit = nullptr;
     QPixmap m_background;
     bool m_spaceHeld = false;
     bool m_panning = false;

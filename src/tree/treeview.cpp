@@ -22,6 +22,13 @@ const QIcon& PictureIcon(int image) {
     }();
     return icons[static_cast<std::size_t>(image >= 1 && image <= Picture::Count ? image : 0)];
 }
+
+// The menu creates and deletes classes, teams and vehicles: it opens where one of them, or
+// their group ("Teams", "Vehicles"), is selected.
+bool OffersContextMenu(const std::string& key) {
+    const int kind = ClassifyNodeKey(key).Kind;
+    return kind == 1 || kind == 2 || key.starts_with("team") || key == "cars";
+}
 } // namespace
 
 // An index carries its node's position; the tree's positions start at 1, so 0 is never a
@@ -215,7 +222,7 @@ void TreeView::keyPressEvent(QKeyEvent* event) {
 void TreeView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton) {
         event->accept();
-        if (m_contextMenu && ClassifyNodeKey(selectedKey()).Kind == 1) {
+        if (m_contextMenu && OffersContextMenu(selectedKey())) {
             emit contextMenuShown();
             m_contextMenu->popup(event->globalPosition().toPoint());
         }

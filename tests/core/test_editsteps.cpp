@@ -58,9 +58,13 @@ TEST_F(EditSteps, StepsApplyInOrderAndLandWhereTheWindowPutsThem) {
           {Kind::Set, "vehicle.2.x=5"}},
          "MaxPlayers = 8\nclass = 0 23 1 2 3 0 0 0 0 0 0 0\nclass = 1 24 1 2 3 0 0 0 0 0 0 0\n"
          "vehicle = 131 -5 -6 7\nvehicle = 132 5 0 0 0 -1 -1\n"},
-        {"a class deleted",
+        {"a team's only class deleted: the team above moves down a number",
          {{Kind::Delete, "class.1"}},
-         "MaxPlayers = 8\nclass = 1 24 1 2 3 0 0 0 0 0 0 0\n"
+         "MaxPlayers = 8\nclass = 0 24 1 2 3 0 0 0 0 0 0 0\n"
+         "vehicle = 130 10 20 30 90 1 2\nvehicle = 131 -5 -6 7\n"},
+        {"the last team's class deleted",
+         {{Kind::Delete, "class.2"}},
+         "MaxPlayers = 8\nclass = 0 23 1 2 3 0 0 0 0 0 0 0\n"
          "vehicle = 130 10 20 30 90 1 2\nvehicle = 131 -5 -6 7\n"},
         {"a line's UTF-8 becomes the file's 8-bit text",
          {{Kind::AddVehicle, "130 0 0 0 0 1 1 caf\xc3\xa9"}},

@@ -128,12 +128,34 @@ TEST_F(Lines, ADeletedLineGoesWithItsLineEndAndNothingElseMoves) {
     }
 }
 
-TEST_F(Lines, ATeamGoesWithEveryClassOfItsNumber) {
-    const std::string before = "class = 0 1\r\nclass = 1 2\r\n; keep\r\nclass = 01 3\r\n"
-                               "class = 2 4\r\nclass = 1.4 5";
-    roundTrip(before, "class = 0 1\r\n; keep\r\nclass = 2 4",
-              [&](std::string* error) { return document.deleteTeam(1, error); });
-    EXPECT_EQ(document.teamClasses(2), std::vector<std::size_t>{1});
+// The organiser stops at a gap in the team numbers, so the teams above a deleted one move
+// down a number in the same step: only their team token changes.
+TEST_F(Lines, ATeamGoesWithEveryClassOfItsNumberAndTheTeamsAboveMoveDown) {
+    const struct {
+        const char* what;
+        int team;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"every spelling of the number goes, wherever it stands", 1,
+         "class = 0 1\r\nclass = 1 2\r\n; keep\r\nclass = 01 3\r\nclass = 2 4\r\nclass = 1.4 5",
+         "class = 0 1\r\n; keep\r\nclass = 1 4"},
+        {"the last team: nothing else changes", 2, "class = 0 1\nclass = 1 2\nclass = 2 3\n",
+         "class = 0 1\nclass = 1 2\n"},
+        {"team 0: the others keep their blanks, tabs and comments", 0,
+         "class = 0 1\nclass =  02\t7  8 ; two\nclass=1 9\n[x]\n",
+         "class =  1\t7  8 ; two\nclass=0 9\n[x]\n"},
+        {"a gap already there stays; a line the organiser skips is left", 1,
+         "class = 0 1\nclass = 1 2\nclass = x 5\nclass = 3 3\nclass = 16 4\n",
+         "class = 0 1\nclass = x 5\nclass = 2 3\nclass = 16 4\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        roundTrip(c.before, c.after,
+                  [&](std::string* error) { return document.deleteTeam(c.team, error); });
+    }
+    EXPECT_EQ(document.undoName(), "Delete Team 01");
+    EXPECT_EQ(document.teamsAbove(0), (std::vector<int>{2}));
     std::string error;
     EXPECT_FALSE(document.deleteTeam(5, &error));
     EXPECT_NE(error.find("team 5"), std::string::npos) << error;

@@ -21,11 +21,14 @@ const std::string Ini = "class = 0 7 1 2 3 0 0 0 0 0 0 0\n"
                         "vehicle = 131 1 2 3 0 1 1\n";
 
 struct Menu : ::testing::Test {
-    Menu() {
-        document.open("server.ini", Ini, FileStamp{});
+    Menu() { load(Ini); }
+    void load(const std::string& bytes) {
+        model = ServerModel{};
+        tree = ConfigTree{};
+        document.open("server.ini", bytes, FileStamp{});
         RecordingHost host;
         SetupTreeView(tree);
-        ParseINIText("server.ini", Ini, model, tree, host);
+        ParseINIText("server.ini", bytes, model, tree, host);
     }
     ServerModel model;
     ConfigTree tree;
@@ -73,6 +76,50 @@ TEST_F(Menu, ATeamOfOneLineGoesWithoutAQuestionAndAKeyOfNoClassIsRefused) {
         EXPECT_FALSE(edits.deleteClass(key));
     }
     EXPECT_EQ(document.ini().classCount(), 2u);
+}
+
+TEST(TeamKeys, TheTeamNodesNumber) {
+    EXPECT_EQ(TeamOfKey("team3"), 3);
+    EXPECT_EQ(TeamOfKey("team15"), 15);
+    for (const char* other : {"teams", "team", "team16", "team-1", "team2x", "class0a"})
+        EXPECT_EQ(TeamOfKey(other), std::nullopt) << other;
+}
+
+// Teams are numbered without gaps, so the teams above one that goes move down a number; the
+// user is told so before anything changes.
+TEST_F(Menu, ATeamWithTeamsAboveItAsksAndTheyMoveDown) {
+    dialogs.messageAnswers.push_back(MessageAnswer::No);
+    EXPECT_FALSE(edits.deleteSelected("team0"));
+    EXPECT_EQ(document.ini().bytes(), Ini);
+    ASSERT_EQ(dialogs.calls.size(), 1u);
+    EXPECT_EQ(dialogs.calls.back().text, "Delete Team 0 with its 2 classes? Team 01 becomes "
+                                         "Team 0, so the teams stay numbered without a gap.");
+    dialogs.messageAnswers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(edits.deleteSelected("team0"));
+    EXPECT_EQ(document.ini().bytes(), "class = 0 9 1 2 3 0 0 0 0 0 0 0\n"
+                                      "vehicle = 130 1 2 3 0 1 1\n"
+                                      "vehicle = 131 1 2 3 0 1 1\n");
+
+    // A team's last class takes the team with it; the last team's asks nothing.
+    load("class = 0 7\nclass = 1 8\nclass = 2 9\nclass = 3 6\n");
+    dialogs.calls.clear();
+    dialogs.messageAnswers.push_back(MessageAnswer::Yes);
+    ASSERT_TRUE(edits.deleteSelected("stat_modelid0b"));
+    EXPECT_EQ(dialogs.calls.back().text,
+              "Delete the last class of Team 01? Teams 02 to 03 move down one number, so the "
+              "teams stay numbered without a gap.");
+    EXPECT_EQ(document.ini().bytes(), "class = 0 7\nclass = 1 9\nclass = 2 6\n");
+    load("class = 0 7\nclass = 1 8\n");
+    dialogs.calls.clear();
+    ASSERT_TRUE(edits.deleteClass("class0b"));
+    EXPECT_TRUE(dialogs.calls.empty());
+    EXPECT_EQ(document.ini().bytes(), "class = 0 7\n");
+}
+
+TEST_F(Menu, ANewClassOnATeamNodeJoinsThatTeam) {
+    ASSERT_TRUE(edits.newClass("team1"));
+    EXPECT_EQ(document.ini().classLine(3), "1 9 1 2 3 0 0 0 0 0 0 0");
+    EXPECT_EQ(document.undoName(), "New class in Team 01");
 }
 
 TEST_F(Menu, ANewVehicleStandsWhereTheMapSays) {

@@ -461,16 +461,23 @@ class TestClassPanels : public QObject {
     }
 
     // Zoomed in, a click sets the world point under it and the marker stands on that pixel;
-    // the middle button pans without setting anything; Fit shows the whole map again.
+    // the middle button pans without setting anything; Fit shows the whole map again, and is
+    // there only while the map is zoomed, so the corner it covers takes clicks otherwise.
     void zoomedSpawnMapWorksThroughItsView() {
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& panel = l.w().spawnPanel();
         SpawnMap* map = panel.MAPVC;
+        auto* fit = map->findChild<QToolButton*>("fitSpawnMap");
+        QVERIFY(fit->isHidden());
+        const QPoint corner(10, map->height() - 10);
+        QVERIFY(map->childAt(corner) == nullptr);
         QWheelEvent wheel(QPointF(100, 100), map->mapToGlobal(QPointF(100, 100)), {}, {0, 240},
                           Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(map, &wheel);
         QVERIFY(std::abs(map->view().zoom() - 2) < 1e-9);
+        QVERIFY(!fit->isHidden());
+        QVERIFY(map->childAt(corner) == fit);
         const float x = map->view().worldX(150), y = map->view().worldY(120);
         QVERIFY(x != MapView(MapRegion::SmallPicture).worldX(150));
         SendMouse(map, QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
@@ -489,8 +496,9 @@ class TestClassPanels : public QObject {
         QCOMPARE(Q(l.line(0, 1)), Q(before));
         QCOMPARE(panel.markerPosition(), QPoint(180, 130)); // the marker moved with the map
 
-        map->findChild<QToolButton*>("fitSpawnMap")->click();
+        fit->click();
         QVERIFY(!map->view().zoomed());
+        QVERIFY(fit->isHidden());
         std::int32_t px = 0, py = 0;
         CoordToPixel(x, y, true, px, py);
         QCOMPARE(panel.markerPosition(), QPoint(px, py));

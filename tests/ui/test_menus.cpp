@@ -223,20 +223,25 @@ class TestMenus : public QObject {
             QVERIFY(action->menu() != &menu);
     }
 
-    void rightClickPopsMenuForClassesOnly_data() {
+    // The menu's edits reach classes, teams and vehicles; "Selected Item" only where the
+    // selection is one of them, not on a group.
+    void rightClickPopsMenuForClassesTeamsAndVehicles_data() {
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("pops");
-        for (const char* key : {"main", "general", "general2", "worldbounds", "teams", "team0",
-                                "team1", "cars", "vehicle01"})
-            QTest::newRow(key) << key << false;
+        QTest::addColumn<bool>("deletable");
+        for (const char* key : {"main", "general", "general2", "worldbounds"})
+            QTest::newRow(key) << key << false << false;
+        for (const char* key : {"teams", "cars"})
+            QTest::newRow(key) << key << true << false;
         for (const char* key : {"class0a", "class3a", "class0b", "stat_modelid0a",
-                                "stat_position3a", "stat_weapon0b"})
-            QTest::newRow(key) << key << true;
+                                "stat_position3a", "stat_weapon0b", "team0", "team1", "vehicle01"})
+            QTest::newRow(key) << key << true << true;
     }
 
-    void rightClickPopsMenuForClassesOnly() {
+    void rightClickPopsMenuForClassesTeamsAndVehicles() {
         QFETCH(QString, selected);
         QFETCH(bool, pops);
+        QFETCH(bool, deletable);
         Harness h;
         h.startQuietly();
         h.readIni(SmallIni());
@@ -256,6 +261,8 @@ class TestMenus : public QObject {
 
         QCOMPARE(shown.count(), pops ? 1 : 0);
         QCOMPARE(h.w().contextMenu().isVisible(), pops);
+        if (pops)
+            QCOMPARE(h.w().action("mnuDeleteSelected").isEnabled(), deletable);
         QCOMPARE(QString::fromStdString(tv.selectedKey()), selected);
         QCOMPARE(clicked.count(), 0);
         QCOMPARE(h.w().toolBar().caption(), caption);

@@ -163,9 +163,10 @@ class TestNodes : public QObject {
              0, 1},
             {"stat_weapon0b", "stat_modelid3a", 4, "Weapons", 38, "Modifying Class 0 under Team 1",
              1, 0},
+            // None of the five panels: the vehicle panel, under a heading of its own.
+            {"vehicle01", "stat_modelid3a", -1, "Vehicle", 39, "Vehicle 01", 0, 3},
+            {"vehicle02", "general2", -1, "Vehicle", 39, "Vehicle 02", 0, 0},
             // No panel, and the tool bar keeps what it showed.
-            {"vehicle01", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
-            {"vehicle02", "general2", -1, "More options", 2, "Configuration", 0, 0},
             {"worldbounds", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
         };
         for (const Row& r : rows)

@@ -191,8 +191,8 @@ class TestToolBar : public QObject {
             "stat_weapon0a",
             "stat_position0a",
             "cars",
-            "stat_weapon28p",
             "vehicle01",
+            "stat_weapon28p",
         };
         for (const char* key : keys) {
             w.ShowNodePanel(key);

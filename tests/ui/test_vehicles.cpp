@@ -161,6 +161,8 @@ class TestVehicles : public QObject {
         VerifyViewMirrorsTree(h.w().treeView(), h.tree);
     }
 
+    // Team 1 moves down to 0 with the same step: the organiser would show no classes for a
+    // team after a gap.
     void deletingATeamAsksFirstAndUndoBringsItBack() {
         Harness h;
         h.startQuietly();
@@ -171,22 +173,52 @@ class TestVehicles : public QObject {
         h.dialogs.messageAnswers.push_back(MessageAnswer::No);
         Trigger(h, "mnuDeleteTeam");
         QCOMPARE(Bytes(h), original);
-        QVERIFY2(Describe(h.dialogs.calls).contains("Delete Team 0 with its 4 classes?"),
+        QVERIFY2(Describe(h.dialogs.calls)
+                     .contains("Delete Team 0 with its 4 classes? Team 01 becomes Team 0, so "
+                               "the teams stay numbered without a gap."),
                  qPrintable(Describe(h.dialogs.calls)));
 
         h.dialogs.messageAnswers.push_back(MessageAnswer::Yes);
         Trigger(h, "mnuDeleteTeam");
-        QVERIFY(!Bytes(h).contains("class = 0 "));
-        QVERIFY(Bytes(h).contains("class = 1 96"));
+        QByteArray expected = original;
+        const qsizetype first = expected.indexOf("class = 0 23");
+        expected.remove(first, expected.indexOf("class = 1 96") - first);
+        expected.replace("class = 1 96", "class = 0 96");
+        QCOMPARE(Bytes(h), expected);
         QCOMPARE(h.document.undoName(), std::string("Delete Team 0"));
-        // Team 1 is left alone: the organiser gives a team after a gap no class nodes.
-        QCOMPARE(h.w().treeView().selectedKey(), std::string("teams"));
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("class0a"));
+        QCOMPARE(h.tree.node(h.tree.positionOf("team0")).text, std::string("Team 0"));
+        QCOMPARE(h.tree.positionOf("team1"), 0);
         VerifyViewMirrorsTree(h.w().treeView(), h.tree);
 
         h.w().undo();
         QCOMPARE(Bytes(h), original);
         QVERIFY(h.tree.positionOf("class3a") > 0);
+        QVERIFY(h.tree.positionOf("class0b") > 0);
         QCOMPARE(h.w().treeView().selectedKey(), std::string("class0a"));
+        VerifyViewMirrorsTree(h.w().treeView(), h.tree);
+    }
+
+    // Right-clicked on a vehicle or a team, "Selected Item" deletes that one.
+    void deleteSelectedItemTakesTheSelectedVehicleOrTeam() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        Select(h, "vehicle01");
+        Trigger(h, "mnuDeleteSelected");
+        QByteArray expected = original;
+        expected.replace("vehicle = 130 -100.0 20.0 10.0 0 1 1\r\n", "");
+        QCOMPARE(Bytes(h), expected);
+        QCOMPARE(h.w().treeView().selectedKey(), std::string("vehicle01"));
+
+        Select(h, "team1");
+        const std::size_t asked = h.dialogs.calls.size();
+        Trigger(h, "mnuDeleteSelected");
+        expected.replace("class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n", "");
+        QCOMPARE(Bytes(h), expected);
+        QCOMPARE(h.dialogs.calls.size(), asked); // one line, no team above: nothing to ask
+        QCOMPARE(h.tree.positionOf("team1"), 0);
         VerifyViewMirrorsTree(h.w().treeView(), h.tree);
     }
 
