@@ -441,6 +441,7 @@ void MainWindow::expHeightTick() {
 }
 
 void MainWindow::FreeStuffTick() {
+    m_ctx.form1.setUpdatesEnabled(true);
     DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
 }
 

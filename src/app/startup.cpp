@@ -44,6 +44,10 @@ std::string MainWindow::programFile(const char* name) const {
 
 void MainWindow::startUp() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // Form1 and the main window at its design size show only for a moment before start-up
+    // hides them: they are not drawn then. Form1 draws from the docking timer's first tick,
+    // the main window when it shows for good at the end, or before a message box.
+    m_ctx.form1.setUpdatesEnabled(false);
     m_ctx.form1.show();
 
     std::string answer;
@@ -66,6 +70,7 @@ void MainWindow::startUp() {
         m_ctx.gameLink->RecoverKeptLibrary();
     }
 
+    setUpdatesEnabled(false);
     show();
     QCoreApplication::processEvents();
     setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
@@ -87,12 +92,14 @@ void MainWindow::startUp() {
     PlaceMapBeside(*this, m_ctx.map, working);
     m_ctx.map.show();
     PlaceMapBesideWhenShown(*this, m_ctx.map, working);
+    setUpdatesEnabled(true);
     show();
 }
 
 void MainWindow::loadCatalogues() {
     const std::string warningTail = ", this program will not function properly without it!";
     auto warn = [this, &warningTail](const std::string& path, const std::string& what) {
+        setUpdatesEnabled(true); // not a blank window behind the message
         m_ctx.dialogs.messageBox("WARNING: " + ShownPath(path) + "\r\n" + what + warningTail,
                                  std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
     };
