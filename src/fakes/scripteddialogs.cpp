@@ -2,9 +2,15 @@
 
 namespace brindle {
 
+void ScriptedDialogs::record(Call call) {
+    calls.push_back(std::move(call));
+    if (onCall)
+        onCall(calls.back());
+}
+
 MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::string& title,
                                           MessageIcon icon, MessageButtons buttons) {
-    calls.push_back(Call{Kind::Message, text, title, icon, buttons, {}, {}});
+    record(Call{Kind::Message, text, title, icon, buttons, {}, {}});
     if (messageAnswers.empty()) {
         switch (buttons) {
         case MessageButtons::YesNo:
@@ -23,7 +29,7 @@ MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::st
 
 std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultAnswer) {
-    calls.push_back(
+    record(
         Call{Kind::Input, prompt, title, MessageIcon::None, MessageButtons::Ok, defaultAnswer, {}});
     if (inputAnswers.empty())
         return {};
@@ -34,7 +40,7 @@ std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::stri
 
 std::string ScriptedDialogs::openFile(const std::string& title, const std::string& filterName,
                                       const std::string& pattern) {
-    calls.push_back(Call{
+    record(Call{
         Kind::OpenFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
     if (openFileAnswers.empty())
         return {};
@@ -53,7 +59,7 @@ std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
 
 std::string ScriptedDialogs::saveFile(const std::string& title, const std::string& filterName,
                                       const std::string& pattern, const std::string& suggested) {
-    calls.push_back(Call{
+    record(Call{
         Kind::SaveFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
     calls.back().title = suggested;
     if (saveFileAnswers.empty())

@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,13 @@ class ScriptedDialogs : public Dialogs {
     std::deque<std::string> openFileAnswers;
     std::deque<std::string> saveFileAnswers;
     std::vector<Call> calls;
+    // Told of each call as it is made, for a test that looks at the windows behind a dialog.
+    std::function<void(const Call&)> onCall;
 
     std::vector<Call> messages() const;
+
+  private:
+    void record(Call call);
 };
 
 } // namespace brindle

@@ -199,7 +199,16 @@ class TestStartup : public QObject {
         h.placeCatalogue("peds.txt", peds);
         h.placeCatalogue("weapons.txt", weapons);
         h.dialogs.inputAnswers.push_back(h.game.path());
+        // Start-up does not draw the main window while it is shown only for a moment, but a
+        // warning has it drawn behind it.
+        std::vector<bool> drawnBehindWarning;
+        h.dialogs.onCall = [&](const ScriptedDialogs::Call& call) {
+            if (call.kind == ScriptedDialogs::Kind::Message && h.w().isVisible())
+                drawnBehindWarning.push_back(h.w().updatesEnabled());
+        };
         h.w().startUp();
+        QCOMPARE(drawnBehindWarning, std::vector<bool>(h.dialogs.messages().size(), true));
+        QVERIFY(h.w().updatesEnabled());
 
         std::vector<std::string> expected;
         if (peds != CatalogueFile::Present)
@@ -379,6 +388,27 @@ class TestStartup : public QObject {
         QCOMPARE(h.map.windowTitle(), QString("World Boundaries"));
         // Beside the main window, not on top of it.
         QVERIFY(!h.map.frameGeometry().intersects(h.w().frameGeometry()));
+    }
+
+    // Form1 shows first and goes at the docking timer's first tick; it is not drawn for that
+    // moment, and draws again from that tick on, hidden or shown.
+    void form1ShowsUndrawnUntilTheDockingTimersFirstTick() {
+        Harness h;
+        std::optional<bool> form1Drawn;
+        h.dialogs.onCall = [&](const ScriptedDialogs::Call&) {
+            if (!form1Drawn && h.form1.isVisible())
+                form1Drawn = h.form1.updatesEnabled();
+        };
+        h.startQuietly();
+        QCOMPARE(form1Drawn, std::optional<bool>(false));
+        h.w().FreeStuffTick();
+        QVERIFY(h.form1.updatesEnabled());
+        QVERIFY(h.form1.isHidden());
+        h.readIni(SmallIni());
+        h.w().ShowNodePanel("stat_position0a");
+        h.w().FreeStuffTick();
+        QVERIFY(h.form1.isVisible());
+        QVERIFY(h.form1.updatesEnabled());
     }
 };
 
