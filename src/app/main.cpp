@@ -15,11 +15,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QEvent>
-#include <QPointer>
 #include <QSettings>
-#include <QTimer>
-#include <QWindow>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -132,47 +128,6 @@ std::string ArgumentPath(const QString& argument) {
     return bytes;
 #endif
 }
-
-// The map window's first paint draws the world map picture, the largest single piece of
-// start-up work, and it came before the main window's. The map window still shows when and
-// where it did; its painting waits until the main window has been exposed and painted.
-class PaintAfterExposure : public QObject {
-  public:
-    PaintAfterExposure(QWidget& held, QWidget& first)
-        : QObject(&held), m_held(held), m_first(first.windowHandle()) {
-        if (!m_first) {
-            deleteLater();
-            return;
-        }
-        held.setUpdatesEnabled(false);
-        m_first->installEventFilter(this);
-        // A main window that is never exposed (started minimised) holds the map only briefly.
-        QTimer::singleShot(500, this, &PaintAfterExposure::release);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            QTimer::singleShot(0, this, &PaintAfterExposure::release); // after that paint
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    void release() {
-        if (m_released)
-            return;
-        m_released = true;
-        if (m_first)
-            m_first->removeEventFilter(this);
-        m_held.setUpdatesEnabled(true);
-        // Not update(): the request that came while held was dropped and is not sent again.
-        m_held.repaint();
-        deleteLater();
-    }
-
-    QWidget& m_held;
-    QPointer<QWindow> m_first;
-    bool m_released = false;
-};
 
 int RunDump(const QCommandLineParser& parser) {
     const QStringList files = parser.positionalArguments();
@@ -299,13 +254,14 @@ int main(int argc, char** argv) {
     std::optional<std::string> gameDir;
     if (parser.isSet("game-dir"))
         gameDir = ArgumentPath(parser.value("game-dir"));
-    brindle::Program program({dialogs, clock,
-                              brindle::PathS(QCoreApplication::applicationDirPath()), gameDir, &os,
-                              &settings});
+    brindle::ProgramSeams seams{
+        dialogs, clock, brindle::PathS(QCoreApplication::applicationDirPath()),
+        gameDir, &os,   &settings};
+    seams.mapAfterMainWindow = true;
+    brindle::Program program(seams);
     brindle::MainWindow& window = program.window();
     dialogs.setParent(&window);
-    window.startUp();
-    new PaintAfterExposure(program.map, window);
+    program.startUp();
     if (!parser.positionalArguments().isEmpty())
         window.ParseINI(ArgumentPath(parser.positionalArguments().front()));
     return app->exec();

@@ -3,9 +3,61 @@
 #include "gamelink/gamelink.h"
 #include "map/qtgamelinkhost.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
 namespace brindle {
 
-Program::Program(const ProgramSeams& seams) {
+namespace {
+
+// The map window's controls and its first paint (the world map picture) are the largest
+// pieces of start-up work. The map window still shows when and where it did; it makes its
+// controls and draws once the main window has been exposed and drawn.
+class MapAfterExposure : public QObject {
+  public:
+    MapAfterExposure(MapWindow& held, QWidget& first)
+        : QObject(&held), m_held(held), m_first(first.windowHandle()) {
+        if (!m_first) {
+            QTimer::singleShot(0, this, &MapAfterExposure::release);
+            return;
+        }
+        held.setUpdatesEnabled(false);
+        m_first->installEventFilter(this);
+        // A main window that is never exposed (started minimised) holds the map only briefly.
+        QTimer::singleShot(500, this, &MapAfterExposure::release);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, this, &MapAfterExposure::release); // after that paint
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    void release() {
+        if (m_released)
+            return;
+        m_released = true;
+        if (m_first)
+            m_first->removeEventFilter(this);
+        m_held.buildControls();
+        m_held.setUpdatesEnabled(true);
+        // Not update(): the request that came while held was dropped and is not sent again.
+        m_held.repaint();
+        deleteLater();
+    }
+
+    MapWindow& m_held;
+    QPointer<QWindow> m_first;
+    bool m_released = false;
+};
+
+} // namespace
+
+Program::Program(const ProgramSeams& seams)
+    : map(nullptr, !seams.mapAfterMainWindow), m_mapAfterMainWindow(seams.mapAfterMainWindow) {
     if (seams.gameOs) {
         m_host = std::make_unique<QtGameLinkHost>(map, seams.dialogs, seams.clock);
         m_link = std::make_unique<GameLink>(*seams.gameOs, *m_host, seams.programFolder);
@@ -14,6 +66,12 @@ Program::Program(const ProgramSeams& seams) {
     m_window = std::make_unique<MainWindow>(MainWindowContext{
         model, tree, seams.dialogs, seams.clock, seams.programFolder, map, form1, seams.gameDir,
         m_link.get(), seams.editable ? &document : nullptr, seams.settings});
+}
+
+void Program::startUp() {
+    m_window->startUp();
+    if (m_mapAfterMainWindow)
+        new MapAfterExposure(map, *m_window);
 }
 
 // The main window first: it holds references to everything else.

@@ -40,6 +40,9 @@ struct ProgramSeams {
     QSettings* settings = nullptr;
     // Without a document the window only reads (what the reading benchmarks measure).
     bool editable = true;
+    // The map window makes its controls and draws only once the main window has been drawn
+    // at the end of startUp (the program's own start); otherwise it is made whole at once.
+    bool mapAfterMainWindow = false;
 };
 
 class Program {
@@ -50,6 +53,9 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     MainWindow& window() const { return *m_window; }
+    // The main window's start-up; with mapAfterMainWindow the map window, shown as before,
+    // makes its controls and draws after the main window's first paint.
+    void startUp();
     GameLink* gameLink() const { return m_link.get(); }
 
     ServerModel model;
@@ -59,6 +65,7 @@ class Program {
     ServerDocument document;
 
   private:
+    bool m_mapAfterMainWindow = false;
     std::unique_ptr<QtGameLinkHost> m_host;
     std::unique_ptr<GameLink> m_link;
     std::unique_ptr<MainWindow> m_window;

@@ -86,7 +86,8 @@ QPolygonF VehicleShape() {
 
 } // namespace
 
-MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_noGame) {
+MapWindow::MapWindow(QWidget* parent, bool controlsNow)
+    : QWidget(parent, Qt::Window), m_editor(m_noGame) {
     setObjectName("Map");
     setWindowTitle("World Boundaries");
     setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
@@ -95,12 +96,36 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // the world position under the mouse follows it
 
-    m_lblCoordinates = MakeLabel(this, Q(m_editor.lblCoordinates), QRect(8, 528, 329, 17),
-                                 "lblCoordinates", "color: #ff0000; background: transparent;");
-    m_lblStatus = MakeLabel(this, Q(m_editor.lblStatus), QRect(0, 544, 561, 25), "lblStatus",
-                            "color: white; background: rgba(0, 0, 0, 150);");
-    m_lblStatus->setFont(Arial(9.75, true)); // on a dark band: it crosses the map's edge
-    m_lblStatus->setAlignment(Qt::AlignCenter);
+    m_keyTimer.setInterval(100);
+    connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
+
+    for (const auto& [keys, slot] :
+         {std::pair{QKeySequence(QKeySequence::ZoomIn), &MapWindow::zoomIn},
+          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &MapWindow::zoomIn},
+          {QKeySequence(QKeySequence::ZoomOut), &MapWindow::zoomOut},
+          {QKeySequence(Qt::CTRL | Qt::Key_0), &MapWindow::fitMap}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    if (controlsNow)
+        buildControls();
+}
+
+const MapWindow::Controls& MapWindow::c() const {
+    if (!m_built)
+        const_cast<MapWindow*>(this)->buildControls();
+    return m_c;
+}
+
+void MapWindow::buildControls() {
+    if (m_built)
+        return;
+    m_built = true;
+    m_c.lblCoordinates = MakeLabel(this, Q(m_editor.lblCoordinates), QRect(8, 528, 329, 17),
+                                   "lblCoordinates", "color: #ff0000; background: transparent;");
+    m_c.lblStatus = MakeLabel(this, Q(m_editor.lblStatus), QRect(0, 544, 561, 25), "lblStatus",
+                              "color: white; background: rgba(0, 0, 0, 150);");
+    m_c.lblStatus->setFont(Arial(9.75, true)); // on a dark band: it crosses the map's edge
+    m_c.lblStatus->setAlignment(Qt::AlignCenter);
 
     const char* heads[] = {"#upper_x:", "#lower_x:", "#upper_y:", "#lower_y:"};
     const char* names[] = {"txtUpperX", "txtLowerX", "txtUpperY", "txtLowerY"};
@@ -114,45 +139,42 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
         box->setFont(Arial(8.25, true));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
-        m_values[static_cast<std::size_t>(i)] = box;
+        m_c.values[static_cast<std::size_t>(i)] = box;
     }
 
     // Multi-line, so the whole composed line shows in the narrow box.
-    m_worldBounds = new QPlainTextEdit(Q(m_editor.WorldBounds), this);
-    m_worldBounds->setObjectName("WorldBounds");
-    m_worldBounds->setGeometry(8, 638, 185, 35);
-    m_worldBounds->setReadOnly(true);
-    m_worldBounds->setFrameShape(QFrame::NoFrame);
-    m_worldBounds->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_worldBounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_worldBounds->document()->setDocumentMargin(1);
-    m_worldBounds->setStyleSheet("background: black; color: #ff9933;");
-    m_copy = new QPushButton("Copy", this);
-    m_copy->setObjectName("copyWorldBounds");
-    m_copy->setToolTip("Put the WorldBounds line on the clipboard");
-    m_copy->setGeometry(195, 645, 34, 22);
-    connect(m_copy, &QPushButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(m_worldBounds->toPlainText()); });
+    m_c.worldBounds = new QPlainTextEdit(Q(m_editor.WorldBounds), this);
+    m_c.worldBounds->setObjectName("WorldBounds");
+    m_c.worldBounds->setGeometry(8, 638, 185, 35);
+    m_c.worldBounds->setReadOnly(true);
+    m_c.worldBounds->setFrameShape(QFrame::NoFrame);
+    m_c.worldBounds->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_c.worldBounds->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_c.worldBounds->document()->setDocumentMargin(1);
+    m_c.worldBounds->setStyleSheet("background: black; color: #ff9933;");
+    m_c.copy = new QPushButton("Copy", this);
+    m_c.copy->setObjectName("copyWorldBounds");
+    m_c.copy->setToolTip("Put the WorldBounds line on the clipboard");
+    m_c.copy->setGeometry(195, 645, 34, 22);
+    connect(m_c.copy, &QPushButton::clicked, this,
+            [this] { QGuiApplication::clipboard()->setText(m_c.worldBounds->toPlainText()); });
 
     auto* picture = new QLabel(this);
     picture->setObjectName("Picture1");
     picture->setPixmap(ImageListPicture(Picture::Globe));
     picture->setGeometry(248, 568, 32, 32);
     MakeLabel(this, "show ingame", QRect(284, 576, 72, 17), "Picture1Label", "color: white;");
-    m_mouseWorld = MakeLabel(this, "", QRect(248, 620, 110, 17), "mouseWorld",
-                             "color: #a0a0a0; background: transparent;");
-    m_renderIngame = new QCheckBox("ShowMe Ingame", this);
-    m_renderIngame->setObjectName("renderIngame");
-    m_renderIngame->setGeometry(248, 648, 109, 17);
-    QPalette checkPalette = m_renderIngame->palette();
+    m_c.mouseWorld = MakeLabel(this, "", QRect(248, 620, 110, 17), "mouseWorld",
+                               "color: #a0a0a0; background: transparent;");
+    m_c.renderIngame = new QCheckBox("ShowMe Ingame", this);
+    m_c.renderIngame->setObjectName("renderIngame");
+    m_c.renderIngame->setGeometry(248, 648, 109, 17);
+    QPalette checkPalette = m_c.renderIngame->palette();
     checkPalette.setColor(QPalette::WindowText, Qt::white);
-    m_renderIngame->setPalette(checkPalette);
-    connect(m_renderIngame, &QCheckBox::clicked, this, &MapWindow::renderIngameClicked);
-    connect(m_renderIngame, &QCheckBox::toggled, this,
+    m_c.renderIngame->setPalette(checkPalette);
+    connect(m_c.renderIngame, &QCheckBox::clicked, this, &MapWindow::renderIngameClicked);
+    connect(m_c.renderIngame, &QCheckBox::toggled, this,
             [this](bool on) { m_editor.renderIngame = on; });
-
-    m_keyTimer.setInterval(100);
-    connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
     auto* frame = new QGroupBox("showme debug", this);
     frame->setObjectName("Frame1");
@@ -160,13 +182,13 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
     frame->setStyleSheet("QGroupBox { color: #ff9933; background: black; border: 1px solid "
                          "#606060; margin-top: 6px; } QGroupBox::title { subcontrol-origin: "
                          "margin; left: 6px; padding: 0 2px; }");
-    m_debug = new QPlainTextEdit(frame);
-    m_debug->setObjectName("Text1");
-    m_debug->setReadOnly(true);
-    m_debug->setGeometry(4, 12, 177, 81);
-    m_debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_debug->setStyleSheet("background: black; color: white; border: none;");
-    m_debug->setPlainText("Idle\n");
+    m_c.debug = new QPlainTextEdit(frame);
+    m_c.debug->setObjectName("Text1");
+    m_c.debug->setReadOnly(true);
+    m_c.debug->setGeometry(4, 12, 177, 81);
+    m_c.debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_c.debug->setStyleSheet("background: black; color: white; border: none;");
+    m_c.debug->setPlainText("Idle\n");
 
     // Over the map's lower right corner, beside the coordinates.
     const struct {
@@ -187,29 +209,28 @@ MapWindow::MapWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_editor(m_
         left += width + 2;
         connect(button, &QToolButton::clicked, this, b.slot);
     }
-    m_layersButton =
+    m_c.layersButton =
         MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
-    m_layersButton->setGeometry(left, 528, 556 - left, 16);
-    m_layersButton->setPopupMode(QToolButton::InstantPopup);
-    m_layersMenu = new QMenu(m_layersButton);
-    m_layersMenu->setObjectName("mapLayersMenu");
-    m_layersButton->setMenu(m_layersMenu);
+    m_c.layersButton->setGeometry(left, 528, 556 - left, 16);
+    m_c.layersButton->setPopupMode(QToolButton::InstantPopup);
+    m_c.layersMenu = new QMenu(m_c.layersButton);
+    m_c.layersMenu->setObjectName("mapLayersMenu");
+    m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
-
-    for (const auto& [keys, slot] :
-         {std::pair{QKeySequence(QKeySequence::ZoomIn), &MapWindow::zoomIn},
-          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &MapWindow::zoomIn},
-          {QKeySequence(QKeySequence::ZoomOut), &MapWindow::zoomOut},
-          {QKeySequence(Qt::CTRL | Qt::Key_0), &MapWindow::fitMap}})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
-    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    // Made after the window was shown: children show only when told to.
+    if (isVisible())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
 }
 
 void MapWindow::buildLayersMenu() {
-    m_layersMenu->clear();
+    if (!m_built)
+        return; // built with the controls
+    m_c.layersMenu->clear();
     const auto add = [this](const QString& text, bool on, const QColor& colour,
                             std::function<void(bool)> set) {
-        QAction* action = m_layersMenu->addAction(text);
+        QAction* action = m_c.layersMenu->addAction(text);
         action->setCheckable(true);
         action->setChecked(on);
         if (colour.isValid()) {
@@ -229,7 +250,7 @@ void MapWindow::buildLayersMenu() {
     };
     add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
     add("Vehicles", m_layers.vehicles, {}, [this](bool on) { m_layers.vehicles = on; });
-    m_layersMenu->addSeparator();
+    m_c.layersMenu->addSeparator();
     for (int team = 0; team < MarkerTeams; ++team)
         add(QString("Team %1").arg(Q(FormatZeroHash(team))),
             m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
@@ -462,14 +483,14 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 
 void MapWindow::showState() {
     const BoundsEditor& e = m_editor;
-    m_lblStatus->setText(Q(e.lblStatus));
-    m_lblCoordinates->setText(Q(e.lblCoordinates));
-    if (m_worldBounds->toPlainText() != Q(e.WorldBounds))
-        m_worldBounds->setPlainText(Q(e.WorldBounds));
-    m_values[0]->setText(Q(e.txtUpperX));
-    m_values[1]->setText(Q(e.txtLowerX));
-    m_values[2]->setText(Q(e.txtUpperY));
-    m_values[3]->setText(Q(e.txtLowerY));
+    c().lblStatus->setText(Q(e.lblStatus));
+    c().lblCoordinates->setText(Q(e.lblCoordinates));
+    if (c().worldBounds->toPlainText() != Q(e.WorldBounds))
+        c().worldBounds->setPlainText(Q(e.WorldBounds));
+    c().values[0]->setText(Q(e.txtUpperX));
+    c().values[1]->setText(Q(e.txtLowerX));
+    c().values[2]->setText(Q(e.txtUpperY));
+    c().values[3]->setText(Q(e.txtLowerY));
     // Repaint only where the outline was and is: the map itself comes from a cached picture.
     QRect now = e.rectangleShown ? outlineRect() : QRect();
     if (now != m_drawnOutline) {
@@ -498,25 +519,25 @@ void MapWindow::ArrangeTests(const std::string& worldBounds) {
 }
 
 void MapWindow::DEBG(const std::string& what) {
-    m_debug->moveCursor(QTextCursor::End);
-    m_debug->insertPlainText(Q(what) + "\n");
-    m_debug->verticalScrollBar()->setValue(m_debug->verticalScrollBar()->maximum());
+    c().debug->moveCursor(QTextCursor::End);
+    c().debug->insertPlainText(Q(what) + "\n");
+    c().debug->verticalScrollBar()->setValue(c().debug->verticalScrollBar()->maximum());
 }
 
 QString MapWindow::debugText() const {
-    return m_debug->toPlainText();
+    return c().debug->toPlainText();
 }
 QString MapWindow::worldBoundsText() const {
-    return m_worldBounds->toPlainText();
+    return c().worldBounds->toPlainText();
 }
 QString MapWindow::statusText() const {
-    return m_lblStatus->text();
+    return c().lblStatus->text();
 }
 QString MapWindow::coordinatesText() const {
-    return m_lblCoordinates->text();
+    return c().lblCoordinates->text();
 }
 QString MapWindow::mouseWorldText() const {
-    return m_mouseWorld->text();
+    return c().mouseWorld->text();
 }
 
 void MapWindow::mousePressEvent(QMouseEvent* event) {
@@ -556,7 +577,7 @@ void MapWindow::showMouseWorld(QPointF at) {
     if (at.y() >= MapRegion::LargePicture)
         return;
     const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
-    m_mouseWorld->setText(
+    c().mouseWorld->setText(
         QString("x %1  y %2")
             .arg(Q(FormatFloat(m_view.worldX(column))), Q(FormatFloat(m_view.worldY(row)))));
 }
@@ -768,8 +789,8 @@ void MapWindow::renderIngameClicked(bool ticked) {
     if (!m_link)
         return;
     const bool stays = m_link->RenderIngameClicked(ticked, shownBox());
-    if (stays != m_renderIngame->isChecked())
-        m_renderIngame->setChecked(stays);
+    if (stays != c().renderIngame->isChecked())
+        c().renderIngame->setChecked(stays);
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

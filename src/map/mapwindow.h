@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,8 +36,12 @@ struct ServerModel;
 class MapWindow : public QWidget {
     Q_OBJECT
   public:
-    // Until a game link is set, the game side of the mouse handling finds no game.
-    explicit MapWindow(QWidget* parent = nullptr);
+    // Until a game link is set, the game side of the mouse handling finds no game. Without
+    // `controlsNow` the controls around the map are made at their first use or at
+    // buildControls, so a start-up can draw its main window first.
+    explicit MapWindow(QWidget* parent = nullptr, bool controlsNow = true);
+    void buildControls();
+    bool controlsBuilt() const { return m_built; }
     void setGameLink(GameLink& link);
     // A drag that composes a line becomes the file's world bounds (one step), and the box
     // follows the file's value when undo or redo changes it.
@@ -64,9 +69,9 @@ class MapWindow : public QWidget {
     QString statusText() const;
     QString coordinatesText() const;
     QString mouseWorldText() const;
-    QLineEdit* valueBox(int index) const { return m_values[static_cast<std::size_t>(index)]; }
-    QPushButton* copyButton() const { return m_copy; }
-    QCheckBox* renderIngame() const { return m_renderIngame; }
+    QLineEdit* valueBox(int index) const { return c().values[static_cast<std::size_t>(index)]; }
+    QPushButton* copyButton() const { return c().copy; }
+    QCheckBox* renderIngame() const { return c().renderIngame; }
 
     // The view of the map: zoom and pan.
     const MapView& view() const { return m_view; }
@@ -86,7 +91,7 @@ class MapWindow : public QWidget {
     QColor teamColour(int team) const;
     // The pointer drawn at the map's edge towards a box that lies off the view; empty without.
     std::optional<EdgePointer> boxPointer() const;
-    QMenu* layersMenu() const { return m_layersMenu; }
+    QMenu* layersMenu() const { return c().layersMenu; }
 
   signals:
     // Closing the map window ends the program.
@@ -129,14 +134,22 @@ class MapWindow : public QWidget {
     GameLink* m_link = nullptr;
     QTimer m_keyTimer;
     QRect m_drawnOutline;
-    QLabel* m_lblCoordinates;
-    QLabel* m_lblStatus;
-    QLabel* m_mouseWorld;
-    std::array<QLineEdit*, 4> m_values{};
-    QPlainTextEdit* m_worldBounds;
-    QPushButton* m_copy;
-    QCheckBox* m_renderIngame;
-    QPlainTextEdit* m_debug;
+    struct Controls {
+        QLabel* lblCoordinates = nullptr;
+        QLabel* lblStatus = nullptr;
+        QLabel* mouseWorld = nullptr;
+        std::array<QLineEdit*, 4> values{};
+        QPlainTextEdit* worldBounds = nullptr;
+        QPushButton* copy = nullptr;
+        QCheckBox* renderIngame = nullptr;
+        QPlainTextEdit* debug = nullptr;
+        QToolButton* layersButton = nullptr;
+        QMenu* layersMenu = nullptr;
+    };
+    // Made at the first use when they were not made with the window.
+    const Controls& c() const;
+    Controls m_c;
+    bool m_built = false;
     ServerDocument* m_document = nullptr;
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
@@ -148,8 +161,6 @@ class MapWindow : public QWidget {
     mutable std::vector<MapMarker> m_markers;
     mutable bool m_markersStale = true;
     MarkerLayers m_layers;
-    QToolButton* m_layersButton;
-    QMenu* m_layersMenu;
     bool m_spaceHeld = false;
     std::optional<QPointF> m_panFrom;        // a middle or Space drag is panning
     std::optional<std::size_t> m_dragMarker; // a left press took this marker

@@ -186,8 +186,9 @@ class Harness {
     // Without a game folder the prompt is asked (and answered by `dialogs`).
     // With `settings`, start-up remembers the game folder there.
     explicit Harness(std::optional<std::string> gameDir = std::nullopt,
-                     QSettings* settings = nullptr)
-        : program(ProgramSeams{dialogs, clock, folder(), std::move(gameDir), nullptr, settings}) {}
+                     QSettings* settings = nullptr, bool mapAfterMainWindow = false)
+        : program(ProgramSeams{dialogs, clock, folder(), std::move(gameDir), nullptr, settings,
+                               true, mapAfterMainWindow}) {}
 
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +139,68 @@ class TestMapWindow : public QObject {
     }
 
   private slots:
+    // A map window made without its controls (the program's start-up) makes them at their
+    // first use, or when told, and ends as one made whole: the same controls, places, texts
+    // and what is shown, whether it was shown before or not.
+    void controlsMadeLaterEndTheSame_data() {
+        QTest::addColumn<QString>("firstUse");
+        QTest::addColumn<bool>("shownFirst");
+        for (const char* use : {"told", "read", "log", "status"})
+            for (bool shown : {true, false})
+                QTest::addRow("%s, %s", use, shown ? "shown first" : "hidden") << use << shown;
+    }
+    void controlsMadeLaterEndTheSame() {
+        QFETCH(QString, firstUse);
+        QFETCH(bool, shownFirst);
+        // What a window's controls are: name, kind, place, text and whether they show.
+        const auto describe = [](const MapWindow& w) {
+            QStringList all;
+            for (const QWidget* child : w.findChildren<QWidget*>()) {
+                QString text;
+                if (const auto* label = qobject_cast<const QLabel*>(child))
+                    text = label->text();
+                else if (const auto* box = qobject_cast<const QLineEdit*>(child))
+                    text = box->text();
+                all << QString("%1 %2 %3,%4 %5x%6 %7 %8")
+                           .arg(child->objectName(), child->metaObject()->className())
+                           .arg(child->x())
+                           .arg(child->y())
+                           .arg(child->width())
+                           .arg(child->height())
+                           .arg(child->isVisibleTo(&w))
+                           .arg(text);
+            }
+            all.sort();
+            return all;
+        };
+        const auto use = [&firstUse](MapWindow& w) {
+            if (firstUse == "told")
+                w.buildControls();
+            else if (firstUse == "read")
+                w.ArrangeTests("1200 -1100 900 -950");
+            else if (firstUse == "log")
+                w.DEBG("Launching");
+            else
+                QCOMPARE(w.statusText(), Hint);
+        };
+        MapWindow whole;
+        MapWindow later(nullptr, false);
+        QVERIFY(!later.controlsBuilt());
+        QVERIFY(later.findChildren<QLineEdit*>().isEmpty());
+        for (MapWindow* w : {&whole, &later})
+            if (shownFirst)
+                w->show();
+        QVERIFY(!later.controlsBuilt()); // showing makes none
+        use(whole);
+        use(later);
+        QVERIFY(later.controlsBuilt());
+        for (MapWindow* w : {&whole, &later})
+            w->show();
+        QCOMPARE(describe(later), describe(whole));
+        QCOMPARE(later.debugText(), whole.debugText());
+        QCOMPARE(later.layersMenu()->actions().size(), whole.layersMenu()->actions().size());
+    }
+
     void dragFillsTheTextsAndDrawsTheOutline() {
         auto w = ShownWindow();
         QVERIFY(w);

@@ -12,6 +12,7 @@
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -388,6 +389,34 @@ class TestStartup : public QObject {
         QCOMPARE(h.map.windowTitle(), QString("World Boundaries"));
         // Beside the main window, not on top of it.
         QVERIFY(!h.map.frameGeometry().intersects(h.w().frameGeometry()));
+    }
+
+    // The program's own start-up: the map window shows as before, but makes its controls and
+    // draws only after the main window has been drawn.
+    void mapWindowMakesItsControlsAfterTheMainWindowIsDrawn() {
+        Harness h(std::nullopt, nullptr, true);
+        h.placeCatalogues();
+        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.program.startUp();
+        QVERIFY(h.map.isVisible());
+        QVERIFY(!h.map.controlsBuilt());
+        QVERIFY(!h.map.updatesEnabled());
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        QTRY_VERIFY(h.map.controlsBuilt());
+        QVERIFY(h.map.updatesEnabled());
+        QVERIFY(h.map.valueBox(0)->isVisible());
+        QVERIFY(h.map.renderIngame()->isVisible());
+        QCOMPARE(h.map.statusText(), QString("Drag a square on the map to form world boundaries."));
+        // A file read in between makes them at once, and the box follows it.
+        Harness read(std::nullopt, nullptr, true);
+        read.placeCatalogues();
+        read.dialogs.inputAnswers.push_back(read.game.path());
+        read.program.startUp();
+        read.readIni(SmallIni());
+        QVERIFY(read.map.controlsBuilt());
+        QCOMPARE(read.map.valueBox(0)->text(), QString("1200"));
+        QTRY_VERIFY(read.map.updatesEnabled());
+        QVERIFY(read.map.valueBox(0)->isVisible());
     }
 
     // Form1 shows first and goes at the docking timer's first tick; it is not drawn for that
