@@ -14,24 +14,28 @@ namespace {
 
 // The map window's controls and its first paint (the world map picture) are the largest
 // pieces of start-up work. The map window still shows when and where it did; it makes its
-// controls and draws once the main window has been exposed and drawn.
-class MapAfterExposure : public QObject {
+// controls and draws once the main window has been drawn.
+class MapAfterMainPaint : public QObject {
   public:
-    MapAfterExposure(MapWindow& held, QWidget& first)
-        : QObject(&held), m_held(held), m_first(first.windowHandle()) {
+    MapAfterMainPaint(MapWindow& held, QWidget& first)
+        : QObject(&held), m_held(held), m_first(first.windowHandle()), m_firstWidget(&first) {
         if (!m_first) {
-            QTimer::singleShot(0, this, &MapAfterExposure::release);
+            QTimer::singleShot(0, this, &MapAfterMainPaint::release);
             return;
         }
         held.setUpdatesEnabled(false);
         m_first->installEventFilter(this);
+        first.installEventFilter(this); // widgets get their update requests themselves
         // A main window that is never exposed (started minimised) holds the map only briefly.
-        QTimer::singleShot(500, this, &MapAfterExposure::release);
+        QTimer::singleShot(500, this, &MapAfterMainPaint::release);
     }
 
+    // A main window exposed again paints then; one that stays exposed paints at its next
+    // update request. Either way the map goes after that paint.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-            QTimer::singleShot(0, this, &MapAfterExposure::release); // after that paint
+        if ((event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) ||
+            event->type() == QEvent::UpdateRequest)
+            QTimer::singleShot(0, this, &MapAfterMainPaint::release);
         return QObject::eventFilter(watched, event);
     }
 
@@ -42,6 +46,8 @@ class MapAfterExposure : public QObject {
         m_released = true;
         if (m_first)
             m_first->removeEventFilter(this);
+        if (m_firstWidget)
+            m_firstWidget->removeEventFilter(this);
         m_held.buildControls();
         m_held.setUpdatesEnabled(true);
         // Not update(): the request that came while held was dropped and is not sent again.
@@ -51,6 +57,7 @@ class MapAfterExposure : public QObject {
 
     MapWindow& m_held;
     QPointer<QWindow> m_first;
+    QPointer<QWidget> m_firstWidget;
     bool m_released = false;
 };
 
@@ -71,7 +78,7 @@ Program::Program(const ProgramSeams& seams)
 void Program::startUp() {
     m_window->startUp();
     if (m_mapAfterMainWindow)
-        new MapAfterExposure(map, *m_window);
+        new MapAfterMainPaint(map, *m_window);
 }
 
 // The main window first: it holds references to everything else.

@@ -85,15 +85,17 @@ void MainWindow::startUp() {
 
     if (workViewBuilt())
         m_work.log->flush();
-    hide();
     // Beside the main window at its working size, so growing does not cover it; again from
-    // the real frames once the window manager has placed the main window.
+    // the real frames once the window manager has placed the main window. The main window
+    // ends in front and active, as when it was hidden and shown again after the map, but
+    // stays mapped: a window manager takes a hidden window down and frames it anew.
     const QSize working(Px(Geometry::CappedWidth), Px(Geometry::CappedHeight));
     PlaceMapBeside(*this, m_ctx.map, working);
     m_ctx.map.show();
     PlaceMapBesideWhenShown(*this, m_ctx.map, working);
     setUpdatesEnabled(true);
-    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::loadCatalogues() {

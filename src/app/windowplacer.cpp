@@ -32,13 +32,17 @@ class PlaceWhenExposed : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                if (m_main && m_map)
-                    PlaceMapBeside(*m_main, *m_map, m_size);
-                deleteLater();
-            });
+            placeSoon();
         }
         return QObject::eventFilter(watched, event);
+    }
+
+    void placeSoon() {
+        QTimer::singleShot(0, this, [this] {
+            if (m_main && m_map)
+                PlaceMapBeside(*m_main, *m_map, m_size);
+            deleteLater();
+        });
     }
 
   private:
@@ -71,7 +75,11 @@ void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize) {
 
 void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize) {
     main.winId(); // the native window, so its exposure can be watched before it shows
-    main.windowHandle()->installEventFilter(new PlaceWhenExposed(main, map, mainSize));
+    auto* placer = new PlaceWhenExposed(main, map, mainSize);
+    if (main.windowHandle()->isExposed())
+        placer->placeSoon(); // shown already: the frame is where the manager put it
+    else
+        main.windowHandle()->installEventFilter(placer);
 }
 
 void KeepOnItsScreen(QWidget& window, const QSize& size) {

@@ -387,8 +387,9 @@ class TestStartup : public QObject {
         QVERIFY(h.w().isVisible());
         QVERIFY(h.map.isVisible());
         QCOMPARE(h.map.windowTitle(), QString("World Boundaries"));
-        // Beside the main window, not on top of it.
+        // Beside the main window, not on top of it; the main window, shown first, ends active.
         QVERIFY(!h.map.frameGeometry().intersects(h.w().frameGeometry()));
+        QTRY_VERIFY(h.w().isActiveWindow());
     }
 
     // The program's own start-up: the map window shows as before, but makes its controls and
@@ -401,8 +402,11 @@ class TestStartup : public QObject {
         QVERIFY(h.map.isVisible());
         QVERIFY(!h.map.controlsBuilt());
         QVERIFY(!h.map.updatesEnabled());
-        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
-        QTRY_VERIFY(h.map.controlsBuilt());
+        // The main window's paint lets it go, not the long wait kept for a main window that
+        // never paints: turns of the event loop that wait for nothing are enough.
+        for (int turn = 0; turn < 20 && !h.map.controlsBuilt(); ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(h.map.controlsBuilt());
         QVERIFY(h.map.updatesEnabled());
         QVERIFY(h.map.valueBox(0)->isVisible());
         QVERIFY(h.map.renderIngame()->isVisible());
