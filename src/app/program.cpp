@@ -33,7 +33,7 @@ class MapAfterMainPaint : public QObject {
     // A main window exposed again paints then; one that stays exposed paints at its next
     // update request. Either way the map goes after that paint.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) ||
+        if ((event->type() == QEvent::Expose && watched == m_first && m_first->isExposed()) ||
             event->type() == QEvent::UpdateRequest)
             QTimer::singleShot(0, this, &MapAfterMainPaint::release);
         return QObject::eventFilter(watched, event);

@@ -54,7 +54,8 @@ class Program {
 
     MainWindow& window() const { return *m_window; }
     // The main window's start-up; with mapAfterMainWindow the map window, shown as before,
-    // makes its controls and draws after the main window's first paint.
+    // makes its controls and draws after the main window's first paint. A program built with
+    // mapAfterMainWindow starts through here, not through its window's startUp.
     void startUp();
     GameLink* gameLink() const { return m_link.get(); }
 

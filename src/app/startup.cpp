@@ -44,9 +44,10 @@ std::string MainWindow::programFile(const char* name) const {
 
 void MainWindow::startUp() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // Form1 and the main window at its design size show only for a moment before start-up
-    // hides them: they are not drawn then. Form1 draws from the docking timer's first tick,
-    // the main window when it shows for good at the end, or before a message box.
+    // Form1 shows only until the docking timer's first tick hides it, and the main window
+    // shows at its design size until start-up has made it compact: neither is drawn then.
+    // Form1 draws from that tick on, the main window at the end of start-up, or before a
+    // catalogue warning.
     m_ctx.form1.setUpdatesEnabled(false);
     m_ctx.form1.show();
 
@@ -94,6 +95,7 @@ void MainWindow::startUp() {
     m_ctx.map.show();
     PlaceMapBesideWhenShown(*this, m_ctx.map, working);
     setUpdatesEnabled(true);
+    update(); // drawn now, also when a warning turned drawing on already
     raise();
     activateWindow();
 }

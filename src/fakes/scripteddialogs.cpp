@@ -59,9 +59,8 @@ std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
 
 std::string ScriptedDialogs::saveFile(const std::string& title, const std::string& filterName,
                                       const std::string& pattern, const std::string& suggested) {
-    record(Call{
-        Kind::SaveFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
-    calls.back().title = suggested;
+    record(Call{Kind::SaveFile, title, suggested, MessageIcon::None, MessageButtons::Ok, filterName,
+                pattern});
     if (saveFileAnswers.empty())
         return {};
     std::string answer = saveFileAnswers.front();

@@ -132,8 +132,8 @@ void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
             form1.hide();
         return;
     }
-    // Only here: taking it over while start-up hides and shows the main window left the main
-    // window unmapped under openbox now and then.
+    // Only here: taking it over during start-up left the main window unmapped under openbox
+    // now and then.
     form1.setOwner(mainWindow);
     if (form1.isHidden())
         form1.show();

@@ -105,6 +105,7 @@ TEST_F(Menu, ATeamWithTeamsAboveItAsksAndTheyMoveDown) {
     dialogs.calls.clear();
     dialogs.messageAnswers.push_back(MessageAnswer::Yes);
     ASSERT_TRUE(edits.deleteSelected("stat_modelid0b"));
+    ASSERT_EQ(dialogs.calls.size(), 1u);
     EXPECT_EQ(dialogs.calls.back().text,
               "Delete the last class of Team 01? Teams 02 to 03 move down one number, so the "
               "teams stay numbered without a gap.");

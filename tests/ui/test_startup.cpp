@@ -200,14 +200,15 @@ class TestStartup : public QObject {
         h.placeCatalogue("peds.txt", peds);
         h.placeCatalogue("weapons.txt", weapons);
         h.dialogs.inputAnswers.push_back(h.game.path());
-        // Start-up does not draw the main window while it is shown only for a moment, but a
-        // warning has it drawn behind it.
+        // Start-up does not draw the main window before it is compact, but a warning has it
+        // drawn behind it.
         std::vector<bool> drawnBehindWarning;
         h.dialogs.onCall = [&](const ScriptedDialogs::Call& call) {
             if (call.kind == ScriptedDialogs::Kind::Message && h.w().isVisible())
                 drawnBehindWarning.push_back(h.w().updatesEnabled());
         };
         h.w().startUp();
+        h.dialogs.onCall = nullptr; // it holds a local that goes before the harness
         QCOMPARE(drawnBehindWarning, std::vector<bool>(h.dialogs.messages().size(), true));
         QVERIFY(h.w().updatesEnabled());
 
@@ -394,11 +395,20 @@ class TestStartup : public QObject {
 
     // The program's own start-up: the map window shows as before, but makes its controls and
     // draws only after the main window has been drawn.
+    void mapWindowMakesItsControlsAfterTheMainWindowIsDrawn_data() {
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("catalogues read") << false;
+        QTest::newRow("a catalogue warning") << true; // it had the main window drawn before
+    }
     void mapWindowMakesItsControlsAfterTheMainWindowIsDrawn() {
+        QFETCH(bool, warned);
         Harness h(std::nullopt, nullptr, true);
         h.placeCatalogues();
+        if (warned)
+            h.placeCatalogue("peds.txt", CatalogueFile::Missing);
         h.dialogs.inputAnswers.push_back(h.game.path());
         h.program.startUp();
+        QCOMPARE(h.dialogs.messages().size(), std::size_t(warned ? 1 : 0));
         QVERIFY(h.map.isVisible());
         QVERIFY(!h.map.controlsBuilt());
         QVERIFY(!h.map.updatesEnabled());
@@ -433,6 +443,7 @@ class TestStartup : public QObject {
                 form1Drawn = h.form1.updatesEnabled();
         };
         h.startQuietly();
+        h.dialogs.onCall = nullptr; // it holds a local that goes before the harness
         QCOMPARE(form1Drawn, std::optional<bool>(false));
         h.w().FreeStuffTick();
         QVERIFY(h.form1.updatesEnabled());
