@@ -151,17 +151,6 @@ SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yTe
     return view;
 }
 
-namespace {
-
-std::string JoinTokens(const std::vector<std::string>& tokens) {
-    std::string joined;
-    for (const std::string& token : tokens)
-        joined += (joined.empty() ? "" : " ") + token;
-    return joined;
-}
-
-} // namespace
-
 std::string ClassCaption(std::int32_t team, std::int32_t cls) {
     return "Class #" + FormatZeroHash(cls) + ", Team " + FormatZeroHash(team);
 }

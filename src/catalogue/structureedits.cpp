@@ -9,29 +9,34 @@
 
 namespace brindle {
 
-std::optional<std::size_t> VehicleOfKey(const std::string& key) {
-    constexpr std::string_view prefix = "vehicle";
-    if (!key.starts_with(prefix))
+namespace {
+
+// The whole of `text` after `prefix` as a decimal number, digits only; empty otherwise.
+std::optional<std::size_t> NumberAfter(std::string_view text, std::string_view prefix) {
+    if (!text.starts_with(prefix))
         return std::nullopt;
-    const std::string_view digits = std::string_view(key).substr(prefix.size());
+    const std::string_view digits = text.substr(prefix.size());
     std::size_t number = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || number == 0)
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
-    return number - 1;
+    return number;
+}
+
+} // namespace
+
+std::optional<std::size_t> VehicleOfKey(const std::string& key) {
+    const std::optional<std::size_t> number = NumberAfter(key, "vehicle");
+    if (!number || *number == 0)
+        return std::nullopt;
+    return *number - 1;
 }
 
 std::optional<int> TeamOfKey(const std::string& key) {
-    constexpr std::string_view prefix = "team";
-    if (!key.starts_with(prefix) || key == "teams")
+    const std::optional<std::size_t> number = NumberAfter(key, "team");
+    if (!number || *number >= static_cast<std::size_t>(TeamCount))
         return std::nullopt;
-    const std::string_view digits = std::string_view(key).substr(prefix.size());
-    int number = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || number < 0 ||
-        number >= TeamCount)
-        return std::nullopt;
-    return number;
+    return static_cast<int>(*number);
 }
 
 bool NamesALine(const std::string& key) {
@@ -126,6 +131,12 @@ bool StructureEdits::ask(const std::string& question) {
                                 MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
+bool StructureEdits::taken(bool took, const std::string& error) {
+    if (!took)
+        refuse(error);
+    return took;
+}
+
 void StructureEdits::refuse(const std::string& reason) {
     std::string text = reason;
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
@@ -136,10 +147,7 @@ void StructureEdits::refuse(const std::string& reason) {
 
 bool StructureEdits::newTeam(const std::string& key) {
     std::string error;
-    if (m_document.addTeam(templateLine(key), &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.addTeam(templateLine(key), &error), error);
 }
 
 bool StructureEdits::newClass(const std::string& key) {
@@ -148,14 +156,8 @@ bool StructureEdits::newClass(const std::string& key) {
         tokens.emplace_back();
     // Into the selected class's team; a line whose team is no number goes to team 0.
     tokens[0] = std::to_string(teamOf(key).value_or(0));
-    std::string line;
-    for (const std::string& t : tokens)
-        line += (line.empty() ? "" : " ") + t;
     std::string error;
-    if (m_document.addClassLine(line, &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.addClassLine(JoinTokens(tokens), &error), error);
 }
 
 bool StructureEdits::newVehicle() {
@@ -164,10 +166,7 @@ bool StructureEdits::newVehicle() {
                              FormatFloat(static_cast<float>(at.x)) + " " +
                              FormatFloat(static_cast<float>(at.y)) + " 10 0 -1 -1";
     std::string error;
-    if (m_document.addVehicleLine(line, &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.addVehicleLine(line, &error), error);
 }
 
 bool StructureEdits::deleteSelected(const std::string& key) {
@@ -197,10 +196,7 @@ bool StructureEdits::deleteClass(const std::string& key) {
             return false;
     }
     std::string error;
-    if (m_document.deleteClass(*line, &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.deleteClass(*line, &error), error);
 }
 
 bool StructureEdits::deleteTeam(const std::string& key) {
@@ -219,10 +215,7 @@ bool StructureEdits::deleteTeam(const std::string& key) {
             return false;
     }
     std::string error;
-    if (m_document.deleteTeam(*team, &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.deleteTeam(*team, &error), error);
 }
 
 bool StructureEdits::deleteVehicle(const std::string& key, std::optional<std::size_t> shown) {
@@ -239,22 +232,15 @@ bool StructureEdits::deleteVehicle(const std::string& key, std::optional<std::si
                                std::string(AppTitle), std::to_string(offered));
         if (answer.empty())
             return false; // cancelled
-        const std::string digits = RemoveAll(answer, " ");
-        std::size_t number = 0;
-        const auto [end, ec] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (ec != std::errc() || end != digits.data() + digits.size() || number == 0 ||
-            number > count) {
+        const std::optional<std::size_t> number = NumberAfter(RemoveAll(answer, " "), "");
+        if (!number || *number == 0 || *number > count) {
             refuse("There is no vehicle " + answer);
             return false;
         }
-        vehicle = number - 1;
+        vehicle = *number - 1;
     }
     std::string error;
-    if (m_document.deleteVehicle(*vehicle, &error))
-        return true;
-    refuse(error);
-    return false;
+    return taken(m_document.deleteVehicle(*vehicle, &error), error);
 }
 
 } // namespace brindle

@@ -50,6 +50,8 @@ class StructureEdits {
     // when none does.
     std::string teamsMoveDown(int team) const;
     bool ask(const std::string& question);
+    // The document's answer to an edit: when it was refused, the user is told why.
+    bool taken(bool took, const std::string& error);
     void refuse(const std::string& reason);
 
     ServerModel& m_model;

@@ -29,14 +29,14 @@ ByteEdit Difference(const std::string& before, const std::string& after) {
             after.substr(head, after.size() - head - tail)};
 }
 
+} // namespace
+
 std::string JoinTokens(const std::vector<std::string>& tokens) {
     std::string joined;
     for (const std::string& t : tokens)
         joined += (joined.empty() ? "" : " ") + t;
     return joined;
 }
-
-} // namespace
 
 std::optional<int> ClassLineTeam(std::string_view line) {
     const std::vector<std::string> tokens = ClassTokens(line);

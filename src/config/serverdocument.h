@@ -42,6 +42,8 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
+// Tokens written back separated by single blanks, as every edit of a line writes them.
+std::string JoinTokens(const std::vector<std::string>& tokens);
 // The team a class line joins as the organiser places it (its first token, rounded, 0 to 15);
 // empty when the organiser would skip the line.
 std::optional<int> ClassLineTeam(std::string_view line);
