@@ -1,5 +1,6 @@
 #include "map/mapmarkers.h"
 
+#include "catalogue/classedit.h"
 #include "config/inidocument.h"
 #include "config/serverdocument.h"
 #include "config/servermodel.h"
@@ -43,16 +44,16 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
     const int lastTeam = std::min(LastTeamIndex(model.General), MarkerTeams - 1);
     for (int t = 0; t <= lastTeam; ++t)
         for (int c = 0; c < SlotsPerTeam; ++c) {
-            const auto team = static_cast<std::size_t>(t), slot = static_cast<std::size_t>(c);
-            const std::int32_t source = model.ClassSource[team][slot];
-            if (source < 0)
+            const std::optional<std::size_t> source = ClassSourceOf(model, t, c);
+            if (!source)
                 continue;
-            const auto index = static_cast<std::size_t>(source);
+            const std::size_t index = *source;
             std::optional<std::string> line;
             if (ini && index < ini->classCount())
                 line = ini->classLine(index);
-            const std::vector<std::string> tokens =
-                ClassTokens(line ? *line : model.ClassSlots[team][slot]);
+            const std::vector<std::string> tokens = ClassTokens(
+                line ? *line
+                     : model.ClassSlots[static_cast<std::size_t>(t)][static_cast<std::size_t>(c)]);
             MapMarker marker;
             if (!Place(tokens, f.PosX, f.PosY, marker))
                 continue;
@@ -61,7 +62,7 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
             marker.cls = c;
             marker.line = index;
             marker.model = Number(Token(tokens, f.ModelId));
-            marker.key = "stat_position" + std::to_string(c) + IndexToLetter(t);
+            marker.key = ClassPanelKey(3, t, c);
             markers.push_back(std::move(marker));
         }
     const std::size_t vehicles = ini ? ini->vehicleCount() : model.Vehicles.size();
@@ -87,7 +88,7 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
 std::string MarkerName(const MapMarker& marker) {
     if (marker.kind == MapMarker::Kind::Vehicle)
         return "Vehicle " + std::to_string(marker.line + 1);
-    return "Class #" + FormatZeroHash(marker.cls) + ", Team " + FormatZeroHash(marker.team);
+    return ClassCaption(marker.team, marker.cls);
 }
 
 std::string MarkerDetail(const MapMarker& marker) {

@@ -4,6 +4,7 @@
 // and for every vehicle, which of them the user has switched on, and which one lies under
 // the mouse. Positions come from the lines as the file now holds them.
 
+#include "config/servermodel.h"
 #include "world/maptransform.h"
 
 #include <array>
@@ -39,7 +40,7 @@ std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocumen
 std::string MarkerName(const MapMarker& marker);
 std::string MarkerDetail(const MapMarker& marker);
 
-inline constexpr int MarkerTeams = 16;
+inline constexpr int MarkerTeams = TeamCount;
 
 struct MarkerLayers {
     bool spawns = true;

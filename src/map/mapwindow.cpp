@@ -9,7 +9,6 @@
 #include "tree/imagelist.h"
 #include "world/maptransform.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -32,7 +31,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <numbers>
 
 namespace brindle {
 
@@ -61,11 +59,6 @@ const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
 constexpr int MarkerDragMergeId = 3000;
-
-// Teams 14 and 15 have no colour in the spawn picker's table: charcoal and white, unlike any
-// of its fourteen and unlike each other.
-const QColor kTeam14(45, 45, 45);
-const QColor kTeam15(250, 250, 250);
 
 QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
     auto* button = new QToolButton(parent);
@@ -263,22 +256,13 @@ void MapWindow::setLayers(const MarkerLayers& layers) {
     update(MapArea);
 }
 
+// As the team's figures in the tree, so the markers and the Layers menu match them.
 QColor MapWindow::teamColour(int team) const {
-    if (team == 14)
-        return kTeam14;
-    if (team == 15)
-        return kTeam15;
-    const std::array<BgrColour, 14> table = m_model ? m_model->TeamColours : InitTeamColours();
-    if (team < 0 || team >= static_cast<int>(table.size()))
-        return Qt::white;
-    const BgrColour c = table[static_cast<std::size_t>(team)];
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    return TeamColour(team);
 }
 
 void MapWindow::setModel(const ServerModel& model) {
     m_model = &model;
-    buildLayersMenu();
     refreshMarkers();
 }
 
@@ -338,13 +322,10 @@ void MapWindow::paintMarkers(QPainter& painter, const QRegion& dirty) const {
     for (const MapMarker& m : all) {
         if (!m_layers.shows(m))
             continue;
-        const double x = m_view.columnAt(m.x), y = m_view.rowAt(m.y);
-        const double r = m.kind == MapMarker::Kind::Spawn ? 6 : 9;
-        if (x + r < seen.left() || x - r > seen.right() || y + r < seen.top() ||
-            y - r > seen.bottom())
+        const QRectF box = markerRect(m);
+        if (!box.intersects(seen) || (strips && !dirty.intersects(box.toAlignedRect())))
             continue;
-        if (strips && !dirty.intersects(QRectF(x - r, y - r, 2 * r, 2 * r).toAlignedRect()))
-            continue;
+        const double x = box.center().x(), y = box.center().y();
         if (m.kind == MapMarker::Kind::Spawn) {
             painter.setPen(spawnPen);
             const auto team = static_cast<std::size_t>(std::clamp(m.team, 0, MarkerTeams - 1));
@@ -424,8 +405,7 @@ void MapWindow::viewChanged() {
 void MapWindow::zoomBy(double factor, QPointF around) {
     const MapView before = m_view;
     m_view.zoomAround(factor, around.x(), around.y());
-    if (m_view.zoom() != before.zoom() || m_view.origin().x != before.origin().x ||
-        m_view.origin().y != before.origin().y)
+    if (m_view != before)
         viewChanged();
 }
 
@@ -589,7 +569,7 @@ void MapWindow::mouseMoveEvent(QMouseEvent* event) {
         m_panFrom = p;
         const MapView before = m_view;
         m_view.panBy(by.x(), by.y());
-        if (m_view.origin().x != before.origin().x || m_view.origin().y != before.origin().y)
+        if (m_view != before)
             viewChanged();
         showMouseWorld(p);
         return;

@@ -82,7 +82,6 @@ class MapWindow : public QWidget {
     void setView(double zoom, double originX, double originY);
 
     const std::vector<MapMarker>& markers() const;
-    MarkerLayers& layers() { return m_layers; }
     void setLayers(const MarkerLayers& layers);
     // The marker under a view pixel, topmost first; empty when none.
     std::optional<std::size_t> markerAt(QPointF at) const;

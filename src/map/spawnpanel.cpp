@@ -84,8 +84,7 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
 }
 
 void SpawnMap::changeView(const MapView& to) {
-    const PointF was = m_map.origin(), now = to.origin();
-    if (to.zoom() == m_map.zoom() && was.x == now.x && was.y == now.y)
+    if (to == m_map)
         return;
     m_map = to;
     m_background = m_map.zoomed() ? WorldMapView(m_map, size()) : QPixmap();

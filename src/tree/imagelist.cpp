@@ -26,6 +26,16 @@ constexpr std::array<QRgb, 16> kTeamColours = {
     qRgb(49, 166, 165), qRgb(82, 207, 148),  qRgb(30, 110, 45),  qRgb(25, 40, 115),
 };
 
+} // namespace
+
+QColor TeamColour(int team) {
+    if (team < 0 || team >= static_cast<int>(kTeamColours.size()))
+        return Qt::white;
+    return QColor::fromRgb(kTeamColours[static_cast<std::size_t>(team)]);
+}
+
+namespace {
+
 const QColor kSkin(246, 208, 166);
 const QColor kSkinLine(140, 92, 58);
 const QColor kInk(35, 35, 40);

@@ -3,12 +3,17 @@
 // The program's pictures, drawn by our own code: the 40 pictures of the image list shared by
 // the tree and the tool bar (1-based, with fixed meanings), and the few the panels use.
 
+#include <QColor>
 #include <QPixmap>
 
 namespace brindle {
 
 // 32 x 32; a null pixmap for an index outside 1 to 40.
 QPixmap ImageListPicture(int index);
+
+// The colour of a team's figures and group in the image list, 0 to 15 (the spawn picker's
+// fourteen, then two of our own); white for any other number.
+QColor TeamColour(int team);
 
 // 32 x 32, a car: the Vehicles node has no picture in the list, and without one its caption
 // would stand left of its siblings'.

@@ -39,6 +39,7 @@ class MapView {
     double zoom() const { return m_zoom; }
     PointF origin() const { return {m_originX, m_originY}; }
     bool zoomed() const { return m_zoom != 1 || m_originX != 0 || m_originY != 0; }
+    bool operator==(const MapView&) const = default;
     // World units per view pixel.
     double unitsPerPixel() const { return MapRegion::Size / m_size / m_zoom; }
 

@@ -117,8 +117,14 @@ class TestMapOverview : public QObject {
         QVERIFY(Near(shot.pixel(team0.toPoint()), o.w().teamColour(0)));
         QVERIFY(Near(shot.pixel(team1.toPoint()), o.w().teamColour(1)));
         QVERIFY(Near(shot.pixel(car.toPoint()), Qt::white));
-        // Teams 14 and 15 have colours of their own, unlike the table's and each other's.
+        // The spawn picker's colours for its fourteen teams; teams 14 and 15 have colours of
+        // their own, unlike the table's and each other's.
+        const auto picker = InitTeamColours();
         for (int team = 0; team < 14; ++team) {
+            const BgrColour bgr = picker[static_cast<std::size_t>(team)];
+            QCOMPARE(o.w().teamColour(team),
+                     QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                            static_cast<int>((bgr >> 16) & 0xFF)));
             QVERIFY(o.w().teamColour(14) != o.w().teamColour(team));
             QVERIFY(o.w().teamColour(15) != o.w().teamColour(team));
         }
