@@ -13,6 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 
+using brindle::bench::SendMouse;
+using brindle::bench::ShowAndWait;
+
 namespace {
 
 // The strips the window marks dirty for an outline from Start to End, corners included.
@@ -26,13 +29,6 @@ QRegion OutlineStrips(const brindle::BoundsEditor& e) {
     strips += QRect(r.left(), r.top(), 1, r.height());
     strips += QRect(r.right(), r.top(), 1, r.height());
     return strips;
-}
-
-void Send(brindle::MapWindow& map, QEvent::Type type, QPoint at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), map.mapToGlobal(QPointF(at)), button, held,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&map, &event);
 }
 
 // Mouse positions south-east of the press, each move a different rectangle.
@@ -53,14 +49,6 @@ class PaintCounter : public QObject {
     }
 };
 
-bool ShowAndWait(brindle::MapWindow& map) {
-    map.show();
-    for (int i = 0; i < 100 && !(map.windowHandle() && map.windowHandle()->isExposed()); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-    return map.windowHandle() && map.windowHandle()->isExposed();
-}
-
 // `fullWindow` repaints the whole window each move instead of the outline's strips: the
 // figure a window that forgot its cached picture or its dirty region would come near.
 void DragMoves(benchmark::State& state, bool fullWindow) {
@@ -69,20 +57,20 @@ void DragMoves(benchmark::State& state, bool fullWindow) {
         state.SkipWithError("the map window was never exposed");
         return;
     }
-    Send(map, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(map, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
     PaintCounter counter;
     map.installEventFilter(&counter);
     std::int64_t move = 0;
     for (auto _ : state) {
         const QRegion before = OutlineStrips(map.editor());
-        Send(map, QEvent::MouseMove, DragPoint(move++), Qt::NoButton, Qt::LeftButton);
+        SendMouse(map, QEvent::MouseMove, DragPoint(move++), Qt::NoButton, Qt::LeftButton);
         if (fullWindow)
             map.repaint();
         else
             map.repaint(before + OutlineStrips(map.editor()));
     }
     const bool drawn = map.editor().rectangleShown && map.editor().BoundsValid;
-    Send(map, QEvent::MouseButtonRelease, DragPoint(move), Qt::LeftButton, Qt::NoButton);
+    SendMouse(map, QEvent::MouseButtonRelease, DragPoint(move), Qt::LeftButton, Qt::NoButton);
     if (!drawn)
         state.SkipWithError("the drag did not draw a valid rectangle");
     else if (counter.paints < state.iterations())

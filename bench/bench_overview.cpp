@@ -20,6 +20,9 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
+using brindle::bench::SendMouse;
+using brindle::bench::ShowAndWait;
+
 namespace {
 
 using brindle::MapView;
@@ -42,22 +45,10 @@ struct Loaded {
         map.setDocument(document);
         map.setModel(model);
     }
-    bool shown() {
-        map.show();
-        for (int i = 0; i < 100 && !(map.windowHandle() && map.windowHandle()->isExposed()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::processEvents();
-        return map.windowHandle() && map.windowHandle()->isExposed();
-    }
+    bool shown() { return brindle::bench::ShowAndWait(map); }
 };
 
 const QRect kMap(0, 0, 560, 560);
-
-void Send(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button,
-          Qt::MouseButtons held) {
-    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &event);
-}
 
 // The zoom in the range's argument (in eighths), centred on the downtown spawns.
 void BM_OverviewRepaint(benchmark::State& state) {
@@ -95,16 +86,16 @@ void BM_OverviewMarkerDragMove(benchmark::State& state) {
     }
     const brindle::MapMarker first = l.map.markers().front();
     const QPointF from(l.map.view().columnAt(first.x), l.map.view().rowAt(first.y));
-    Send(l.map, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(l.map, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     std::int64_t move = 0;
     for (auto _ : state) {
         const QPointF to(100 + static_cast<double>(move % 300),
                          100 + static_cast<double>((move * 7) % 300));
         ++move;
-        Send(l.map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        SendMouse(l.map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents(); // the pending repaint of the marker's strip
     }
-    Send(l.map, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
+    SendMouse(l.map, QEvent::MouseButtonRelease, from, Qt::LeftButton, Qt::NoButton);
     if (!l.document.canUndo())
         state.SkipWithError("the drag did not move the spawn");
     state.SetItemsProcessed(state.iterations());
@@ -118,16 +109,16 @@ void BM_OverviewBoxDragMove(benchmark::State& state) {
         state.SkipWithError("the map window was never exposed");
         return;
     }
-    Send(l.map, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(l.map, QEvent::MouseButtonPress, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
     std::int64_t move = 0;
     for (auto _ : state) {
         const QPointF to(200 + static_cast<double>(move % 300),
                          200 + static_cast<double>((move * 7) % 300));
         ++move;
-        Send(l.map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        SendMouse(l.map, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
         QCoreApplication::processEvents(); // the pending repaint of the outline's strips
     }
-    Send(l.map, QEvent::MouseButtonRelease, QPointF(300, 300), Qt::LeftButton, Qt::NoButton);
+    SendMouse(l.map, QEvent::MouseButtonRelease, QPointF(300, 300), Qt::LeftButton, Qt::NoButton);
     if (!l.map.editor().BoundsValid)
         state.SkipWithError("the drag drew no box");
     state.SetItemsProcessed(state.iterations());

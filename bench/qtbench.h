@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QMouseEvent>
 #include <QString>
+#include <QWindow>
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -24,6 +26,22 @@
 #include <string>
 
 namespace brindle::bench {
+
+// Shows a window and lets it be exposed; false when the platform never exposed it.
+inline bool ShowAndWait(QWidget& window) {
+    window.show();
+    for (int i = 0; i < 100 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+    return window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// A mouse event as the platform delivers one, at a point that may lie between pixels.
+inline void SendMouse(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &event);
+}
 
 inline void QuietOffscreen(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {

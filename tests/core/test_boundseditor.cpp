@@ -713,23 +713,41 @@ TEST_F(AdjustBoxTest, PressOnTheEastEdgeResizesAndComposesTheLine) {
     EXPECT_TRUE(editor.adjusted());
 }
 
-TEST_F(AdjustBoxTest, PressOnACornerResizesBothSides) {
-    dragFrom(from.west, from.north, from.west - 10, from.north - 30);
-    EXPECT_EQ(now(), (PixelBox{from.west - 10, from.north - 30, from.east, from.south}));
-    EXPECT_TRUE(editor.BoundsValid);
-}
-
-TEST_F(AdjustBoxTest, PressInsideMovesTheWholeBox) {
-    dragFrom((from.west + from.east) / 2.0, (from.north + from.south) / 2.0,
-             (from.west + from.east) / 2.0 - 40, (from.north + from.south) / 2.0 + 25);
-    EXPECT_EQ(now(), (PixelBox{from.west - 40, from.north + 25, from.east - 40, from.south + 25}));
-    EXPECT_EQ(editor.EndX - editor.StartX, from.east - from.west) << "same size";
-}
-
-TEST_F(AdjustBoxTest, PressOutsideDrawsANewBox) {
-    dragFrom(10, 10, 50, 60);
-    EXPECT_EQ(now(), (PixelBox{10, 10, 50, 60}));
-    EXPECT_FALSE(editor.adjusted());
+// A corner resizes both its sides, inside moves the whole box at its size, outside draws anew.
+TEST_F(AdjustBoxTest, PressOnACornerInsideOrOutsideTheBox) {
+    const double midX = (from.west + from.east) / 2.0, midY = (from.north + from.south) / 2.0;
+    const struct {
+        const char* what;
+        double x, y, toX, toY;
+        PixelBox expected;
+        bool adjusted;
+    } cases[] = {
+        {"north-west corner",
+         double(from.west),
+         double(from.north),
+         from.west - 10.0,
+         from.north - 30.0,
+         {from.west - 10, from.north - 30, from.east, from.south},
+         true},
+        {"inside",
+         midX,
+         midY,
+         midX - 40,
+         midY + 25,
+         {from.west - 40, from.north + 25, from.east - 40, from.south + 25},
+         true},
+        {"outside", 10, 10, 50, 60, {10, 10, 50, 60}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        ASSERT_TRUE(editor.ArrangeTests("550.0 -1050.0 500.0 -500.0", why)) << why;
+        ASSERT_EQ(now(), from);
+        dragFrom(c.x, c.y, c.toX, c.toY);
+        EXPECT_EQ(now(), c.expected);
+        EXPECT_TRUE(editor.BoundsValid);
+        EXPECT_EQ(editor.adjusted(), c.adjusted);
+    }
 }
 
 TEST_F(AdjustBoxTest, AClickOnTheBoxChangesNothing) {

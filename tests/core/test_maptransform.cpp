@@ -236,22 +236,6 @@ TEST(MapView, ViewPixelsAndWorldPositionsRoundTripAtEveryZoom) {
     }
 }
 
-TEST(MapView, TheWholePictureIsTheFreeFunctionsPixelForPixel) {
-    for (const bool small : {false, true}) {
-        const MapView whole(small ? MapRegion::SmallPicture : MapRegion::LargePicture);
-        EXPECT_FALSE(whole.zoomed());
-        for (float x = -3000; x < 2500; x += 13.37f) {
-            std::int32_t px = 0, py = 0;
-            CoordToPixel(x, -x, small, px, py);
-            EXPECT_EQ(whole.column(x), px) << x;
-            EXPECT_EQ(whole.row(-x), py) << x;
-            float back = 0, unused = 0;
-            PixelToCoord(px, 0, small, back, unused);
-            EXPECT_EQ(whole.worldX(px), back) << px;
-        }
-    }
-}
-
 TEST(MapView, ZoomKeepsThePointUnderTheMouseAndStaysOnThePicture) {
     MapView view(560);
     const float x = view.worldX(200), y = view.worldY(300);

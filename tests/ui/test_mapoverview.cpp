@@ -9,10 +9,10 @@
 #include "config/servermodel.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
+#include "fixture.h"
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +22,8 @@
 #include <memory>
 
 using namespace brindle;
+using brindle::testing::ContentOf;
+using brindle::testing::WriteFile;
 
 namespace {
 
@@ -64,9 +66,10 @@ QImage Shot(MapWindow& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-void Send(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held,
-          Qt::KeyboardModifiers modifiers = {}) {
-    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, modifiers);
+// SendMouse at a fractional point: markers sit between pixels when zoomed.
+void Send(QWidget& w, QEvent::Type type, QPointF at, Qt::MouseButton button,
+          Qt::MouseButtons held) {
+    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &event);
 }
 
@@ -88,11 +91,6 @@ bool Near(QRgb got, const QColor& want, int tolerance = 12) {
     return std::abs(qRed(got) - want.red()) <= tolerance &&
            std::abs(qGreen(got) - want.green()) <= tolerance &&
            std::abs(qBlue(got) - want.blue()) <= tolerance;
-}
-
-QString ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : "<none>";
 }
 
 } // namespace
@@ -234,11 +232,7 @@ class TestMapOverview : public QObject {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("server.ini");
-        {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::fromStdString(kIni));
-        }
+        QVERIFY(WriteFile(path, QByteArray::fromStdString(kIni)));
         std::string bytes, why;
         FileStamp stamp;
         QVERIFY(ReadFileForEdit(path.toStdString(), bytes, stamp, why));
@@ -268,13 +262,13 @@ class TestMapOverview : public QObject {
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
         std::string expected = kIni;
         expected.replace(expected.find(old), old.size(), now);
-        QCOMPARE(ReadFile(path), QString::fromStdString(expected));
+        QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(expected));
 
         QVERIFY(o.document.undo());
         QVERIFY2(!o.document.canUndo(), "one drag, one step");
         QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
-        QCOMPARE(ReadFile(path), QString::fromStdString(kIni));
+        QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(kIni));
     }
 
     void boxHandlesWorkZoomedIn() {
