@@ -373,4 +373,37 @@ QPixmap WorldMapView(const MapView& view, QSize shown) {
     return QPixmap::fromImage(Draw(view, shown));
 }
 
+QPolygonF EdgePointerShape(const EdgePointer& pointer, const QRectF& inside, double length,
+                           double halfWidth) {
+    const QPointF toward(pointer.towardX, pointer.towardY);
+    const QPointF across(-toward.y(), toward.x());
+    const QPointF tip(pointer.edgeX, pointer.edgeY);
+    const QPointF base = tip - toward * length;
+    QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
+    const QRectF bounds = shape.boundingRect();
+    QPointF shift;
+    if (bounds.left() < inside.left())
+        shift.rx() = inside.left() - bounds.left();
+    else if (bounds.right() > inside.right())
+        shift.rx() = inside.right() - bounds.right();
+    if (bounds.top() < inside.top())
+        shift.ry() = inside.top() - bounds.top();
+    else if (bounds.bottom() > inside.bottom())
+        shift.ry() = inside.bottom() - bounds.bottom();
+    return shape.translated(shift);
+}
+
+void DrawEdgePointer(QPainter& painter, const QPolygonF& shape, const QColor& fill, int rimAlpha) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(
+        QPen(QColor(255, 255, 255, rimAlpha), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(shape);
+    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(fill);
+    painter.drawPolygon(shape);
+    painter.restore();
+}
+
 } // namespace brindle

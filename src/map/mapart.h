@@ -5,7 +5,12 @@
 
 #include "world/maptransform.h"
 
+#include <QColor>
 #include <QPixmap>
+#include <QPolygonF>
+#include <QRectF>
+
+class QPainter;
 
 namespace brindle {
 
@@ -17,5 +22,12 @@ QPixmap WorldMapPicture(int size);
 // top-left, drawn afresh (the whole picture at zoom 1 is the cached one); the grid's spacing
 // follows the zoom.
 QPixmap WorldMapView(const MapView& view, QSize shown);
+
+// The triangle at a map's edge that points at what lies off it: `length` from base to tip,
+// slid back inside `inside` near a corner.
+QPolygonF EdgePointerShape(const EdgePointer& pointer, const QRectF& inside, double length,
+                           double halfWidth);
+// Drawn with a light rim under a black outline, since the fill may be the water's colour.
+void DrawEdgePointer(QPainter& painter, const QPolygonF& shape, const QColor& fill, int rimAlpha);
 
 } // namespace brindle

@@ -358,35 +358,9 @@ void MapWindow::paintBoxPointer(QPainter& painter) const {
     const std::optional<EdgePointer> pointer = boxPointer();
     if (!pointer)
         return;
-    constexpr double length = 16, halfWidth = 8;
-    const QPointF toward(pointer->towardX, pointer->towardY);
-    const QPointF across(-toward.y(), toward.x());
-    const QPointF tip(pointer->edgeX, pointer->edgeY);
-    const QPointF base = tip - toward * length;
-    QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
-    // Slide it back onto the map near a corner.
-    const QRectF bounds = shape.boundingRect();
-    const QRectF inside = QRectF(OpenMap).adjusted(1, 1, -1, -1);
-    QPointF shift;
-    if (bounds.left() < inside.left())
-        shift.rx() = inside.left() - bounds.left();
-    else if (bounds.right() > inside.right())
-        shift.rx() = inside.right() - bounds.right();
-    if (bounds.top() < inside.top())
-        shift.ry() = inside.top() - bounds.top();
-    else if (bounds.bottom() > inside.bottom())
-        shift.ry() = inside.bottom() - bounds.bottom();
-    shape.translate(shift);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(
-        QPen(QColor(255, 255, 255, 220), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPolygon(shape);
-    painter.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(QColor(255, 153, 51));
-    painter.drawPolygon(shape);
-    painter.restore();
+    const QPolygonF shape =
+        EdgePointerShape(*pointer, QRectF(OpenMap).adjusted(1, 1, -1, -1), 16, 8);
+    DrawEdgePointer(painter, shape, QColor(255, 153, 51), 220);
 }
 
 QPointF MapWindow::viewOf(double pictureX, double pictureY) const {

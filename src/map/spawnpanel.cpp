@@ -161,25 +161,8 @@ void SpawnMap::setPointer(const SpawnMarkerView& view, const QColor& colour, con
 QPolygonF SpawnMap::pointer() const {
     if (!showsPointer())
         return {};
-    constexpr double length = 14, halfWidth = 7;
-    const QPointF toward(m_view.towardX, m_view.towardY);
-    const QPointF across(-toward.y(), toward.x());
-    const QPointF tip(m_view.edgeX, m_view.edgeY);
-    const QPointF base = tip - toward * length;
-    QPolygonF shape({tip, base + across * halfWidth, base - across * halfWidth});
-    // Near a corner the triangle would stick out: slide it back onto the map.
-    const QRectF bounds = shape.boundingRect();
-    const QRectF shown(1, 1, m_shown.width() - 2, m_shown.height() - 2);
-    QPointF shift;
-    if (bounds.left() < shown.left())
-        shift.rx() = shown.left() - bounds.left();
-    else if (bounds.right() > shown.right())
-        shift.rx() = shown.right() - bounds.right();
-    if (bounds.top() < shown.top())
-        shift.ry() = shown.top() - bounds.top();
-    else if (bounds.bottom() > shown.bottom())
-        shift.ry() = shown.bottom() - bounds.bottom();
-    return shape.translated(shift);
+    const EdgePointer toward{m_view.edgeX, m_view.edgeY, m_view.towardX, m_view.towardY};
+    return EdgePointerShape(toward, QRectF(1, 1, m_shown.width() - 2, m_shown.height() - 2), 14, 7);
 }
 
 void SpawnMap::paintEvent(QPaintEvent*) {
@@ -190,15 +173,7 @@ void SpawnMap::paintEvent(QPaintEvent*) {
                      : WorldMapPicture(MapRegion::SmallPicture));
     if (!showsPointer())
         return;
-    p.setRenderHint(QPainter::Antialiasing);
-    // A light rim under the black outline: the team colour may be the water's.
-    const QPolygonF shape = pointer();
-    p.setPen(QPen(QColor(255, 255, 255, 200), 3.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPolygon(shape);
-    p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(m_colour);
-    p.drawPolygon(shape);
+    DrawEdgePointer(p, pointer(), m_colour, 200);
 }
 
 bool SpawnMap::event(QEvent* event) {
