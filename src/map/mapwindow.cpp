@@ -371,7 +371,7 @@ QPointF MapWindow::viewOf(double pictureX, double pictureY) const {
 }
 
 void MapWindow::viewChanged() {
-    m_background = m_view.zoomed() ? WorldMapView(m_view, MapArea.size()) : QPixmap();
+    m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
     m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
     update(MapArea);
 }
@@ -417,10 +417,9 @@ QRect MapWindow::outlineRect() const {
 void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
-    painter.drawPixmap(0, 0,
-                       m_view.zoomed() && !m_background.isNull()
-                           ? m_background
-                           : WorldMapPicture(MapRegion::LargePicture));
+    if (m_background.isNull())
+        m_background = WorldMapView(m_view, MapArea.size());
+    painter.drawPixmap(0, 0, m_background);
     paintMarkers(painter, event->region());
     if (m_editor.rectangleShown) {
         // One-pixel lines through both corner pixels, also for a box one pixel wide.

@@ -156,7 +156,7 @@ class MapWindow : public QWidget {
 
     const ServerModel* m_model = nullptr;
     MapView m_view;
-    QPixmap m_background; // the view's part of the map, drawn when the view changes
+    QPixmap m_background; // the view's part of the map, drawn at the first paint after a change
     mutable std::vector<MapMarker> m_markers;
     mutable bool m_markersStale = true;
     MarkerLayers m_layers;

@@ -87,7 +87,7 @@ void SpawnMap::changeView(const MapView& to) {
     if (to == m_map)
         return;
     m_map = to;
-    m_background = m_map.zoomed() ? WorldMapView(m_map, size()) : QPixmap();
+    m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
     m_fit->setVisible(m_map.zoomed());
     update();
     emit viewChanged();
@@ -167,10 +167,9 @@ QPolygonF SpawnMap::pointer() const {
 
 void SpawnMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawPixmap(0, 0,
-                 m_map.zoomed() && !m_background.isNull()
-                     ? m_background
-                     : WorldMapPicture(MapRegion::SmallPicture));
+    if (m_background.size() != size())
+        m_background = WorldMapView(m_map, size());
+    p.drawPixmap(0, 0, m_background);
     if (!showsPointer())
         return;
     DrawEdgePointer(p, pointer(), m_colour, 200);
