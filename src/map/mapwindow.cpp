@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -92,12 +91,6 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     m_keyTimer.setInterval(100);
     connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
-    for (const auto& [keys, slot] :
-         {std::pair{QKeySequence(QKeySequence::ZoomIn), &MapWindow::zoomIn},
-          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &MapWindow::zoomIn},
-          {QKeySequence(QKeySequence::ZoomOut), &MapWindow::zoomOut},
-          {QKeySequence(Qt::CTRL | Qt::Key_0), &MapWindow::fitMap}})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
     setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
     if (controlsNow)
         buildControls();
@@ -286,7 +279,7 @@ const std::vector<MapMarker>& MapWindow::markers() const {
 std::optional<std::size_t> MapWindow::markerAt(QPointF at) const {
     if (!MapArea.contains(at.toPoint()))
         return std::nullopt;
-    return MarkerAt(markers(), m_view, m_layers, at.x(), at.y());
+    return MarkerAt(markers(), view(), m_layers, at.x(), at.y());
 }
 
 QString MapWindow::markerTip(std::size_t index) const {
@@ -297,7 +290,7 @@ QString MapWindow::markerTip(std::size_t index) const {
 }
 
 QRectF MapWindow::markerRect(const MapMarker& marker) const {
-    const QPointF at(m_view.columnAt(marker.x), m_view.rowAt(marker.y));
+    const QPointF at(view().columnAt(marker.x), view().rowAt(marker.y));
     const double r = marker.kind == MapMarker::Kind::Spawn ? 6 : 9;
     return QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r);
 }
@@ -364,10 +357,10 @@ void MapWindow::paintBoxPointer(QPainter& painter) const {
 }
 
 QPointF MapWindow::viewOf(double pictureX, double pictureY) const {
-    if (!m_view.zoomed())
+    if (!view().zoomed())
         return {pictureX, pictureY};
-    const PointF origin = m_view.origin();
-    return {(pictureX - origin.x) * m_view.zoom(), (pictureY - origin.y) * m_view.zoom()};
+    const PointF origin = view().origin();
+    return {(pictureX - origin.x) * view().zoom(), (pictureY - origin.y) * view().zoom()};
 }
 
 void MapWindow::viewChanged() {
@@ -377,33 +370,29 @@ void MapWindow::viewChanged() {
 }
 
 void MapWindow::zoomBy(double factor, QPointF around) {
-    const MapView before = m_view;
-    m_view.zoomAround(factor, around.x(), around.y());
-    if (m_view != before)
-        viewChanged();
+    m_nav.zoomBy(factor, around);
 }
 
 void MapWindow::zoomIn() {
-    zoomBy(MapView::ZoomStep, QRectF(MapArea).center());
+    m_nav.zoomIn();
 }
 
 void MapWindow::zoomOut() {
-    zoomBy(1 / MapView::ZoomStep, QRectF(MapArea).center());
+    m_nav.zoomOut();
 }
 
 void MapWindow::fitMap() {
-    setView(1, 0, 0);
+    m_nav.fit();
 }
 
 void MapWindow::setView(double zoom, double originX, double originY) {
-    m_view.set(zoom, originX, originY);
-    viewChanged();
+    m_nav.setView(zoom, originX, originY);
 }
 
 QRect MapWindow::outlineRect() const {
     const BoundsEditor& e = m_editor;
     // The outline covers both corner pixels, like a box drawn from start to end.
-    if (!m_view.zoomed())
+    if (!view().zoomed())
         return QRect(QPoint(e.StartX, e.StartY), QPoint(e.EndX, e.EndY));
     // Zoomed, a pixel of the picture is many: the outline runs along the box's outer edges.
     const auto whole = [](double v) {
@@ -418,7 +407,7 @@ void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     if (m_background.isNull())
-        m_background = WorldMapView(m_view, MapArea.size());
+        m_background = WorldMapView(view(), MapArea.size());
     painter.drawPixmap(0, 0, m_background);
     paintMarkers(painter, event->region());
     if (m_editor.rectangleShown) {
@@ -497,13 +486,8 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButtons held = event->buttons();
     const QPointF p = event->position();
     const bool onMap = MapArea.contains(p.toPoint());
-    // Panning: the middle button, or the left one with Space held.
-    if (onMap && (held == Qt::MiddleButton || (held == Qt::LeftButton && m_spaceHeld))) {
-        m_panFrom = p;
-        setCursor(Qt::ClosedHandCursor);
+    if (m_nav.press(held, p))
         return;
-    }
-    m_panFrom.reset();
     m_dragMarker.reset();
     if (held == Qt::LeftButton && onMap) {
         if (const std::optional<std::size_t> hit = markerAt(p)) {
@@ -521,8 +505,8 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
         button = MouseButton::Right;
     if (button == MouseButton::Left)
         m_dragDrawn = false;
-    const PointF at = m_view.pictureAt(p.x(), p.y());
-    m_editor.mousePress(button, at.x, at.y, 4 / m_view.zoom());
+    const PointF at = view().pictureAt(p.x(), p.y());
+    m_editor.mousePress(button, at.x, at.y, 4 / view().zoom());
     showState();
 }
 
@@ -532,18 +516,12 @@ void MapWindow::showMouseWorld(QPointF at) {
     const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
     c().mouseWorld->setText(
         QString("x %1  y %2")
-            .arg(Q(FormatFloat(m_view.worldX(column))), Q(FormatFloat(m_view.worldY(row)))));
+            .arg(Q(FormatFloat(view().worldX(column))), Q(FormatFloat(view().worldY(row)))));
 }
 
 void MapWindow::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = event->position();
-    if (m_panFrom) {
-        const QPointF by = p - *m_panFrom;
-        m_panFrom = p;
-        const MapView before = m_view;
-        m_view.panBy(by.x(), by.y());
-        if (m_view != before)
-            viewChanged();
+    if (m_nav.move(p)) {
         showMouseWorld(p);
         return;
     }
@@ -553,7 +531,7 @@ void MapWindow::mouseMoveEvent(QMouseEvent* event) {
         showMouseWorld(p);
         return;
     }
-    const PointF at = m_view.pictureAt(p.x(), p.y());
+    const PointF at = view().pictureAt(p.x(), p.y());
     m_editor.mouseMove(event->buttons() == Qt::LeftButton, at.x, at.y);
     m_dragDrawn = m_dragDrawn || m_editor.Rectangle_Enabled || m_editor.adjusted();
     if (p.y() < MapRegion::LargePicture)
@@ -571,8 +549,8 @@ void MapWindow::moveMarker(QPointF to) {
     MapMarker& marker = all[*m_dragMarker];
     const QPointF inside(std::clamp(to.x(), 0.0, MapArea.width() - 1.0),
                          std::clamp(to.y(), 0.0, MapArea.height() - 1.0));
-    const float x = m_view.worldX(RoundToInt32Or0(inside.x()));
-    const float y = m_view.worldY(RoundToInt32Or0(inside.y()));
+    const float x = view().worldX(RoundToInt32Or0(inside.x()));
+    const float y = view().worldY(RoundToInt32Or0(inside.y()));
     if (m_markerMoved && x == marker.x && y == marker.y)
         return;
     if (!m_document || !m_document->isOpen())
@@ -608,11 +586,8 @@ void MapWindow::moveMarker(QPointF to) {
 }
 
 void MapWindow::mouseReleaseEvent(QMouseEvent*) {
-    if (m_panFrom) {
-        m_panFrom.reset();
-        unsetCursor();
+    if (m_nav.release())
         return;
-    }
     if (m_dragMarker) {
         m_dragMarker.reset();
         if (m_markerMoved && m_document) {
@@ -641,34 +616,18 @@ void MapWindow::mouseReleaseEvent(QMouseEvent*) {
 }
 
 void MapWindow::wheelEvent(QWheelEvent* event) {
-    const QPointF p = event->position();
-    if (!MapArea.contains(p.toPoint()) || event->angleDelta().y() == 0) {
-        event->ignore();
-        return;
-    }
-    zoomBy(std::pow(MapView::ZoomStep, event->angleDelta().y() / 120.0), p);
-    showMouseWorld(p);
-    event->accept();
+    if (m_nav.wheel(*event))
+        showMouseWorld(event->position());
 }
 
 void MapWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat())
-            m_spaceHeld = true;
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    if (!m_nav.key(*event, true))
+        QWidget::keyPressEvent(event);
 }
 
 void MapWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        if (!event->isAutoRepeat())
-            m_spaceHeld = false;
-        event->accept();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
+    if (!m_nav.key(*event, false))
+        QWidget::keyReleaseEvent(event);
 }
 
 bool MapWindow::event(QEvent* event) {

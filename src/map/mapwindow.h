@@ -7,6 +7,7 @@
 #include "gamelink/gamelink.h"
 #include "map/boundseditor.h"
 #include "map/mapmarkers.h"
+#include "map/mapnavigation.h"
 #include "world/maptransform.h"
 
 #include <QPixmap>
@@ -74,7 +75,7 @@ class MapWindow : public QWidget {
     QCheckBox* renderIngame() const { return c().renderIngame; }
 
     // The view of the map: zoom and pan.
-    const MapView& view() const { return m_view; }
+    const MapView& view() const { return m_nav.view(); }
     void zoomBy(double factor, QPointF around);
     void zoomIn();
     void zoomOut();
@@ -155,13 +156,13 @@ class MapWindow : public QWidget {
     std::function<bool()> m_closeGuard;
 
     const ServerModel* m_model = nullptr;
-    MapView m_view;
+    MapNavigation m_nav{*this, MapRegion::LargePicture,
+                        QRect(0, 0, MapRegion::LargePicture, MapRegion::LargePicture),
+                        Qt::WindowShortcut, [this] { viewChanged(); }};
     QPixmap m_background; // the view's part of the map, drawn at the first paint after a change
     mutable std::vector<MapMarker> m_markers;
     mutable bool m_markersStale = true;
     MarkerLayers m_layers;
-    bool m_spaceHeld = false;
-    std::optional<QPointF> m_panFrom;        // a middle or Space drag is panning
     std::optional<std::size_t> m_dragMarker; // a left press took this marker
     QPointF m_dragFrom;
     bool m_markerMoved = false;

@@ -16,7 +16,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QShortcut>
 #include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -60,15 +59,6 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     setObjectName("MAPVC");
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
-    for (const auto& [keys, slot] :
-         {std::pair{QKeySequence(QKeySequence::ZoomIn), &SpawnMap::zoomIn},
-          {QKeySequence(Qt::CTRL | Qt::Key_Equal), &SpawnMap::zoomIn},
-          {QKeySequence(QKeySequence::ZoomOut), &SpawnMap::zoomOut},
-          {QKeySequence(Qt::CTRL | Qt::Key_0), &SpawnMap::fitMap}}) {
-        auto* shortcut = new QShortcut(keys, this);
-        shortcut->setContext(Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    }
     m_fit = new QToolButton(this);
     QToolButton* fit = m_fit;
     fit->setObjectName("fitSpawnMap");
@@ -83,70 +73,49 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     fit->hide();
 }
 
-void SpawnMap::changeView(const MapView& to) {
-    if (to == m_map)
-        return;
-    m_map = to;
+void SpawnMap::changedView() {
     m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
-    m_fit->setVisible(m_map.zoomed());
+    m_fit->setVisible(view().zoomed());
     update();
     emit viewChanged();
 }
 
 void SpawnMap::zoomBy(double factor, QPointF around) {
-    MapView to = m_map;
-    to.zoomAround(factor, around.x(), around.y());
-    changeView(to);
+    m_nav.zoomBy(factor, around);
 }
 
 void SpawnMap::zoomIn() {
-    zoomBy(MapView::ZoomStep, QPointF(width() / 2.0, height() / 2.0));
+    m_nav.zoomIn();
 }
 
 void SpawnMap::zoomOut() {
-    zoomBy(1 / MapView::ZoomStep, QPointF(width() / 2.0, height() / 2.0));
+    m_nav.zoomOut();
 }
 
 void SpawnMap::fitMap() {
-    setView(1, 0, 0);
+    m_nav.fit();
 }
 
 void SpawnMap::setView(double zoom, double originX, double originY) {
-    MapView to = m_map;
-    to.set(zoom, originX, originY);
-    changeView(to);
+    m_nav.setView(zoom, originX, originY);
 }
 
 void SpawnMap::mousePressEvent(QMouseEvent* event) {
-    const Qt::MouseButtons held = event->buttons();
-    m_panning = held == Qt::MiddleButton || (held == Qt::LeftButton && m_spaceHeld);
-    if (m_panning) {
-        m_panFrom = event->position();
-        setCursor(Qt::ClosedHandCursor);
-    }
+    m_nav.press(event->buttons(), event->position());
 }
 
 void SpawnMap::wheelEvent(QWheelEvent* event) {
-    if (event->angleDelta().y() == 0) {
-        event->ignore();
-        return;
-    }
-    zoomBy(std::pow(MapView::ZoomStep, event->angleDelta().y() / 120.0), event->position());
-    event->accept();
+    m_nav.wheel(*event);
 }
 
 void SpawnMap::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space)
-        return QWidget::keyPressEvent(event);
-    if (!event->isAutoRepeat())
-        m_spaceHeld = true;
+    if (!m_nav.key(*event, true))
+        QWidget::keyPressEvent(event);
 }
 
 void SpawnMap::keyReleaseEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_Space)
-        return QWidget::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
-        m_spaceHeld = false;
+    if (!m_nav.key(*event, false))
+        QWidget::keyReleaseEvent(event);
 }
 
 void SpawnMap::setPointer(const SpawnMarkerView& view, const QColor& colour, const QSize& shown,
@@ -168,7 +137,7 @@ QPolygonF SpawnMap::pointer() const {
 void SpawnMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_background.size() != size())
-        m_background = WorldMapView(m_map, size());
+        m_background = WorldMapView(view(), size());
     p.drawPixmap(0, 0, m_background);
     if (!showsPointer())
         return;
@@ -188,24 +157,15 @@ bool SpawnMap::event(QEvent* event) {
 }
 
 void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
-    if (m_panning) {
-        const QPointF by = event->position() - m_panFrom;
-        m_panFrom = event->position();
-        MapView to = m_map;
-        to.panBy(by.x(), by.y());
-        changeView(to);
+    if (m_nav.move(event->position()))
         return;
-    }
     if (event->buttons() == Qt::LeftButton)
         emit pointChosen(event->position().x(), event->position().y());
 }
 
 void SpawnMap::mouseReleaseEvent(QMouseEvent* event) {
-    if (m_panning) {
-        m_panning = false;
-        unsetCursor();
+    if (m_nav.release())
         return;
-    }
     emit pointChosen(event->position().x(), event->position().y());
     emit released();
 }

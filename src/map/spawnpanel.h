@@ -6,6 +6,7 @@
 
 #include "catalogue/classedit.h"
 #include "config/servermodel.h"
+#include "map/mapnavigation.h"
 #include "world/maptransform.h"
 
 #include <QFrame>
@@ -38,7 +39,7 @@ class SpawnMap : public QWidget {
 
     // Zoom (the wheel around the mouse, Ctrl+plus and minus, Fit) and pan (the middle button
     // or Space with the left one).
-    const MapView& view() const { return m_map; }
+    const MapView& view() const { return m_nav.view(); }
     void zoomBy(double factor, QPointF around);
     void zoomIn();
     void zoomOut();
@@ -63,20 +64,21 @@ class SpawnMap : public QWidget {
     bool event(QEvent* event) override;
 
   private:
-    void changeView(const MapView& to);
+    void changedView();
 
     SpawnMarkerView m_view;
     QColor m_colour;
     QSize m_shown;
     QString m_tip;
-    MapView m_map{MapRegion::SmallPicture};
+    // The widget is the map: the wheel and a press pan anywhere on it; the shortcuts work
+    // while it has the focus (the main window has its own).
+    MapNavigation m_nav{*this, MapRegion::SmallPicture,
+                        QRect(0, 0, MapRegion::SmallPicture, MapRegion::SmallPicture),
+                        Qt::WidgetShortcut, [this] { changedView(); }};
     // Shown only while zoomed or panned: on the whole map it has nothing to do and would
     // cover the corner it stands on.
     QToolButton* m_fit = nullptr;
     QPixmap m_background;
-    bool m_spaceHeld = false;
-    bool m_panning = false;
-    QPointF m_panFrom;
 };
 
 class SpawnPanel : public QFrame {
