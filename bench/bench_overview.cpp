@@ -58,7 +58,7 @@ void BM_OverviewRepaint(benchmark::State& state) {
         return;
     }
     const double zoom = static_cast<double>(state.range(0)) / 8;
-    l.map.setView(zoom, 280 - 280 / zoom, 280 - 280 / zoom);
+    l.map.navigation().setView(zoom, 280 - 280 / zoom, 280 - 280 / zoom);
     if (l.map.markers().size() < 1500) {
         state.SkipWithError("the largest INI did not give its markers");
         return;
@@ -136,9 +136,9 @@ void BM_OverviewZoomStep(benchmark::State& state) {
     bool in = true;
     for (auto _ : state) {
         if (in)
-            l.map.zoomIn();
+            l.map.navigation().zoomIn();
         else
-            l.map.zoomOut();
+            l.map.navigation().zoomOut();
         l.map.repaint(kMap);
         if (l.map.view().zoom() >= MapView::MaxZoom)
             in = false;

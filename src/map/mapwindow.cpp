@@ -181,19 +181,19 @@ void MapWindow::buildControls() {
         const char* text;
         const char* tip;
         const char* name;
-        void (MapWindow::*slot)();
+        void (MapNavigation::*slot)();
     } buttons[] = {
-        {"\u2212", "Zoom out (Ctrl+minus)", "zoomOut", &MapWindow::zoomOut},
-        {"+", "Zoom in (Ctrl+plus; or the mouse wheel)", "zoomIn", &MapWindow::zoomIn},
-        {"Fit", "The whole map (Ctrl+0)", "fitMap", &MapWindow::fitMap},
+        {"\u2212", "Zoom out (Ctrl+minus)", "zoomOut", &MapNavigation::zoomOut},
+        {"+", "Zoom in (Ctrl+plus; or the mouse wheel)", "zoomIn", &MapNavigation::zoomIn},
+        {"Fit", "The whole map (Ctrl+0)", "fitMap", &MapNavigation::fit},
     };
     int left = 392;
     for (const auto& b : buttons) {
         QToolButton* button = MapButton(this, QString::fromUtf8(b.text), b.tip, b.name);
-        const int width = b.slot == &MapWindow::fitMap ? 30 : 20;
+        const int width = b.slot == &MapNavigation::fit ? 30 : 20;
         button->setGeometry(left, 528, width, 16);
         left += width + 2;
-        connect(button, &QToolButton::clicked, this, b.slot);
+        connect(button, &QToolButton::clicked, this, [this, slot = b.slot] { (m_nav.*slot)(); });
     }
     m_c.layersButton =
         MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
@@ -367,26 +367,6 @@ void MapWindow::viewChanged() {
     m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
     m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
     update(MapArea);
-}
-
-void MapWindow::zoomBy(double factor, QPointF around) {
-    m_nav.zoomBy(factor, around);
-}
-
-void MapWindow::zoomIn() {
-    m_nav.zoomIn();
-}
-
-void MapWindow::zoomOut() {
-    m_nav.zoomOut();
-}
-
-void MapWindow::fitMap() {
-    m_nav.fit();
-}
-
-void MapWindow::setView(double zoom, double originX, double originY) {
-    m_nav.setView(zoom, originX, originY);
 }
 
 QRect MapWindow::outlineRect() const {

@@ -76,11 +76,7 @@ class MapWindow : public QWidget {
 
     // The view of the map: zoom and pan.
     const MapView& view() const { return m_nav.view(); }
-    void zoomBy(double factor, QPointF around);
-    void zoomIn();
-    void zoomOut();
-    void fitMap();
-    void setView(double zoom, double originX, double originY);
+    MapNavigation& navigation() { return m_nav; }
 
     const std::vector<MapMarker>& markers() const;
     void setLayers(const MarkerLayers& layers);

@@ -69,7 +69,7 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
                        "border: 1px solid #606060; padding: 0 3px; font-weight: bold; }");
     // Bottom left: the panel cuts off the map's right-hand columns.
     fit->setGeometry(4, MapRegion::SmallPicture - 22, 28, 18);
-    connect(fit, &QToolButton::clicked, this, &SpawnMap::fitMap);
+    connect(fit, &QToolButton::clicked, this, [this] { m_nav.fit(); });
     fit->hide();
 }
 
@@ -78,26 +78,6 @@ void SpawnMap::changedView() {
     m_fit->setVisible(view().zoomed());
     update();
     emit viewChanged();
-}
-
-void SpawnMap::zoomBy(double factor, QPointF around) {
-    m_nav.zoomBy(factor, around);
-}
-
-void SpawnMap::zoomIn() {
-    m_nav.zoomIn();
-}
-
-void SpawnMap::zoomOut() {
-    m_nav.zoomOut();
-}
-
-void SpawnMap::fitMap() {
-    m_nav.fit();
-}
-
-void SpawnMap::setView(double zoom, double originX, double originY) {
-    m_nav.setView(zoom, originX, originY);
 }
 
 void SpawnMap::mousePressEvent(QMouseEvent* event) {

@@ -40,11 +40,7 @@ class SpawnMap : public QWidget {
     // Zoom (the wheel around the mouse, Ctrl+plus and minus, Fit) and pan (the middle button
     // or Space with the left one).
     const MapView& view() const { return m_nav.view(); }
-    void zoomBy(double factor, QPointF around);
-    void zoomIn();
-    void zoomOut();
-    void fitMap();
-    void setView(double zoom, double originX, double originY);
+    MapNavigation& navigation() { return m_nav; }
 
   signals:
     void pointChosen(double x, double y);

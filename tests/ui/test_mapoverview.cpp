@@ -189,7 +189,7 @@ class TestMapOverview : public QObject {
     void middleButtonAndSpacePan() {
         Overview o;
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
-        o.w().setView(4, 200, 200);
+        o.w().navigation().setView(4, 200, 200);
         Send(o.w(), QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton, Qt::MiddleButton);
         Send(o.w(), QEvent::MouseMove, {340, 330}, Qt::NoButton, Qt::MiddleButton);
         Send(o.w(), QEvent::MouseButtonRelease, {340, 330}, Qt::MiddleButton, Qt::NoButton);
@@ -238,7 +238,7 @@ class TestMapOverview : public QObject {
         QVERIFY(ReadFileForEdit(path.toStdString(), bytes, stamp, why));
         Overview o(path.toStdString(), bytes, stamp);
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
-        o.w().setView(2, 100, 120);
+        o.w().navigation().setView(2, 100, 120);
 
         const std::size_t index = vehicle ? 2 : 0;
         const QPointF from = vehicle ? o.at(-1200, 900) : o.at(-378.5f, -537.2f);
@@ -276,7 +276,7 @@ class TestMapOverview : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
         const PixelBox box{o.w().editor().StartX, o.w().editor().StartY, o.w().editor().EndX,
                            o.w().editor().EndY};
-        o.w().setView(2, box.east - 140, box.north - 40);
+        o.w().navigation().setView(2, box.east - 140, box.north - 40);
         // The east edge, 2 view pixels beside it, dragged 40 view pixels east: 20 of the map.
         const QPointF east((box.east - o.w().view().origin().x) * 2 + 2, 200);
         LeftDrag(o.w(), east, east + QPointF(40, 17));
@@ -306,7 +306,7 @@ class TestMapOverview : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
         QCOMPARE(o.w().boxPointer(), std::nullopt);
         // The north-west corner at eight times: the box lies south-east of it.
-        o.w().setView(8, 0, 0);
+        o.w().navigation().setView(8, 0, 0);
         const auto pointer = o.w().boxPointer();
         QVERIFY(pointer);
         QVERIFY(pointer->towardX > 0 && pointer->towardY > 0);
@@ -317,7 +317,7 @@ class TestMapOverview : public QObject {
         QVERIFY(Near(shot.pixel(551, 518), QColor(255, 153, 51), 40));
 
         // A file's box outside the whole map is pointed at on the whole map too.
-        o.w().fitMap();
+        o.w().navigation().fit();
         o.w().ArrangeTests("3000 2000 -2500 -3000");
         QVERIFY(o.w().boxPointer());
     }
