@@ -18,11 +18,11 @@ MapNavigation::MapNavigation(QWidget& on, int pictureSize, QRect area, Qt::Short
         {QKeySequence(QKeySequence::ZoomOut), &MapNavigation::zoomOut},
         {QKeySequence(Qt::CTRL | Qt::Key_0), &MapNavigation::fit},
     };
-    for (const auto& [keys, action] : shortcuts) {
-        auto* shortcut = new QShortcut(keys, &on);
-        shortcut->setContext(context);
-        QObject::connect(shortcut, &QShortcut::activated, &on,
-                         [this, action] { (this->*action)(); });
+    for (const auto& shortcut : shortcuts) {
+        auto* keys = new QShortcut(shortcut.first, &on);
+        keys->setContext(context);
+        QObject::connect(keys, &QShortcut::activated, &on,
+                         [this, action = shortcut.second] { (this->*action)(); });
     }
 }
 
