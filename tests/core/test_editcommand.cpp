@@ -94,7 +94,7 @@ TEST_F(EditCommandTest, EachKindOfKeyChangesOnlyItsValueInACopyAndInPlace) {
         {"an absent key is added at the end in the file's line ends",
          {"WorldBounds=1000 -1000 800 -800"},
          Original + "WorldBounds = 1000 -1000 800 -800\r\n"},
-        {"an empty value", {"rconport="}, Edited({{"RconPort = 2", "RconPort = "}})},
+        {"an empty value", {"gamename="}, Edited({{"\"Old\"", "\"\""}})},
         {"a class field by name", {"class.1.weapon1=30"}, Edited({{"0 17 150 25", "0 30 150 25"}})},
         {"class key and field in any case",
          {"Class.1.Model=99"},
