@@ -141,7 +141,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
         const std::string value = Latin1(text);
         const bool valid = CheckRconValue(value);
         ValLabel(maxstatus, valid,
-                 valid ? "Valid value" : "Invalid value\n" + Q(std::string(RconUsersRange)));
+                 valid ? "Valid value" : QString("Invalid value\n1 or more"));
         maxstatus->setToolTip(Q(GeneralCheckFailure("rconmaxusers", value)));
     });
 }

@@ -8,6 +8,7 @@
 #include "tree/optionspanel.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +247,64 @@ class TestPanels : public QObject {
         QVERIFY(!first.intersects(second));
     }
 
+    // An empty admin password says what is required and why, under the password frame,
+    // wherever the frame's slide has left its bottom.
+    void emptyAdminPassSaysWhatIsRequiredAndWhy() {
+        const QFont before = QApplication::font();
+        QFont font("Arial");
+        font.setPointSizeF(8);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.reqAdminPass->text(), QString("required"));
+        QVERIFY(panel.adminPassWhy->isVisibleTo(&panel));
+        QCOMPARE(panel.adminPassWhy->text(), AdminPassRequired);
+        QVERIFY(panel.adminPassWhy->text().contains("RCON"));
+        QCOMPARE(panel.reqAdminPass->toolTip(), AdminPassRequired);
+        QTest::keyClicks(panel.txtAdminPass, "s");
+        QVERIFY(!panel.adminPassWhy->isVisibleTo(&panel));
+        QTest::keyClick(panel.txtAdminPass, Qt::Key_Backspace);
+        QVERIFY(panel.adminPassWhy->isVisibleTo(&panel));
+        const QWidget* serverName = panel.findChild<QWidget*>("Label7");
+        QVERIFY(serverName);
+        for (bool open : {false, true}) {
+            panel.PWTrue->setChecked(open);
+            panel.PWFalse->setChecked(!open);
+            while (panel.passwordTimers()[open ? 0 : 1].isActive())
+                panel.PWSliderTick(open ? 0 : 1);
+            const QRect why = panel.adminPassWhy->geometry();
+            const QRect text = QFontMetrics(panel.adminPassWhy->font())
+                                   .boundingRect(panel.adminPassWhy->text())
+                                   .translated(why.topLeft());
+            QVERIFY2(why.top() >= panel.Frame1->geometry().bottom(), open ? "open" : "closed");
+            QVERIFY2(why.bottom() < serverName->geometry().top(), open ? "open" : "closed");
+            QVERIFY2(text.width() <= why.width(), open ? "open" : "closed");
+            QVERIFY2(text.height() <= why.height() + 1, open ? "open" : "closed");
+        }
+    }
+
+    // Each status of the remote-console checks fits its label, its range on its second line.
+    void rconStatusesFitTheirLabels() {
+        const QFont before = QApplication::font();
+        QFont font("Arial");
+        font.setPointSizeF(8);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        OptionsPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.Text1->setText("70000");
+        panel.Text2->setText("none");
+        for (QLabel* status : {panel.portstatus, panel.maxstatus}) {
+            const QRect text =
+                QFontMetrics(status->font())
+                    .boundingRect(status->rect(), status->alignment(), status->text());
+            QVERIFY2(status->rect().contains(text), qPrintable(status->text()));
+        }
+    }
+
     void rconChecks_data() {
         QTest::addColumn<bool>("portBox"); // Text1, else Text2
         QTest::addColumn<QString>("text");
@@ -295,7 +354,7 @@ class TestPanels : public QObject {
         QLabel* status = portBox ? panel.portstatus : panel.maxstatus;
         const QString good = portBox ? "Valid port" : "Valid value";
         // The failed check names the range on its second line, and why in its tip.
-        const QString bad = portBox ? "Invalid port\n1 to 65535" : "Invalid value\n1 to 2147483647";
+        const QString bad = portBox ? "Invalid port\n1 to 65535" : "Invalid value\n1 or more";
         box->setText(valid ? "abc" : "5");
         QCOMPARE(status->text(), valid ? bad : good);
 
@@ -401,11 +460,11 @@ class TestPanels : public QObject {
         QTest::newRow("bad values") << QByteArray("MaxPlayers = 99\r\nListenPort = 5192\r\n"
                                                   "RconPort = 0\r\nRconMaxUsers = x\r\n")
                                     << 0 << true << "Invalid port\n1 to 65535"
-                                    << "Invalid value\n1 to 2147483647";
+                                    << "Invalid value\n1 or more";
         QTest::newRow("bad port last") << QByteArray("MaxPlayers = 12\r\nListenPort = none\r\n"
                                                      "RconPort = 0.6\r\nRconMaxUsers = 0.5\r\n")
                                        << 12 << true << "Valid port"
-                                       << "Invalid value\n1 to 2147483647";
+                                       << "Invalid value\n1 or more";
     }
 
     void readFillsPanelsAndRunsChecks() {
