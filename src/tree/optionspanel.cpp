@@ -140,8 +140,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
         const std::string value = Latin1(text);
         const bool valid = CheckRconValue(value);
-        ValLabel(maxstatus, valid,
-                 valid ? "Valid value" : QString("Invalid value\n1 or more"));
+        ValLabel(maxstatus, valid, valid ? "Valid value" : QString("Invalid value\n1 or more"));
         maxstatus->setToolTip(Q(GeneralCheckFailure("rconmaxusers", value)));
     });
 }

@@ -8,8 +8,8 @@
 #include "tree/optionspanel.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
