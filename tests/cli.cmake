@@ -342,3 +342,103 @@ foreach(case "an output in it|${EDIT}/out/server.ini|--output|${EDIT}/ro/out.ini
 endforeach()
 file(CHMOD ${EDIT}/ro DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# ---- The checks the window runs before a save: a value that fails them is refused ----
+# Each case: name|expected stderr line (without "brindle: ")|arguments (";" between them);
+# the line may hold ";" itself.
+function(split_case case)
+  string(FIND "${case}" "|" first)
+  string(SUBSTRING "${case}" 0 ${first} name)
+  math(EXPR after "${first} + 1")
+  string(SUBSTRING "${case}" ${after} -1 rest)
+  string(FIND "${rest}" "|" second REVERSE)
+  string(SUBSTRING "${rest}" 0 ${second} line)
+  math(EXPR after "${second} + 1")
+  string(SUBSTRING "${rest}" ${after} -1 arguments)
+  set(name "${name}" PARENT_SCOPE)
+  set(line "${line}" PARENT_SCOPE)
+  set(arguments "${arguments}" PARENT_SCOPE)
+endfunction()
+foreach(case
+    "a listen port that is no number|cannot apply --set listenport=abc: Listen port must be a port number from 1 to 65535, not 'abc' (--force writes it anyway)|--set;listenport=abc"
+    "a listen port above 65535|cannot apply --set ListenPort=70000: Listen port must be a port number from 1 to 65535, not '70000' (--force writes it anyway)|--set;ListenPort=70000"
+    "a remote console port of 0|cannot apply --set rconport=0: Remote console port must be a port number from 1 to 65535, not '0' (--force writes it anyway)|--set;rconport=0"
+    "a player count out of range|cannot apply --set maxplayers=1000000: Maximum players must be a number from 1 to 50, not '1000000' (--force writes it anyway)|--set;maxplayers=1000000"
+    "teams that are no number|cannot apply --set teams=abc: Gameplay must be a number (0 or more: teams, -1: FFA), not 'abc' (--force writes it anyway)|--set;teams=abc"
+    "a class in no team|cannot apply --set class.1.team=99: Team must be a team number from 0 to 15, not '99' (--force writes it anyway)|--set;class.1.team=99"
+    "a class model that is no number|cannot apply --set class.1.model=abc: Model must be a model number, 0 or more, not 'abc' (--force writes it anyway)|--set;class.1.model=abc"
+    "a vehicle line that is no vehicle|cannot apply --add-vehicle abc: Model must be a vehicle model from 130 to 236, not 'abc' (--force writes it anyway)|--add-vehicle;abc"
+    "a vehicle field|cannot apply --set vehicle.2.colour1=red: Colour1 must be a colour number (-1: random), not 'red' (--force writes it anyway)|--set;vehicle.2.colour1=red"
+    "a class line with two bad fields|cannot apply --add-class 1 96 x 0 0 0 gun: X must be a number, not 'x'; Weapon1 must be a weapon number, 0 or more, not 'gun' (--force writes it anyway)|--add-class;1 96 x 0 0 0 gun"
+    "a good value before a bad one writes nothing|cannot apply --set listenport=0: Listen port must be a port number from 1 to 65535, not '0' (--force writes it anyway)|--set;maxplayers=16;--set;listenport=0")
+  split_case("${case}")
+  expect_refused("${name}" "${line}" ${arguments} ${FILE})
+  expect_refused("${name}, to an output" "${line}" ${arguments} ${FILE} --output ${EDIT}/refused/out.ini)
+endforeach()
+
+# --force writes them all the same, saying on stderr which checks failed, exit 0.
+file(REMOVE_RECURSE ${EDIT}/forced)
+file(MAKE_DIRECTORY ${EDIT}/forced)
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/forced/server.ini)
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --force --set listenport=99999 --set maxplayers=16
+          --add-vehicle abc ${EDIT}/forced/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(want "brindle: --force: --set listenport=99999 fails its check: Listen port must be a port number from 1 to 65535, not '99999'\nbrindle: --force: --add-vehicle abc fails its check: Model must be a vehicle model from 130 to 236, not 'abc'\n")
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL want)
+  message(FATAL_ERROR "--force: exit ${rc}, stdout ${out}, stderr:\n${err}")
+endif()
+execute_process(COMMAND ${BRINDLE} --dump ${EDIT}/forced/server.ini OUTPUT_VARIABLE out)
+string(JSON port GET "${out}" general ListenPort)
+string(JSON players GET "${out}" general MaxPlayers)
+string(JSON vehicle GET "${out}" vehicles 3)
+if(NOT port STREQUAL "99999" OR NOT players STREQUAL "16" OR NOT vehicle STREQUAL "abc")
+  message(FATAL_ERROR "--force did not write: ${port}, ${players}, ${vehicle}")
+endif()
+expect_same_bytes("--force keeps the backup" ${DATA}/basic/input.ini ${EDIT}/forced/server.ini.bak)
+# Values that pass print nothing with --force either.
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --force --set listenport=65535 ${EDIT}/forced/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out STREQUAL "" OR NOT err STREQUAL "")
+  message(FATAL_ERROR "--force with good values: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+# --force writes nothing the file cannot hold.
+expect_refused("--force and a value the file cannot hold"
+  "cannot apply --set gamename=a;b: a value cannot hold \";\": the reader ends it there"
+  --force "--set" "gamename=a\;b" ${FILE})
+execute_process(COMMAND ${BRINDLE} --help OUTPUT_VARIABLE out)
+string(FIND "${out}" "--force" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "--help does not list --force: ${out}")
+endif()
+
+# ---- Error lines: control characters escaped, a password's value never printed ----
+string(ASCII 27 ESC)
+string(ASCII 13 CR)
+string(ASCII 127 DEL)
+string(ASCII 7 BEL)
+foreach(case
+    "an escape in a value|cannot apply --set gamename=a\\x1bc=b: a value cannot hold \"=\": the reader ends it there|--set;gamename=a${ESC}c=b"
+    "a line end in a value|cannot apply --set gamename=a\\r\\nb: a value cannot hold a line end|--set;gamename=a${CR}\nb"
+    "DEL and BEL in a key|cannot apply --set x\\x7f\\x07=1: unknown key \"x\\x7f\\x07\": a general key (such as MaxPlayers) or class.N.FIELD|--set;x${DEL}${BEL}=1"
+    "an admin password the file cannot hold|cannot apply --set AdminPassword=********: the password holds a character the file cannot hold|--set;AdminPassword=s3cr=t"
+    "a password with a line end|cannot apply --set password=********: the password holds a character the file cannot hold|--set;password=top${CR}\nsecret"
+    "a password beyond 8-bit text|cannot apply --set Password=********: the password holds a character the file cannot hold|--set;Password=s€cret"
+    "a password key the file does not know|cannot apply --set rconpassword=********: unknown key \"rconpassword\": a general key (such as MaxPlayers) or class.N.FIELD|--set;rconpassword=hunter2")
+  split_case("${case}")
+  expect_refused("${name}" "${line}" ${arguments} ${FILE})
+endforeach()
+expect_refused("a file name with an escape"
+  "cannot read ${EDIT}/refused/no\\x1b(B.ini: No such file or directory"
+  --set maxplayers=16 "${EDIT}/refused/no${ESC}(B.ini")
+# The dump's error line escapes the name too.
+execute_process(COMMAND ${BRINDLE} --dump "${EDIT}/refused/a${CR}b.ini"
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err STREQUAL "brindle: cannot read ${EDIT}/refused/a\\rb.ini: No such file or directory\n")
+  message(FATAL_ERROR "the dump's error line: exit ${rc}: ${err}")
+endif()
+# So does Qt's own line for an unknown option.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${BRINDLE} "--bad${ESC}[2J"
+  RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "brindle: Unknown option 'bad\\\\x1b\\[2J'\\.\n$" OR err MATCHES "${ESC}")
+  message(FATAL_ERROR "an unknown option: exit ${rc}: ${err}")
+endif()

@@ -4,6 +4,7 @@
 #include "config/pathtext.h"
 #include "config/safesave.h"
 #include "config/serverdocument.h"
+#include "tree/generalchecks.h"
 
 #include <array>
 #include <new>
@@ -130,35 +131,76 @@ bool DeleteLine(std::string_view argument, ServerDocument& document, std::string
     return false;
 }
 
-// One step on the document; false with the reason when it was not taken.
-bool ApplyStep(const EditStep& step, ServerDocument& document, std::string& reason) {
+// The refusal of a password's value says what was wrong without showing any of it.
+constexpr std::string_view SecretRefusal = "the password holds a character the file cannot hold";
+
+// One step on the document; false with the reason when it was not taken. A step taken adds
+// to `failed` why each value it wrote fails its check.
+bool ApplyStep(const EditStep& step, ServerDocument& document, std::string& reason,
+               std::vector<std::string>& failed) {
     const IniDocument& ini = document.ini();
     std::string text;
     switch (step.kind) {
     case EditStep::Kind::Set: {
         SetArgument parsed;
-        if (!ParseSetArgument(step.argument, ini.classCount(), ini.vehicleCount(), parsed, reason))
+        const bool secret = IsSecretArgument(step.argument);
+        if (!ParseSetArgument(step.argument, ini.classCount(), ini.vehicleCount(), parsed,
+                              reason)) {
+            // Only the 8-bit conversion looks at the value: the other reasons name the key.
+            if (secret && reason.find("8-bit") != std::string::npos)
+                reason = SecretRefusal;
             return false;
+        }
+        std::string why;
+        bool taken = false;
         switch (parsed.kind) {
         case SetArgument::Kind::General:
-            return document.setGeneral(parsed.key, parsed.value, step.argument, -1, &reason);
+            taken = document.setGeneral(parsed.key, parsed.value, step.argument, -1, &reason);
+            if (taken)
+                why = GeneralCheckFailure(parsed.key, ini.general(parsed.key).value_or(""));
+            else if (secret)
+                reason = SecretRefusal;
+            break;
         case SetArgument::Kind::ClassField:
-            return document.setClassField(parsed.classIndex, parsed.position, parsed.value,
-                                          step.argument, -1, &reason);
+            taken = document.setClassField(parsed.classIndex, parsed.position, parsed.value,
+                                           step.argument, -1, &reason);
+            if (taken)
+                why = ClassFieldFailure(parsed.position, parsed.value);
+            break;
         case SetArgument::Kind::VehicleField:
-            return document.setVehicleField(parsed.vehicleIndex, parsed.position, parsed.value,
-                                            step.argument, -1, &reason);
+            taken = document.setVehicleField(parsed.vehicleIndex, parsed.position, parsed.value,
+                                             step.argument, -1, &reason);
+            if (taken)
+                why = VehicleFieldFailure(parsed.position, parsed.value);
+            break;
         }
-        return false;
+        if (!why.empty())
+            failed.push_back(std::move(why));
+        return taken;
     }
     case EditStep::Kind::AddClass:
-        return ToFileText(step.argument, text, reason) && document.addClassLine(text, &reason);
+        if (!ToFileText(step.argument, text, reason) || !document.addClassLine(text, &reason))
+            return false;
+        for (std::string& why : ClassLineFailures(text))
+            failed.push_back(std::move(why));
+        return true;
     case EditStep::Kind::AddVehicle:
-        return ToFileText(step.argument, text, reason) && document.addVehicleLine(text, &reason);
+        if (!ToFileText(step.argument, text, reason) || !document.addVehicleLine(text, &reason))
+            return false;
+        for (std::string& why : VehicleLineFailures(text))
+            failed.push_back(std::move(why));
+        return true;
     case EditStep::Kind::Delete:
         return DeleteLine(step.argument, document, reason);
     }
     return false;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : "; ") + part;
+    return text;
 }
 
 std::string_view OptionOf(EditStep::Kind kind) {
@@ -175,7 +217,68 @@ std::string_view OptionOf(EditStep::Kind kind) {
     return {};
 }
 
+// The step as a message shows it: a password's value masked as the dump masks it.
+std::string Shown(const EditStep& step) {
+    std::string shown(OptionOf(step.kind));
+    if (step.kind != EditStep::Kind::Set || !IsSecretArgument(step.argument))
+        return shown + " " + step.argument;
+    const std::size_t equals = step.argument.find('=');
+    if (equals == std::string::npos)
+        return shown + " ********";
+    return shown + " " + step.argument.substr(0, equals) + "=********";
+}
+
 } // namespace
+
+bool IsSecretArgument(std::string_view argument) {
+    const std::string key = NormaliseKey(argument.substr(0, argument.find('=')));
+    // The switch that asks for a password is no secret; every other key about one is.
+    return key != "needpassword" &&
+           (key.find("pass") != std::string::npos || key.find("pwd") != std::string::npos);
+}
+
+std::string TerminalSafe(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string safe;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceAt(text, at);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (length == 0) {
+            safe += "\\x";
+            safe.push_back(Hex[byte >> 4]);
+            safe.push_back(Hex[byte & 15]);
+            ++at;
+            continue;
+        }
+        if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0) {
+            // A C1 control: some terminals take U+009B as the start of an escape sequence.
+            const auto c1 = static_cast<unsigned char>(text[at + 1]);
+            safe += "\\u00";
+            safe.push_back(Hex[c1 >> 4]);
+            safe.push_back(Hex[c1 & 15]);
+        } else if (length == 1 && (byte < 0x20 || byte == 0x7F)) {
+            switch (byte) {
+            case '\r':
+                safe += "\\r";
+                break;
+            case '\n':
+                safe += "\\n";
+                break;
+            case '\t':
+                safe += "\\t";
+                break;
+            default:
+                safe += "\\x";
+                safe.push_back(Hex[byte >> 4]);
+                safe.push_back(Hex[byte & 15]);
+            }
+        } else {
+            safe.append(text.substr(at, length));
+        }
+        at += length;
+    }
+    return safe;
+}
 
 bool ParseSetArgument(std::string_view argument, std::size_t classCount, SetArgument& parsed,
                       std::string& reason) {
@@ -217,6 +320,14 @@ int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
 
 int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
                    const std::optional<std::string>& output, std::string& errorLine) {
+    std::vector<std::string> forced;
+    return RunEditCommand(file, steps, output, false, errorLine, forced);
+}
+
+int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
+                   const std::optional<std::string>& output, bool force, std::string& errorLine,
+                   std::vector<std::string>& forced) {
+    forced.clear();
     try {
         std::string bytes, reason;
         FileStamp stamp;
@@ -226,12 +337,21 @@ int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
         }
         ServerDocument document;
         document.open(file, std::move(bytes), stamp);
+        std::vector<std::string> failedChecks;
         for (const EditStep& step : steps) {
-            if (!ApplyStep(step, document, reason)) {
-                errorLine = "cannot apply " + std::string(OptionOf(step.kind)) + " " +
-                            step.argument + ": " + reason;
+            failedChecks.clear();
+            if (!ApplyStep(step, document, reason, failedChecks)) {
+                errorLine = "cannot apply " + Shown(step) + ": " + reason;
                 return 2;
             }
+            if (failedChecks.empty())
+                continue;
+            if (!force) {
+                errorLine = "cannot apply " + Shown(step) + ": " + Joined(failedChecks) +
+                            " (--force writes it anyway)";
+                return 2;
+            }
+            forced.push_back(Shown(step) + " fails its check: " + Joined(failedChecks));
         }
 
         // An output that is the file itself is an edit in place, and keeps its backup.

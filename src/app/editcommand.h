@@ -3,7 +3,8 @@
 // The headless edit behind `brindle --set KEY=VALUE... FILE.ini [--output OUT.ini]` (with
 // --add-class, --add-vehicle and --delete among the assignments): each goes through the same
 // document and edit funnel as the window, in the order given, then the file is saved safely.
-// Nothing is written unless every one was taken.
+// Nothing is written unless every one was taken and every value it writes passes the check the
+// window runs on it (unless forced).
 
 #include <optional>
 #include <string>
@@ -52,5 +53,17 @@ int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
 // counting from 1 in the file as the steps before left it.
 int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
                    const std::optional<std::string>& output, std::string& errorLine);
+// The same; with `force`, a value that fails its check is written all the same, and `forced`
+// gets a line (as `errorLine` would have been) for each step that wrote one.
+int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
+                   const std::optional<std::string>& output, bool force, std::string& errorLine,
+                   std::vector<std::string>& forced);
+
+// True when an argument of --set names a password key ("AdminPassword=...", "rconpassword=..."),
+// whose value is never printed.
+bool IsSecretArgument(std::string_view argument);
+// `text` fit for a terminal line: line ends, tabs, escape and the other control characters
+// (C0, DEL and C1) as \r \n \t \x1b or \u009b, bytes that are no UTF-8 as \xNN; the rest as it is.
+std::string TerminalSafe(std::string_view text);
 
 } // namespace brindle

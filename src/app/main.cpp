@@ -32,8 +32,9 @@ namespace {
 // application.
 bool NeedsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* flag : {"--dump", "--set", "--add-class", "--add-vehicle", "--delete",
-                                 "--output", "--help", "-h", "--help-all", "--version", "-v"})
+        for (const char* flag :
+             {"--dump", "--set", "--add-class", "--add-vehicle", "--delete", "--output", "--force",
+              "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
         // An option's value may follow an "=" in the same argument.
@@ -73,11 +74,21 @@ void Describe(QCommandLineParser& parser) {
                       "Without a window: delete the line class.N or vehicle.N (N from 1, as "
                       "the edits before left the file). Applied in order with --set.",
                       "class.N|vehicle.N"});
+    parser.addOption({"force",
+                      "Without a window: write values that fail the checks the window runs "
+                      "before a save (a port of 70000, a team of 99) all the same, saying on "
+                      "stderr which ones failed."});
     parser.addOption({"output",
                       "Without a window: save the edited FILE.ini as OUT.ini instead, leaving "
                       "FILE.ini as it is. With no --set, a copy.",
                       "OUT.ini"});
     parser.addPositionalArgument("FILE.ini", "A server INI to read after start-up.", "[FILE.ini]");
+}
+
+// Every line the program prints about an argument or a file escapes what a terminal would take
+// as a line end or a command.
+void PrintError(const std::string& line) {
+    std::fprintf(stderr, "brindle: %s\n", brindle::TerminalSafe(line).c_str());
 }
 
 #ifndef _WIN32
@@ -151,12 +162,11 @@ int RunDump(const QCommandLineParser& parser) {
             });
     } catch (const std::bad_alloc&) {
         // The file was read; its tree or dump did not fit.
-        std::fprintf(stderr, "brindle: cannot dump %s: out of memory\n",
-                     ArgumentPath(files.front()).c_str());
+        PrintError("cannot dump " + ArgumentPath(files.front()) + ": out of memory");
         return 2;
     }
     if (!result.ok) {
-        std::fprintf(stderr, "brindle: cannot read %s\n", result.error.c_str());
+        PrintError("cannot read " + result.error);
         return 2;
     }
     // A full disk or a closed pipe often shows only when the buffer is flushed.
@@ -210,9 +220,14 @@ int RunEdit(const QCommandLineParser& parser) {
     if (!outputs.isEmpty())
         output = ArgumentPath(outputs.front());
     std::string errorLine;
-    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output, errorLine);
+    std::vector<std::string> forced;
+    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output,
+                                             parser.isSet("force"), errorLine, forced);
+    // What --force let through is told even when the save then failed.
+    for (const std::string& line : forced)
+        PrintError("--force: " + line);
     if (code != 0)
-        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+        PrintError(errorLine);
     return code;
 }
 
@@ -232,12 +247,22 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     Describe(parser);
 #ifdef _WIN32
-    parser.process(*app);
+    const QStringList arguments = QCoreApplication::arguments();
 #else
-    parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
+    const QStringList arguments = ArgumentsKeepingBytes(argc, argv); // after Qt took its own
 #endif
+    {
+        // Qt's own error line would echo an unknown option as typed.
+        QCommandLineParser check;
+        Describe(check);
+        if (!check.parse(arguments)) {
+            PrintError(ArgumentPath(check.errorText()));
+            return 1;
+        }
+    }
+    parser.process(arguments);
     if (parser.isSet("set") || parser.isSet("add-class") || parser.isSet("add-vehicle") ||
-        parser.isSet("delete") || parser.isSet("output"))
+        parser.isSet("delete") || parser.isSet("output") || parser.isSet("force"))
         return RunEdit(parser);
     if (parser.isSet("dump"))
         return RunDump(parser);

@@ -71,8 +71,8 @@ constexpr std::array<YesNoPair, 4> YesNoPairs = {{
     {"needpassword", PanelControl::PWTrue, PanelControl::PWFalse},
     {"reporttomasterserver", PanelControl::optMasterYes, PanelControl::optMasterNo},
     {"showonradar", PanelControl::optSORyes, PanelControl::optSORno},
-    // This server reads friendly fire the other way round: "true" shows No.
-    {"friendlyfire", PanelControl::optFFNo, PanelControl::optFFYes},
+    // "Can players of the same team harm eachother?": the server's friendly fire is on at true.
+    {"friendlyfire", PanelControl::optFFYes, PanelControl::optFFNo},
 }};
 
 std::string FieldOrEmpty(const std::vector<std::string>& fields, std::size_t index) {

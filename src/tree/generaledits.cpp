@@ -247,7 +247,10 @@ void GeneralEdits::write(std::string_view key, const std::string& value, int mer
     m_toldRefusal[static_cast<std::size_t>(source)].clear();
 }
 
-void GeneralEdits::refuse(PanelControl source, std::string_view key, const std::string& why) {
+void GeneralEdits::refuse(PanelControl source, std::string_view key, const std::string& reason) {
+    // The log may be read over a shoulder or copied: a password's refusal names no character.
+    const bool secret = key == "password" || key == "adminpassword";
+    const std::string why = secret ? "the password holds a character the file cannot hold" : reason;
     std::string& told = m_toldRefusal[static_cast<std::size_t>(source)];
     if (told == why)
         return;

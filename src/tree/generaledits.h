@@ -52,7 +52,7 @@ class GeneralEdits : public QObject {
     void optionClicked(PanelControl option);
     void documentChanged(const DocumentChange& change);
     void write(std::string_view key, const std::string& value, int mergeId, PanelControl source);
-    void refuse(PanelControl source, std::string_view key, const std::string& why);
+    void refuse(PanelControl source, std::string_view key, const std::string& reason);
     std::optional<PanelControl> checkedOf(PanelControl option);
 
     GeneralPanel& m_general;

@@ -1,5 +1,6 @@
 #include "tree/generalpanel.h"
 
+#include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/generalchecks.h"
 #include "tree/imagelist.h"
@@ -15,6 +16,9 @@
 #include <QRadioButton>
 
 namespace brindle {
+
+const QString AdminPassRequired =
+    QStringLiteral("ADMIN Pass is required: admins and RCON log in with it.");
 
 namespace {
 
@@ -40,6 +44,19 @@ QLabel* MakeWarning(QWidget* parent, const QString& text, QRect rect, const char
     label->setFont(Bold());
     label->setStyleSheet("color: #ff0000;");
     return label;
+}
+
+// The icon comes to rest at 4600 twips while it shows the alert: a warning ends before it.
+constexpr int WarningWidth = 1560;
+
+QString RangeWarning(std::string_view range) {
+    return "invalid value!\n" +
+           QString::fromLatin1(range.data(), static_cast<qsizetype>(range.size()));
+}
+
+std::string Latin1(const QString& text) {
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = true) {
@@ -120,10 +137,12 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     StyleFrames(this);
 
     MakeLabel(this, "Maximum Players:", TwRect(120, 120, 1440, 255), "Label1");
+    // No length limit: a count typed too long is told out of range, not cut.
     maxPlayers = MakeEdit(this, TwRect(1560, 120, 1215, 285), "maxPlayers");
-    maxPlayers->setMaxLength(2);
-    invMaxPlayers =
-        MakeWarning(this, "invalid value!", TwRect(3000, 120, 2055, 255), "invMaxPlayers");
+    // Two lines, the range under the warning, left of where the sliding icon comes to rest.
+    invMaxPlayers = MakeWarning(this, RangeWarning(MaxPlayersRange),
+                                TwRect(3000, 20, WarningWidth, 450), "invMaxPlayers");
+    invMaxPlayers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     invMaxPlayers->hide();
     imgUsers = new QLabel(this);
     imgUsers->setObjectName("imgUsers");
@@ -133,8 +152,9 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
 
     MakeLabel(this, "Listen Port:", TwRect(120, 480, 1440, 255), "Label2");
     listenPort = MakeEdit(this, TwRect(1560, 480, 1215, 285), "listenPort");
-    invListenPort =
-        MakeWarning(this, "invalid value!", TwRect(3000, 480, 1575, 255), "invListenPort");
+    invListenPort = MakeWarning(this, RangeWarning(PortRange), TwRect(3000, 470, WarningWidth, 450),
+                                "invListenPort");
+    invListenPort->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     invListenPort->hide();
     imgUsers->raise();
 
@@ -168,6 +188,10 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     reqAdminPass = MakeLabel(Frame1, "required", {}, "reqAdminPass");
     reqAdminPass->setFont(Bold());
     reqAdminPass->setStyleSheet("color: #404040;");
+    // Under the frame, which grows and shrinks with the password row: there is no room
+    // beside the box for why.
+    adminPassWhy = MakeWarning(this, AdminPassRequired, {}, "adminPassWhy");
+    reqAdminPass->setToolTip(AdminPassRequired);
     placePasswordRow();
 
     MakeLabel(this, "Server Name:", TwRect(120, 3000, 1560, 255), "Label7");
@@ -249,6 +273,8 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
 
     connect(maxPlayers, &QLineEdit::textChanged, this, &GeneralPanel::maxPlayersChanged);
     connect(listenPort, &QLineEdit::textChanged, this, &GeneralPanel::listenPortChanged);
+    connect(txtAdminPass, &QLineEdit::textChanged, this, &GeneralPanel::adminPassChanged);
+    adminPassChanged(txtAdminPass->text()); // empty at first: a file without one leaves it so
     connect(PWTrue, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             passwordSwitchClicked(true);
@@ -260,27 +286,33 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void GeneralPanel::maxPlayersChanged(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    MaxPlayersVerdict verdict = CheckMaxPlayers(std::string_view(bytes.constData(), bytes.size()));
-    if (verdict.valid) {
-        HideUsersAlert();
-        invMaxPlayers->hide();
-    } else {
-        ShowUsersAlert();
-        invMaxPlayers->show();
-    }
+    const std::string value = Latin1(text);
+    MaxPlayersVerdict verdict = CheckMaxPlayers(value);
+    m_maxPlayersValid = verdict.valid;
+    invMaxPlayers->setVisible(!verdict.valid);
+    invMaxPlayers->setToolTip(Q(GeneralCheckFailure("maxplayers", value)));
+    updateUsersAlert();
     slot->setGreenCount(verdict.greenMarkers);
 }
 
 void GeneralPanel::listenPortChanged(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    if (CheckListenPort(std::string_view(bytes.constData(), bytes.size()))) {
-        invListenPort->hide();
+    const std::string value = Latin1(text);
+    m_listenPortValid = CheckListenPort(value);
+    invListenPort->setVisible(!m_listenPortValid);
+    invListenPort->setToolTip(Q(GeneralCheckFailure("listenport", value)));
+    updateUsersAlert();
+}
+
+void GeneralPanel::updateUsersAlert() {
+    // The icon is shared: it slides away while either warning shows, so neither lies under it.
+    if (m_maxPlayersValid && m_listenPortValid)
         HideUsersAlert();
-    } else {
-        invListenPort->show();
+    else
         ShowUsersAlert();
-    }
+}
+
+void GeneralPanel::adminPassChanged(const QString& text) {
+    adminPassWhy->setVisible(text.isEmpty());
 }
 
 void GeneralPanel::passwordSwitchClicked(bool on) {
@@ -302,6 +334,8 @@ void GeneralPanel::startFromDesign() {
         m_designRow = m_row;
         m_designAlert = m_alertShown;
         m_designGreen = slot->greenCount();
+        m_designMaxPlayersValid = m_maxPlayersValid;
+        m_designListenPortValid = m_listenPortValid;
         return;
     }
     for (QTimer& timer : m_tmrSlide)
@@ -309,6 +343,8 @@ void GeneralPanel::startFromDesign() {
     for (QTimer& timer : m_PWSlider)
         timer.stop();
     m_imgUsersLeft = m_designIconLeft;
+    m_maxPlayersValid = m_designMaxPlayersValid;
+    m_listenPortValid = m_designListenPortValid;
     m_row = m_designRow;
     m_alertShown = m_designAlert;
     slot->setGreenCount(m_designGreen);
@@ -387,6 +423,7 @@ void GeneralPanel::placePasswordRow() {
     txtAdminPass->setGeometry(TwRect(1560, m_row.rowTop, 2295, 285));
     reqAdminPass->setGeometry(TwRect(3960, m_row.rowTop, 900, 255));
     Frame1->setGeometry(TwRect(120, 1080, 5055, m_row.frameHeight));
+    adminPassWhy->setGeometry(TwRect(120, 1080 + m_row.frameHeight + 15, 5055, 240));
 }
 
 } // namespace brindle

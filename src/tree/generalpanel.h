@@ -80,6 +80,8 @@ class GeneralPanel : public QFrame {
     QLineEdit* txtAdminPass;
     QAction* txtAdminPassReveal;
     QLabel* reqAdminPass;
+    // Why an empty admin password matters, under the password frame while the box is empty.
+    QLabel* adminPassWhy;
     QLineEdit* txtServerName;
     QLineEdit* txtGameMode;
     QLineEdit* txtModeVersion;
@@ -93,6 +95,8 @@ class GeneralPanel : public QFrame {
   private:
     void maxPlayersChanged(const QString& text);
     void listenPortChanged(const QString& text);
+    void adminPassChanged(const QString& text);
+    void updateUsersAlert();
     void passwordSwitchClicked(bool on);
     void placeAlertIcon();
     void placePasswordRow();
@@ -107,7 +111,15 @@ class GeneralPanel : public QFrame {
     PasswordRow m_designRow;
     bool m_designAlert = false;
     int m_designGreen = 0;
+    // Design state: both boxes empty, so both fail; only a change shows it.
+    bool m_maxPlayersValid = true;
+    bool m_listenPortValid = true;
+    bool m_designMaxPlayersValid = true;
+    bool m_designListenPortValid = true;
 };
+
+// What an empty admin password box says, beside it as a tip and under the password frame.
+extern const QString AdminPassRequired;
 
 // Masks a line edit and gives it an eye that shows what it holds while checked.
 QAction* AddRevealAction(QLineEdit* edit);

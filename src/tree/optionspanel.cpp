@@ -50,9 +50,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect) {
     return label;
 }
 
-bool RconValid(const QString& text) {
+std::string Latin1(const QString& text) {
     const QByteArray bytes = text.toLatin1();
-    return CheckRconValue(std::string_view(bytes.constData(), bytes.size()));
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 } // namespace
@@ -100,7 +100,8 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     Text1->setObjectName("Text1");
     Text1->setFont(Bold());
     Text1->setGeometry(TwRect(1800, 420, 1815, 285));
-    portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 255));
+    portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 420));
+    portstatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     portstatus->setObjectName("portstatus");
     portstatus->setStyleSheet("color: #008000;");
     MakeLabel(frame5, "Max users:", TwRect(720, 1080, 1080, 255))->setObjectName("Label24");
@@ -108,7 +109,8 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     Text2->setObjectName("Text2");
     Text2->setFont(Bold());
     Text2->setGeometry(TwRect(1800, 1080, 1815, 285));
-    maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 255));
+    maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 420));
+    maxstatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     maxstatus->setObjectName("maxstatus");
     maxstatus->setStyleSheet("color: #008000;");
     QLabel* about = MakeLabel(
@@ -127,13 +129,19 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
         group->addButton(b);
     }
 
+    // A failed check names the range on a second line, and why in its tip.
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& text) {
-        bool valid = RconValid(text);
-        ValLabel(portstatus, valid, valid ? "Valid port" : "Invalid port");
+        const std::string value = Latin1(text);
+        const bool valid = CheckRconPort(value);
+        ValLabel(portstatus, valid,
+                 valid ? "Valid port" : "Invalid port\n" + Q(std::string(PortRange)));
+        portstatus->setToolTip(Q(GeneralCheckFailure("rconport", value)));
     });
     connect(Text2, &QLineEdit::textChanged, this, [this](const QString& text) {
-        bool valid = RconValid(text);
-        ValLabel(maxstatus, valid, valid ? "Valid value" : "Invalid value");
+        const std::string value = Latin1(text);
+        const bool valid = CheckRconValue(value);
+        ValLabel(maxstatus, valid, valid ? "Valid value" : QString("Invalid value\n1 or more"));
+        maxstatus->setToolTip(Q(GeneralCheckFailure("rconmaxusers", value)));
     });
 }
 

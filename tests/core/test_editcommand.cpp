@@ -94,7 +94,7 @@ TEST_F(EditCommandTest, EachKindOfKeyChangesOnlyItsValueInACopyAndInPlace) {
         {"an absent key is added at the end in the file's line ends",
          {"WorldBounds=1000 -1000 800 -800"},
          Original + "WorldBounds = 1000 -1000 800 -800\r\n"},
-        {"an empty value", {"rconport="}, Edited({{"RconPort = 2", "RconPort = "}})},
+        {"an empty value", {"gamename="}, Edited({{"\"Old\"", "\"\""}})},
         {"a class field by name", {"class.1.weapon1=30"}, Edited({{"0 17 150 25", "0 30 150 25"}})},
         {"class key and field in any case",
          {"Class.1.Model=99"},
@@ -214,6 +214,144 @@ TEST_F(EditCommandTest, ARefusedArgumentNamesItselfAndWritesNothing) {
             EXPECT_EQ(ReadAll(file), Original);
             EXPECT_EQ(namesInFolder(), std::set<std::string>{"server.ini"});
         }
+    }
+}
+
+// The checks the window runs before a save: a value that fails one is refused with why,
+// unless forced; forced, it is written and each step that wrote one is told.
+TEST_F(EditCommandTest, AValueThatFailsItsCheckIsRefusedUnlessForced) {
+    struct CheckCase {
+        const char* name;
+        std::vector<EditStep> steps;
+        std::string shown; // the step as the line names it
+        std::string why;
+        std::string written; // the bytes forced
+    };
+    using K = EditStep::Kind;
+    const CheckCase cases[] = {
+        {"a port that is no number",
+         {{K::Set, "listenport=abc"}},
+         "--set listenport=abc",
+         "Listen port must be a port number from 1 to 65535, not 'abc'",
+         Edited({{"Listen Port=5192", "Listen Port=abc"}})},
+        {"a port past 65535",
+         {{K::Set, "listenport=99999"}},
+         "--set listenport=99999",
+         "Listen port must be a port number from 1 to 65535, not '99999'",
+         Edited({{"Listen Port=5192", "Listen Port=99999"}})},
+        {"a port below 1",
+         {{K::Set, "rconport=-1"}},
+         "--set rconport=-1",
+         "Remote console port must be a port number from 1 to 65535, not '-1'",
+         Edited({{"RconPort = 2", "RconPort = -1"}})},
+        {"players beyond the markers",
+         {{K::Set, "maxplayers=1000000"}},
+         "--set maxplayers=1000000",
+         "Maximum players must be a number from 1 to 50, not '1000000'",
+         Edited({{"MaxPlayers = 32 ;", "MaxPlayers = 1000000 ;"}})},
+        {"teams that are no number",
+         {{K::Set, "teams=abc"}},
+         "--set teams=abc",
+         "Gameplay must be a number (0 or more: teams, -1: FFA), not 'abc'",
+         Original + "Teams = abc\r\n"},
+        {"a team past 15",
+         {{K::Set, "class.1.team=99"}},
+         "--set class.1.team=99",
+         "Team must be a team number from 0 to 15, not '99'",
+         Edited({{"class = 0 23", "class = 99 23"}})},
+        {"a model that is no number",
+         {{K::Set, "class.1.model=abc"}},
+         "--set class.1.model=abc",
+         "Model must be a model number, 0 or more, not 'abc'",
+         Edited({{"class = 0 23", "class = 0 abc"}})},
+        {"a vehicle line that names no vehicle",
+         {{K::AddVehicle, "abc"}},
+         "--add-vehicle abc",
+         "Model must be a vehicle model from 130 to 236, not 'abc'",
+         Original + "vehicle = abc\r\n"},
+    };
+    for (const CheckCase& c : cases) {
+        for (const bool force : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (force ? ", forced" : ""));
+            WriteAll(file, Original);
+            fs::remove(folder / "server.ini.bak");
+            std::string errorLine;
+            std::vector<std::string> forced;
+            const int code = RunEditCommand(file, c.steps, std::nullopt, force, errorLine, forced);
+            if (!force) {
+                EXPECT_EQ(code, 2);
+                EXPECT_EQ(errorLine,
+                          "cannot apply " + c.shown + ": " + c.why + " (--force writes it anyway)");
+                EXPECT_TRUE(forced.empty());
+                EXPECT_EQ(ReadAll(file), Original);
+                EXPECT_EQ(namesInFolder(), std::set<std::string>{"server.ini"});
+                continue;
+            }
+            EXPECT_EQ(code, 0) << errorLine;
+            EXPECT_EQ(forced, std::vector<std::string>{c.shown + " fails its check: " + c.why});
+            EXPECT_EQ(ReadAll(file), c.written);
+            EXPECT_EQ(ReadAll(folder / "server.ini.bak"), Original);
+        }
+    }
+    // Values that pass are written without a word, forced or not.
+    std::string errorLine;
+    std::vector<std::string> forced;
+    EXPECT_EQ(RunEditCommand(file, {{K::Set, "listenport=65535"}, {K::Set, "rconport=1"}},
+                             std::nullopt, true, errorLine, forced),
+              0);
+    EXPECT_TRUE(forced.empty());
+}
+
+// A password's value is never printed back, whatever was wrong with it; its key is named.
+TEST_F(EditCommandTest, ARefusedPasswordNamesItsKeyButNotItsValue) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"AdminPassword=se;cret", "cannot apply --set AdminPassword=********: the password "
+                                  "holds a character the file cannot hold"},
+        {"password=se\r\ncret", "cannot apply --set password=********: the password holds a "
+                                "character the file cannot hold"},
+        {"Admin Password=s\xe2\x82\xac"
+         "cret",
+         "cannot apply --set Admin Password=********: the "
+         "password holds a character the file cannot hold"},
+        {"RconPassword=secret", "cannot apply --set RconPassword=********: unknown key "
+                                "\"RconPassword\": a general key (such as MaxPlayers) or "
+                                "class.N.FIELD"},
+        {"adminpasswordsecret", "cannot apply --set ********: no \"=\" between the key and the "
+                                "value"},
+    };
+    for (const auto& [argument, line] : cases) {
+        SCOPED_TRACE(argument);
+        std::string errorLine;
+        EXPECT_EQ(RunSetCommand(file, {argument}, std::nullopt, errorLine), 2);
+        EXPECT_EQ(errorLine, line);
+        EXPECT_EQ(errorLine.find("cret"), std::string::npos);
+        EXPECT_EQ(ReadAll(file), Original);
+    }
+    EXPECT_TRUE(IsSecretArgument("adminpassword=x"));
+    EXPECT_TRUE(IsSecretArgument(" Rcon Password =x"));
+    EXPECT_TRUE(IsSecretArgument("pass"));
+    EXPECT_FALSE(IsSecretArgument("NeedPassword=true"));
+    EXPECT_FALSE(IsSecretArgument("gamename=password"));
+}
+
+TEST(TerminalSafe, ControlCharactersAndBytesThatAreNoUtf8AreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text, caf\xc3\xa9 and \xe2\x82\xac", "plain text, caf\xc3\xa9 and \xe2\x82\xac"},
+        {"a\rb\nc\td", "a\\rb\\nc\\td"},
+        {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"bell\a del\x7f", "bell\\x07 del\\x7f"},
+        {"csi \xc2\x9b"
+         "31m and nel \xc2\x85",
+         "csi \\u009b31m and nel \\u0085"},
+        {"latin-1 caf\xe9", "latin-1 caf\\xe9"},
+        {"a cut sequence \xe2\x82", "a cut sequence \\xe2\\x82"},
+        {"a backslash \\ stays", "a backslash \\ stays"},
+        {"\xc2\xa0 no-break space is text", "\xc2\xa0 no-break space is text"},
+    };
+    for (const auto& [text, safe] : cases) {
+        SCOPED_TRACE(safe);
+        EXPECT_EQ(TerminalSafe(text), safe);
     }
 }
 

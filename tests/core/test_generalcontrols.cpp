@@ -63,9 +63,9 @@ TEST(GeneralFill, EachKeyFillsItsControlsAsTheReadDoes) {
         {"reporttomasterserver", "", "unrecognised;"},
         {"showonradar", "true", "select optSORyes;"},
         {"showonradar", "no", "unrecognised;"},
-        {"friendlyfire", "true", "select optFFNo;"},
-        {"friendlyfire", "TRUE", "select optFFNo;"},
-        {"friendlyfire", "false", "select optFFYes;"},
+        {"friendlyfire", "true", "select optFFYes;"},
+        {"friendlyfire", "TRUE", "select optFFYes;"},
+        {"friendlyfire", "false", "select optFFNo;"},
         {"friendlyfire", "", "unrecognised;"},
         {"worldbounds", "1 2 3 4", ""},
     };
@@ -140,8 +140,8 @@ TEST(OptionValues, EveryButtonWritesAValueThatReadsBackToTheSameChoice) {
                       option);
         }
     }
-    EXPECT_EQ(OptionValue(PanelControl::optFFNo), "true");
-    EXPECT_EQ(OptionValue(PanelControl::optFFYes), "false");
+    EXPECT_EQ(OptionValue(PanelControl::optFFYes), "true");
+    EXPECT_EQ(OptionValue(PanelControl::optFFNo), "false");
     EXPECT_EQ(OptionValue(PanelControl::optFFA), "-1");
     EXPECT_EQ(OptionValue(PanelControl::optTeams), "0");
     EXPECT_EQ(OptionValue(PanelControl::optTeams, "4"), "4");
@@ -201,39 +201,122 @@ TEST(Coordinates, TheRowWritesWhatTheReadSplitsBackIntoTheSameBoxes) {
     }
 }
 
-TEST(FailedChecks, EachFailingValueIsNamedInWordsAndMissingKeysAreNotChecked) {
+TEST(FailedChecks, EachFailingValueIsNamedInWordsWithItsRangeAndMissingKeysAreNotChecked) {
     struct Case {
         const char* ini;
         std::vector<std::string> failed;
     };
+    const std::string port = "a port number from 1 to 65535";
     const Case cases[] = {
-        {"MaxPlayers = 32\r\nListenPort = 5192\r\nRconPort = 5193\r\nRconMaxUsers = 4\r\n", {}},
+        {"MaxPlayers = 32\r\nListenPort = 5192\r\nRconPort = 5193\r\nRconMaxUsers = 4\r\n"
+         "Teams = -1\r\n",
+         {}},
         {"GameName = nothing checked here\r\n", {}},
-        {"MaxPlayers = 51\r\n", {"Maximum players 51 is more than 50"}},
-        {"MaxPlayers = 0\r\n", {"Maximum players 0 is less than 1"}},
-        {"MaxPlayers = .5\r\n", {"Maximum players .5 is less than 1"}},
-        {"MaxPlayers = ab\r\n", {"Maximum players 'ab' is not a number"}},
-        {"MaxPlayers =\r\n", {"Maximum players is empty"}},
+        {"MaxPlayers = 51\r\n", {"Maximum players must be a number from 1 to 50, not '51'"}},
+        {"MaxPlayers = 200\r\n", {"Maximum players must be a number from 1 to 50, not '200'"}},
+        {"MaxPlayers = 0\r\n", {"Maximum players must be a number from 1 to 50, not '0'"}},
+        {"MaxPlayers = .5\r\n", {"Maximum players must be a number from 1 to 50, not '.5'"}},
+        {"MaxPlayers = ab\r\n", {"Maximum players must be a number from 1 to 50, not 'ab'"}},
+        {"MaxPlayers =\r\n", {"Maximum players is empty: it must be a number from 1 to 50"}},
         {"MaxPlayers = 50", {}},
-        {"ListenPort = abc\r\n", {"Listen port 'abc' is not a port number"}},
-        {"ListenPort = -1\r\n", {}},
-        {"ListenPort = \r\n", {"Listen port is empty"}},
-        {"RconPort = 0\r\n", {"Remote console port 0 is less than 1"}},
-        {"RconPort = 0.5\r\n", {"Remote console port 0.5 is less than 1"}},
+        {"ListenPort = abc\r\n", {"Listen port must be " + port + ", not 'abc'"}},
+        // Ports: 1 to 65535, rounded halves to even as every count here.
+        {"ListenPort = -1\r\n", {"Listen port must be " + port + ", not '-1'"}},
+        {"ListenPort = 0\r\n", {"Listen port must be " + port + ", not '0'"}},
+        {"ListenPort = 1\r\nRconPort = 65535\r\n", {}},
+        {"ListenPort = 65536\r\n", {"Listen port must be " + port + ", not '65536'"}},
+        {"ListenPort = 99999\r\n", {"Listen port must be " + port + ", not '99999'"}},
+        {"ListenPort = 65535.5\r\n", {"Listen port must be " + port + ", not '65535.5'"}},
+        {"ListenPort = 65534.5\r\n", {}},
+        {"ListenPort = \r\n", {"Listen port is empty: it must be " + port}},
+        {"RconPort = 0\r\n", {"Remote console port must be " + port + ", not '0'"}},
+        {"RconPort = 0.5\r\n", {"Remote console port must be " + port + ", not '0.5'"}},
         {"RconPort = 0.6\r\n", {}},
-        {"RconPort = x1\r\n", {"Remote console port 'x1' is not a port number"}},
-        {"RconPort = 1e12\r\n", {"Remote console port 1e12 is out of range"}},
-        {"RconMaxUsers = many\r\n", {"Remote console users 'many' is not a number"}},
-        {"RconMaxUsers = -3\r\n", {"Remote console users -3 is less than 1"}},
+        {"RconPort = 70000\r\n", {"Remote console port must be " + port + ", not '70000'"}},
+        {"RconPort = x1\r\n", {"Remote console port must be " + port + ", not 'x1'"}},
+        {"RconMaxUsers = many\r\n",
+         {"Remote console users must be a number from 1 to 2147483647, not 'many'"}},
+        {"RconMaxUsers = 1e12\r\n",
+         {"Remote console users must be a number from 1 to 2147483647, not '1e12'"}},
+        {"RconMaxUsers = 70000\r\n", {}},
+        {"Teams = abc\r\n", {"Gameplay must be a number (0 or more: teams, -1: FFA), not 'abc'"}},
+        {"Teams = 3\r\n", {}},
         // In the panels' order, whatever the file's; the last occurrence counts.
         {"RconMaxUsers = 0\r\nListenPort = 5192\r\nListenPort = abc\r\nMaxPlayers = 99\r\n",
-         {"Maximum players 99 is more than 50", "Listen port 'abc' is not a port number",
-          "Remote console users 0 is less than 1"}},
+         {"Maximum players must be a number from 1 to 50, not '99'",
+          "Listen port must be " + port + ", not 'abc'",
+          "Remote console users must be a number from 1 to 2147483647, not '0'"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
         EXPECT_EQ(FailedGeneralChecks(IniDocument(c.ini)), c.failed);
     }
+}
+
+// The live checks of the boxes agree with the save's list, at the edges of each range.
+TEST(FailedChecks, TheBoxesChecksAndTheSavesAgree) {
+    struct Case {
+        const char* text;
+        bool port;
+        bool users;
+    };
+    const Case cases[] = {
+        {"1", true, true},           {"65535", true, true},        {"65536", false, true},
+        {"0", false, false},         {"-1", false, false},         {"&H10", true, true},
+        {"2147483647", false, true}, {"2147483648", false, false}, {"", false, false},
+        {" 80 ", true, true},        {"80a", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CheckListenPort(c.text), c.port);
+        EXPECT_EQ(CheckRconPort(c.text), c.port);
+        EXPECT_EQ(CheckRconValue(c.text), c.users);
+        EXPECT_EQ(GeneralCheckFailure("listenport", c.text).empty(), c.port);
+        EXPECT_EQ(GeneralCheckFailure("rconport", c.text).empty(), c.port);
+        EXPECT_EQ(GeneralCheckFailure("rconmaxusers", c.text).empty(), c.users);
+    }
+}
+
+TEST(LineChecks, EachFieldOfAClassOrVehicleLineNamesWhatItTakes) {
+    struct Case {
+        bool vehicle;
+        const char* line;
+        std::vector<std::string> failed;
+    };
+    const Case cases[] = {
+        {false, "0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0", {}},
+        {false, "15 0 1 2 3", {}},
+        {false, "1 5", {}},
+        {false, "16 23", {"Team must be a team number from 0 to 15, not '16'"}},
+        {false, "99 23", {"Team must be a team number from 0 to 15, not '99'"}},
+        {false, "-1 23", {"Team must be a team number from 0 to 15, not '-1'"}},
+        {false, "0 abc", {"Model must be a model number, 0 or more, not 'abc'"}},
+        {false, "0 1 x 2 3,5", {"X must be a number, not 'x'", "Z must be a number, not '3,5'"}},
+        {false,
+         "0 1 1 2 3 0 gun 10 0 -4",
+         {"Weapon1 must be a weapon number, 0 or more, not 'gun'",
+          "Ammo2 must be a count of rounds, 0 or more, not '-4'"}},
+        // Past the known fields the server decides: not checked.
+        {false, "0 1 1 2 3 0 0 0 0 0 0 0 extra", {}},
+        {true, "130 -100.0 20.0 10.0 0 1 1", {}},
+        {true, "236 0 0 0 0 -1 -1 extra", {}},
+        {true, "145.5 0 0", {}},
+        {true, "abc", {"Model must be a vehicle model from 130 to 236, not 'abc'"}},
+        {true, "129 0 0 0", {"Model must be a vehicle model from 130 to 236, not '129'"}},
+        {true, "237", {"Model must be a vehicle model from 130 to 236, not '237'"}},
+        {true, "130 0 0 0 east", {"Angle must be a number, not 'east'"}},
+        {true, "130 0 0 0 0 red -1", {"Colour1 must be a colour number (-1: random), not 'red'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(c.vehicle ? VehicleLineFailures(c.line) : ClassLineFailures(c.line), c.failed);
+    }
+    // One field alone says the same as within its line.
+    EXPECT_EQ(ClassFieldFailure(0, "99"), "Team must be a team number from 0 to 15, not '99'");
+    EXPECT_EQ(VehicleFieldFailure(0, ""),
+              "Model is empty: it must be a vehicle model from 130 to 236");
+    EXPECT_EQ(ClassFieldFailure(12, "anything"), "");
+    EXPECT_EQ(VehicleFieldFailure(7, "anything"), "");
 }
 
 } // namespace

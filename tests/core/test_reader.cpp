@@ -905,12 +905,12 @@ TEST_F(ReaderTest, YesNoSettingsIgnoreCaseAndBlanks) {
         P yes, no;
         Shows shows;
     } cases[] = {
-        // Friendly fire reads the other way round: "true" shows No.
-        {Ini({"friendlyfire = true"}), P::optFFYes, P::optFFNo, Shows::No},
-        {Ini({"friendlyfire = TRUE"}), P::optFFYes, P::optFFNo, Shows::No},
-        {Ini({"friendlyfire = false"}), P::optFFYes, P::optFFNo, Shows::Yes},
-        {"friendlyfire = true", P::optFFYes, P::optFFNo, Shows::No},
-        {Ini({"friendlyfire = true ; no harm"}), P::optFFYes, P::optFFNo, Shows::No},
+        // "Can players of the same team harm eachother?": friendly fire is on at "true".
+        {Ini({"friendlyfire = true"}), P::optFFYes, P::optFFNo, Shows::Yes},
+        {Ini({"friendlyfire = TRUE"}), P::optFFYes, P::optFFNo, Shows::Yes},
+        {Ini({"friendlyfire = false"}), P::optFFYes, P::optFFNo, Shows::No},
+        {"friendlyfire = true", P::optFFYes, P::optFFNo, Shows::Yes},
+        {Ini({"friendlyfire = true ; harm"}), P::optFFYes, P::optFFNo, Shows::Yes},
         {Ini({"friendlyfire = maybe"}), P::optFFYes, P::optFFNo, Shows::Unchanged},
         {Ini({"maxplayers = 1"}), P::optFFYes, P::optFFNo, Shows::Unchanged},
         {Ini({"showonradar = true"}), P::optSORyes, P::optSORno, Shows::Yes},

@@ -178,7 +178,8 @@ class TestGeneralEdits : public QObject {
         QCOMPARE(g.txtServerName->text(), QString("Brindle Test"));
         QCOMPARE(g.camLook[2]->text(), QString("-3"));
         QVERIFY(g.PWTrue->isChecked() && g.optTeams->isChecked());
-        QVERIFY(o.optFFNo->isChecked() && o.optSORno->isChecked() && o.optMasterYes->isChecked());
+        // FriendlyFire = true: players of a team can harm each other, Yes.
+        QVERIFY(o.optFFYes->isChecked() && o.optSORno->isChecked() && o.optMasterYes->isChecked());
         QVERIFY(!h.document.canUndo());
         QVERIFY(!h.document.isModified());
         // A second file read over the first fills everything anew, again without a step.
@@ -186,7 +187,7 @@ class TestGeneralEdits : public QObject {
             "MaxPlayers = 8\r\nNeedPassword = false\r\nTeams = -1\r\nFriendlyFire = false\r\n",
             "other.ini");
         QCOMPARE(g.maxPlayers->text(), QString("8"));
-        QVERIFY(g.PWFalse->isChecked() && g.optFFA->isChecked() && o.optFFYes->isChecked());
+        QVERIFY(g.PWFalse->isChecked() && g.optFFA->isChecked() && o.optFFNo->isChecked());
         QVERIFY(!h.document.canUndo());
         QVERIFY(!h.w().isWindowModified());
         QVERIFY(FailedGeneralChecks(h.document.ini()).empty());
@@ -213,10 +214,10 @@ class TestGeneralEdits : public QObject {
             // Teams after FFA takes back the number the file had.
             {0, "optFFA optTeams", "Teams = 2", "Teams = 2", 2},
             {0, "optTeams", "Teams = 2", "Teams = 2", 0},
-            // Friendly fire reads the other way round: Yes is "false".
-            {1, "optFFYes", "FriendlyFire = true", "FriendlyFire = false", 1},
-            {1, "optFFYes optFFNo", "FriendlyFire = true", "FriendlyFire = true", 2},
-            {1, "optFFNo", "FriendlyFire = true", "FriendlyFire = true", 0},
+            // "Can players of the same team harm eachother?" Yes is "true", No is "false".
+            {1, "optFFNo", "FriendlyFire = true", "FriendlyFire = false", 1},
+            {1, "optFFNo optFFYes", "FriendlyFire = true", "FriendlyFire = true", 2},
+            {1, "optFFYes", "FriendlyFire = true", "FriendlyFire = true", 0},
             {1, "optSORyes", "ShowOnRadar = false", "ShowOnRadar = true", 1},
             {1, "optSORyes optSORno", "ShowOnRadar = false", "ShowOnRadar = false", 2},
             // The last value, without a line end: the read's added blank must not matter.
@@ -322,8 +323,9 @@ class TestGeneralEdits : public QObject {
         QVERIFY(g.optFFA->isChecked() && g.PWFalse->isChecked());
         QCOMPARE(g.camPos[0]->text(), QString("99"));
         QVERIFY(!h.document.canRedo());
-        QCOMPARE(FailedGeneralChecks(h.document.ini()),
-                 std::vector<std::string>{"Maximum players 51 is more than 50"});
+        QCOMPARE(
+            FailedGeneralChecks(h.document.ini()),
+            std::vector<std::string>{"Maximum players must be a number from 1 to 50, not '51'"});
     }
 
     void undoToAValueThatNamesNoButtonShowsWhatShowedBefore() {
@@ -399,19 +401,32 @@ class TestGeneralEdits : public QObject {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("untold");
         struct Case {
             const char* box;
             const char* typed;
             const char* kept;
             const char* told;
+            const char* untold = nullptr; // what the log must not show
         };
         const Case cases[] = {
             {"txtServerName", "Ab;cd", "GameName = \"Ab\"",
              "Server name is not written to the file: a value cannot hold \";\""},
             {"txtServerName", "Ab\"cd", "GameName = \"Ab\"",
              "Server name is not written to the file: a double quote is dropped"},
+            // A password's refusal names no character of it.
             {"txtAdminPass", "p=q", "AdminPassword = \"p\";",
-             "Admin password is not written to the file: a value cannot hold \"=\""},
+             "Admin password is not written to the file: the password holds a character the "
+             "file cannot hold.",
+             "\"=\""},
+            {"txtPass", "hunter\u01422", "Password = \"hunter\"",
+             "Password is not written to the file: the password holds a character the file "
+             "cannot hold.",
+             "U+0142"},
+            {"txtPass", "hun\"ter", "Password = \"hun\"",
+             "Password is not written to the file: the password holds a character the file "
+             "cannot hold.",
+             "quote"},
             {"maxPlayers", "1[", "MaxPlayers = 1",
              "Maximum players is not written to the file: a value cannot hold \"[\""},
             {"txtServerName", "A\u0142b", "GameName = \"A\"",
@@ -419,13 +434,15 @@ class TestGeneralEdits : public QObject {
         };
         for (const Case& c : cases)
             QTest::addRow("%s <- %s", c.box, c.typed)
-                << c.box << QString::fromUtf8(c.typed) << QByteArray(c.kept) << c.told;
+                << c.box << QString::fromUtf8(c.typed) << QByteArray(c.kept) << c.told
+                << QString(c.untold ? c.untold : "");
     }
     void aValueTheFileCannotHoldIsNotWrittenAndToldOnce() {
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QByteArray, kept);
         QFETCH(QString, told);
+        QFETCH(QString, untold);
         Harness h;
         Open(h, Ini);
         QLineEdit* edit = Find<QLineEdit>(h, box);
@@ -436,6 +453,8 @@ class TestGeneralEdits : public QObject {
         const QString log = QString::fromLatin1(QByteArray::fromStdString(h.log()));
         QCOMPARE(log.count(" is not written to the file"), 1);
         QVERIFY2(log.contains(told), qPrintable(log));
+        if (!untold.isEmpty())
+            QVERIFY2(!log.contains(untold), qPrintable(log));
         QCOMPARE(StepsToUndo(h), 1);
     }
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -68,9 +69,22 @@ class TestPanels : public QObject {
             int green;
         };
         const Case cases[] = {
-            {"32", true, 32}, {"50", true, 50}, {"1", true, 1},  {" 7", true, 7},
-            {"51", false, 0}, {"99", false, 0}, {"0", false, 0}, {"-5", false, 0},
-            {".5", false, 1}, {"ab", false, 0}, {"", false, 0},  {"5x", false, 0},
+            {"32", true, 32},
+            {"50", true, 50},
+            {"1", true, 1},
+            {" 7", true, 7},
+            {"51", false, 0},
+            {"99", false, 0},
+            {"0", false, 0},
+            {"-5", false, 0},
+            {".5", false, 1},
+            {"ab", false, 0},
+            {"", false, 0},
+            {"5x", false, 0},
+            // No length limit cuts what is typed: the check says it is out of range.
+            {"200", false, 0},
+            {"1000000", false, 0},
+            {"007", true, 7},
         };
         for (const Case& c : cases)
             for (bool typed : {true, false})
@@ -94,6 +108,9 @@ class TestPanels : public QObject {
 
         QCOMPARE(panel.maxPlayers->text(), text);
         QCOMPARE(panel.invMaxPlayers->isHidden(), valid);
+        QCOMPARE(panel.invMaxPlayers->text(), QString("invalid value!\n1 to 50"));
+        if (!valid)
+            QVERIFY(panel.invMaxPlayers->toolTip().startsWith("Maximum players "));
         QCOMPARE(panel.alertShown(), !valid);
         QVERIFY(SamePicture(panel.imgUsers->pixmap(), valid ? UsersPicture() : AlertPicture()));
         QCOMPARE(panel.slideTimers()[0].isActive(), !valid); // slides out
@@ -106,8 +123,21 @@ class TestPanels : public QObject {
         QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("valid");
         const std::pair<const char*, bool> cases[] = {
-            {"abc", false}, {"", false},    {"12abc", false}, {"65536", true}, {"-1", true},
-            {"5192", true}, {" 80 ", true}, {"1e3", true},    {"&HFF", true},
+            {"abc", false},
+            {"", false},
+            {"12abc", false},
+            {"5192", true},
+            {" 80 ", true},
+            {"1e3", true},
+            {"&HFF", true},
+            // Ports are 1 to 65535.
+            {"1", true},
+            {"65535", true},
+            {"0", false},
+            {"65536", false},
+            {"-1", false},
+            {"70000", false},
+            {"99999", false},
         };
         for (const auto& [text, valid] : cases)
             for (bool typed : {true, false})
@@ -128,6 +158,14 @@ class TestPanels : public QObject {
         Enter(panel.listenPort, text, typed);
 
         QCOMPARE(panel.invListenPort->isHidden(), valid);
+        QCOMPARE(panel.invListenPort->text(), QString("invalid value!\n1 to 65535"));
+        if (!valid)
+            QCOMPARE(panel.invListenPort->toolTip(),
+                     "Listen port " +
+                         QString(text.trimmed().isEmpty()
+                                     ? "is empty: it must be a port number from 1 to 65535"
+                                     : "must be a port number from 1 to 65535, not '" +
+                                           text.trimmed() + "'"));
         QCOMPARE(panel.alertShown(), !valid);
         QVERIFY(SamePicture(panel.imgUsers->pixmap(), valid ? UsersPicture() : AlertPicture()));
         QCOMPARE(panel.slideTimers()[0].isActive(), !valid);
@@ -136,7 +174,9 @@ class TestPanels : public QObject {
         QVERIFY(panel.invMaxPlayers->isHidden());
     }
 
-    void alertIconFollowsTheLastCheck() {
+    // The icon is shared by both checks: it stays away while either warning shows, so no
+    // warning lies under it.
+    void alertIconStaysAwayWhileEitherWarningShows() {
         GeneralPanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -144,21 +184,125 @@ class TestPanels : public QObject {
         QTest::keyClicks(panel.maxPlayers, "99");
         QVERIFY(panel.alertShown());
 
-        // Correcting the port slides the icon back though the count is still wrong.
+        // A correct port leaves the icon away: the count is still wrong.
         QTest::keyClicks(panel.listenPort, "5192");
-        QVERIFY(!panel.alertShown());
-        QVERIFY(panel.slideTimers()[1].isActive());
+        QVERIFY(panel.alertShown());
+        QVERIFY(!panel.slideTimers()[1].isActive());
         QVERIFY(!panel.invMaxPlayers->isHidden());
 
         panel.listenPort->setText("port");
         QVERIFY(panel.alertShown());
-        QVERIFY(panel.slideTimers()[0].isActive());
 
         panel.maxPlayers->setText("32");
-        QVERIFY(!panel.alertShown());
+        QVERIFY(panel.alertShown());
         QVERIFY(panel.invMaxPlayers->isHidden());
         QVERIFY(!panel.invListenPort->isHidden());
+        QVERIFY(SamePicture(panel.imgUsers->pixmap(), AlertPicture()));
+
+        panel.listenPort->setText("5192");
+        QVERIFY(!panel.alertShown());
+        QVERIFY(panel.slideTimers()[1].isActive());
         QVERIFY(SamePicture(panel.imgUsers->pixmap(), UsersPicture()));
+    }
+
+    // Where the icon comes to rest, every line of either warning is clear of it and fits its
+    // label, at this scale and font.
+    void warningsAreReadableBesideTheIcon() {
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.maxPlayers->setText("200");
+        panel.listenPort->setText("70000");
+        while (panel.slideTimers()[0].isActive())
+            panel.tmrSlideTick(0);
+        const QRect icon = panel.imgUsers->geometry();
+        for (QLabel* warning : {panel.invMaxPlayers, panel.invListenPort}) {
+            QVERIFY(warning->isVisible());
+            const QFontMetrics metrics(warning->font());
+            const QStringList lines = warning->text().split('\n');
+            QCOMPARE(lines.size(), 2);
+            const QRect text =
+                metrics.boundingRect(warning->rect(), warning->alignment(), warning->text());
+            QVERIFY2(warning->rect().contains(text),
+                     qPrintable(QString("%1 (%2 x %3) does not fit %4 x %5")
+                                    .arg(warning->text())
+                                    .arg(text.width())
+                                    .arg(text.height())
+                                    .arg(warning->width())
+                                    .arg(warning->height())));
+            const QRect drawn = text.translated(warning->pos());
+            QVERIFY2(!drawn.intersects(icon), qPrintable(warning->text()));
+        }
+        // The two warnings do not run into each other either.
+        const QRect first =
+            QFontMetrics(panel.invMaxPlayers->font())
+                .boundingRect(panel.invMaxPlayers->rect(), panel.invMaxPlayers->alignment(),
+                              panel.invMaxPlayers->text())
+                .translated(panel.invMaxPlayers->pos());
+        const QRect second =
+            QFontMetrics(panel.invListenPort->font())
+                .boundingRect(panel.invListenPort->rect(), panel.invListenPort->alignment(),
+                              panel.invListenPort->text())
+                .translated(panel.invListenPort->pos());
+        QVERIFY(!first.intersects(second));
+    }
+
+    // An empty admin password says what is required and why, under the password frame,
+    // wherever the frame's slide has left its bottom.
+    void emptyAdminPassSaysWhatIsRequiredAndWhy() {
+        const QFont before = QApplication::font();
+        QFont font("Arial");
+        font.setPointSizeF(8);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        GeneralPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(panel.reqAdminPass->text(), QString("required"));
+        QVERIFY(panel.adminPassWhy->isVisibleTo(&panel));
+        QCOMPARE(panel.adminPassWhy->text(), AdminPassRequired);
+        QVERIFY(panel.adminPassWhy->text().contains("RCON"));
+        QCOMPARE(panel.reqAdminPass->toolTip(), AdminPassRequired);
+        QTest::keyClicks(panel.txtAdminPass, "s");
+        QVERIFY(!panel.adminPassWhy->isVisibleTo(&panel));
+        QTest::keyClick(panel.txtAdminPass, Qt::Key_Backspace);
+        QVERIFY(panel.adminPassWhy->isVisibleTo(&panel));
+        const QWidget* serverName = panel.findChild<QWidget*>("Label7");
+        QVERIFY(serverName);
+        for (bool open : {false, true}) {
+            panel.PWTrue->setChecked(open);
+            panel.PWFalse->setChecked(!open);
+            while (panel.passwordTimers()[open ? 0 : 1].isActive())
+                panel.PWSliderTick(open ? 0 : 1);
+            const QRect why = panel.adminPassWhy->geometry();
+            const QRect text = QFontMetrics(panel.adminPassWhy->font())
+                                   .boundingRect(panel.adminPassWhy->text())
+                                   .translated(why.topLeft());
+            QVERIFY2(why.top() >= panel.Frame1->geometry().bottom(), open ? "open" : "closed");
+            QVERIFY2(why.bottom() < serverName->geometry().top(), open ? "open" : "closed");
+            QVERIFY2(text.width() <= why.width(), open ? "open" : "closed");
+            QVERIFY2(text.height() <= why.height() + 1, open ? "open" : "closed");
+        }
+    }
+
+    // Each status of the remote-console checks fits its label, its range on its second line.
+    void rconStatusesFitTheirLabels() {
+        const QFont before = QApplication::font();
+        QFont font("Arial");
+        font.setPointSizeF(8);
+        QApplication::setFont(font);
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        OptionsPanel panel;
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        panel.Text1->setText("70000");
+        panel.Text2->setText("none");
+        for (QLabel* status : {panel.portstatus, panel.maxstatus}) {
+            const QRect text =
+                QFontMetrics(status->font())
+                    .boundingRect(status->rect(), status->alignment(), status->text());
+            QVERIFY2(status->rect().contains(text), qPrintable(status->text()));
+        }
     }
 
     void rconChecks_data() {
@@ -166,29 +310,36 @@ class TestPanels : public QObject {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("valid");
-        const std::pair<const char*, bool> cases[] = {
-            {"0", false},
-            {"0.6", true},
-            {"0.5", false},
-            {"0.4999", false},
-            {"1.5", true},
-            {"2.5", true},
-            {"1", true},
-            {"65536", true},
-            {"2147483647", true},
-            {"2147483648", false},
-            {"99999999999", false},
-            {"-1", false},
-            {"abc", false},
-            {"", false},
-            {"3 x", false},
+        // As a port (1 to 65535) and as a user count (1 to 2147483647).
+        const struct {
+            const char* text;
+            bool port;
+            bool users;
+        } cases[] = {
+            {"0", false, false},
+            {"0.6", true, true},
+            {"0.5", false, false},
+            {"0.4999", false, false},
+            {"1.5", true, true},
+            {"2.5", true, true},
+            {"1", true, true},
+            {"65535", true, true},
+            {"65535.5", false, true},
+            {"65536", false, true},
+            {"2147483647", false, true},
+            {"2147483648", false, false},
+            {"99999999999", false, false},
+            {"-1", false, false},
+            {"abc", false, false},
+            {"", false, false},
+            {"3 x", false, false},
         };
         for (bool portBox : {true, false})
-            for (const auto& [text, valid] : cases)
+            for (const auto& c : cases)
                 for (bool typed : {true, false})
-                    QTest::addRow("%s '%s' %s", portBox ? "Text1" : "Text2", text,
+                    QTest::addRow("%s '%s' %s", portBox ? "Text1" : "Text2", c.text,
                                   typed ? "typed" : "set")
-                        << portBox << QString(text) << typed << valid;
+                        << portBox << QString(c.text) << typed << (portBox ? c.port : c.users);
     }
 
     void rconChecks() {
@@ -202,7 +353,8 @@ class TestPanels : public QObject {
         QLineEdit* box = portBox ? panel.Text1 : panel.Text2;
         QLabel* status = portBox ? panel.portstatus : panel.maxstatus;
         const QString good = portBox ? "Valid port" : "Valid value";
-        const QString bad = portBox ? "Invalid port" : "Invalid value";
+        // The failed check names the range on its second line, and why in its tip.
+        const QString bad = portBox ? "Invalid port\n1 to 65535" : "Invalid value\n1 or more";
         box->setText(valid ? "abc" : "5");
         QCOMPARE(status->text(), valid ? bad : good);
 
@@ -210,6 +362,10 @@ class TestPanels : public QObject {
 
         QCOMPARE(status->text(), valid ? good : bad);
         QCOMPARE(TextColour(status), valid ? kStatusGreen : kStatusRed);
+        QCOMPARE(status->toolTip().isEmpty(), valid);
+        if (!valid)
+            QVERIFY(status->toolTip().startsWith(portBox ? "Remote console port "
+                                                         : "Remote console users "));
     }
 
     void valLabelFallsBackToValidAndInvalid() {
@@ -303,12 +459,12 @@ class TestPanels : public QObject {
                                      << "Valid value";
         QTest::newRow("bad values") << QByteArray("MaxPlayers = 99\r\nListenPort = 5192\r\n"
                                                   "RconPort = 0\r\nRconMaxUsers = x\r\n")
-                                    << 0 << false << "Invalid port"
-                                    << "Invalid value";
+                                    << 0 << true << "Invalid port\n1 to 65535"
+                                    << "Invalid value\n1 or more";
         QTest::newRow("bad port last") << QByteArray("MaxPlayers = 12\r\nListenPort = none\r\n"
                                                      "RconPort = 0.6\r\nRconMaxUsers = 0.5\r\n")
                                        << 12 << true << "Valid port"
-                                       << "Invalid value";
+                                       << "Invalid value\n1 or more";
     }
 
     void readFillsPanelsAndRunsChecks() {
@@ -323,7 +479,7 @@ class TestPanels : public QObject {
         const GeneralPanel& g = h.w().generalPanel();
         const OptionsPanel& o = h.w().optionsPanel();
         QCOMPARE(Markers(*g.slot), ExpectedMarkers(green));
-        // The listen port is filled after the count, so it decides the icon.
+        // Either check failing keeps the icon away from its warning.
         QCOMPARE(g.alertShown(), alert);
         QCOMPARE(o.portstatus->text(), port);
         QCOMPARE(o.maxstatus->text(), users);

@@ -154,10 +154,13 @@ class TestSaving : public QObject {
         const auto messages = f.h.dialogs.messages();
         QCOMPARE(messages.size(), std::size_t(1));
         QCOMPARE(int(messages[0].buttons), int(MessageButtons::YesNo));
-        QVERIFY2(messages[0].text.find("Maximum players 51") != std::string::npos,
+        QVERIFY2(messages[0].text.find("Maximum players must be a number from 1 to 50, not '51'") !=
+                     std::string::npos,
                  messages[0].text.c_str());
-        QVERIFY2(messages[0].text.find("Listen port 'abc'") != std::string::npos,
-                 messages[0].text.c_str());
+        QVERIFY2(
+            messages[0].text.find("Listen port must be a port number from 1 to 65535, not 'abc'") !=
+                std::string::npos,
+            messages[0].text.c_str());
         QCOMPARE(ContentOf(f.path) == Original, !saved);
         QCOMPARE(f.h.document.isModified(), !saved);
     }
