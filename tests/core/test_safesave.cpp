@@ -75,7 +75,7 @@ TEST_F(SafeSaveTest, WritesTheFileKeepsItsPermissionsAndBacksUpWhatWasThere) {
 TEST_F(SafeSaveTest, ANewFileOrACopyNeedsNoStampAndMakesNoBackupWhenAskedNot) {
     std::string error;
     const fs::path copy = folder / "copy.ini";
-    ASSERT_EQ(SafeSave(copy, edited, FileStamp{}, error, nullptr, {false, false}),
+    ASSERT_EQ(SafeSave(copy, edited, FileStamp{}, error, nullptr, {false, false, {}}),
               SaveStatus::Saved)
         << error;
     EXPECT_EQ(ReadAll(copy), edited);
@@ -92,7 +92,7 @@ TEST_F(SafeSaveTest, AFileChangedOnDiskIsNotOverwrittenUnasked) {
     EXPECT_EQ(filesInFolder(), 1);
 
     // Asked and agreed: saved, and the other edit is in the backup.
-    ASSERT_EQ(SafeSave(file, edited, stamp, error, nullptr, {true, true}), SaveStatus::Saved);
+    ASSERT_EQ(SafeSave(file, edited, stamp, error, nullptr, {true, true, {}}), SaveStatus::Saved);
     EXPECT_EQ(ReadAll(file), edited);
     EXPECT_EQ(ReadAll(folder / "server.ini.bak"), "someone else's edit, longer than before\r\n");
 }
@@ -139,7 +139,8 @@ SaveStatus SaveAsUnprivileged(const std::function<SaveStatus()>& save) {
 }
 
 TEST_F(SafeSaveTest, AReadOnlyFolderFailsAndLeavesTheFileAsItWas) {
-    fs::permissions(file, fs::perms(0644));
+    // The file itself may be written: only the folder stands in the way.
+    fs::permissions(file, fs::perms(0666));
     std::string error;
     ASSERT_TRUE(StampFile(file, stamp, error));
     fs::permissions(folder, fs::perms(0555));
