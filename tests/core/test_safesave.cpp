@@ -233,7 +233,7 @@ bool Shell(const std::string& command) {
 
 // A server's INI as it is deployed: owned by the server's account and group, readable by one
 // more user through an ACL that keeps the rest of the group out, with a note of its own.
-class DeployedFileTest : public SafeSaveTest {
+class SafeSaveOwnershipTest : public SafeSaveTest {
   protected:
     void deploy() {
         ASSERT_EQ(::chown(folder.c_str(), Server, Group), 0);
@@ -262,7 +262,7 @@ class DeployedFileTest : public SafeSaveTest {
     struct stat before {};
 };
 
-TEST_F(DeployedFileTest, AGroupMembersSaveWritesInPlaceAndKeepsOwnerModeAclAndAttributes) {
+TEST_F(SafeSaveOwnershipTest, AGroupMembersSaveWritesInPlaceAndKeepsOwnerModeAclAndAttributes) {
     NEEDS_ROOT();
     deploy();
     ASSERT_EQ(SaveStatusAs(Member, Member, {Group}, file, edited, stamp),
@@ -283,7 +283,7 @@ TEST_F(DeployedFileTest, AGroupMembersSaveWritesInPlaceAndKeepsOwnerModeAclAndAt
     EXPECT_EQ(testing::NamesIn(folder), (std::set<std::string>{"server.ini", "server.ini.bak"}));
 }
 
-TEST_F(DeployedFileTest, RootsSaveRenamesAndTheNewFileKeepsOwnerModeAclAndAttributes) {
+TEST_F(SafeSaveOwnershipTest, RootsSaveRenamesAndTheNewFileKeepsOwnerModeAclAndAttributes) {
     NEEDS_ROOT();
     deploy();
     std::string error;
