@@ -8,6 +8,7 @@ BRINDLE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-liberation
+  acl
 )
 
 brindle_install_missing() {

@@ -315,7 +315,9 @@ endif()
 file(REMOVE_RECURSE ${EDIT}/ro)
 file(MAKE_DIRECTORY ${EDIT}/ro)
 file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/ro/server.ini)
-file(CHMOD ${EDIT}/ro/server.ini PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The file itself may be written: only the folder stands in the way.
+file(CHMOD ${EDIT}/ro/server.ini PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ GROUP_WRITE
+  WORLD_READ WORLD_WRITE)
 file(CHMOD ${EDIT}/ro DIRECTORY_PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 foreach(case "an output in it|${EDIT}/out/server.ini|--output|${EDIT}/ro/out.ini|${EDIT}/ro/out.ini"
@@ -441,4 +443,21 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${BRIN
   RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "brindle: Unknown option 'bad\\\\x1b\\[2J'\\.\n$" OR err MATCHES "${ESC}")
   message(FATAL_ERROR "an unknown option: exit ${rc}: ${err}")
+endif()
+
+# ---- A read-only file: refused in one line, exit 2, nothing written (root included) ----
+file(REMOVE_RECURSE ${EDIT}/rofile)
+file(MAKE_DIRECTORY ${EDIT}/rofile)
+file(COPY_FILE ${DATA}/basic/input.ini ${EDIT}/rofile/server.ini)
+file(CHMOD ${EDIT}/rofile/server.ini PERMISSIONS OWNER_READ GROUP_READ WORLD_READ)
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --set maxplayers=16 ${EDIT}/rofile/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err STREQUAL
+   "brindle: cannot save ${EDIT}/rofile/server.ini: the file is read-only\n")
+  message(FATAL_ERROR "read-only file: exit ${rc}, stderr ${err}")
+endif()
+expect_same_bytes("read-only file" ${DATA}/basic/input.ini ${EDIT}/rofile/server.ini)
+file(GLOB left RELATIVE ${EDIT}/rofile ${EDIT}/rofile/*)
+if(NOT left STREQUAL "server.ini")
+  message(FATAL_ERROR "read-only file: the folder holds ${left}")
 endif()

@@ -241,7 +241,9 @@ void MainWindow::ParseINI(const std::string& fileName) {
 bool MainWindow::saveWith(int status, const std::string& error) {
     switch (static_cast<SaveStatus>(status)) {
     case SaveStatus::Saved:
-        debugLog("Saved " + ShownPath(m_ctx.document->path()) + ".");
+        // A warning from a save that stands: the backup that could not be updated.
+        debugLog("Saved " + ShownPath(m_ctx.document->path()) + "." +
+                 (error.empty() ? "" : " " + error + "."));
         return true;
     case SaveStatus::ChangedOnDisk: {
         const MessageAnswer answer = m_ctx.dialogs.messageBox(
@@ -253,6 +255,20 @@ bool MainWindow::saveWith(int status, const std::string& error) {
             return false;
         std::string again;
         return saveWith(static_cast<int>(m_ctx.document->save(again, true)), again);
+    }
+    case SaveStatus::ReadOnly: {
+        const MessageAnswer answer = m_ctx.dialogs.messageBox(
+            ShownPath(m_ctx.document->path()) +
+                " is read-only: it was not saved. Save your edits as another file?",
+            std::string(AppTitle), MessageIcon::Exclamation, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes)
+            return false;
+        // The values were already let through: only the new name is asked.
+        const std::string path = m_ctx.dialogs.saveFile(
+            "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", m_ctx.document->path());
+        std::string again;
+        return !path.empty() &&
+               saveWith(static_cast<int>(m_ctx.document->saveAs(path, again)), again);
     }
     case SaveStatus::Failed:
         break;

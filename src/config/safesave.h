@@ -1,10 +1,13 @@
 #pragma once
 
 // Writing a file so that no failure leaves it half written: a temporary file in the same
-// folder, flushed to disk, renamed over the file. The previous content is kept beside it as
-// FILE.bak, the file's permissions stay, and a file changed by someone else since it was read
-// is not overwritten unasked. A symbolic link is written through: its target gets the new
-// content (and the backup beside it) and the link stays a link.
+// folder, readable by its owner alone until it has the file's own permissions, flushed to disk,
+// renamed over the file. The previous content is kept beside it as FILE.bak, and a file changed
+// by someone else since it was read is not overwritten unasked. Owner, group, mode, ACL and
+// extended attributes stay; where a rename could not keep them (a saver who is not the owner,
+// a file with more than one hard link) the file is written in place after its backup. A file
+// its user may not write is refused as read-only. A symbolic link is written through: its
+// target gets the new content (and the backup beside it) and the link stays a link.
 
 #include <cstdint>
 #include <string>
@@ -36,16 +39,19 @@ enum class SaveStatus {
     Saved,
     ChangedOnDisk, // the file is not the one read: nothing written; ask, then save with force
     Failed,        // nothing changed on disk; `error` names the file and the reason
+    ReadOnly,      // the file is write-protected for this user: nothing written; offer Save As
 };
 
 struct SaveOptions {
     bool keepBackup = true;        // FILE.bak takes what the file held
     bool overwriteChanged = false; // the user agreed to replace a file changed on disk
+    std::string modeFrom;          // a new file takes this file's permissions (Save As)
 };
 
 // Saves `bytes` as `path`. With a known `asRead`, the file must still be that one (and must
 // exist); with an unknown one (Save As, a new output) the file may or may not exist. On
-// success `saved` is the new file's stamp, for the next save.
+// success `saved` is the new file's stamp, for the next save; `error` may then hold a warning
+// (a backup that could not be updated after the file itself was saved).
 SaveStatus SafeSave(const std::string& path, std::string_view bytes, const FileStamp& asRead,
                     std::string& error, FileStamp* saved = nullptr, SaveOptions options = {});
 

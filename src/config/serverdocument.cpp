@@ -451,6 +451,7 @@ SaveStatus ServerDocument::saveAs(const std::string& path, std::string& error) {
     SaveOptions options;
     options.keepBackup = false;
     options.overwriteChanged = true; // the user chose the file in the dialog
+    options.modeFrom = m_path;       // a copy is as private as the file it came from
     FileStamp saved;
     const SaveStatus status = SafeSave(path, m_ini.bytes(), FileStamp{}, error, &saved, options);
     if (status == SaveStatus::Saved) {

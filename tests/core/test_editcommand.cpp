@@ -15,6 +15,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -404,6 +406,64 @@ TEST_F(EditCommandTest, AnOutputThatIsTheFileItselfIsAnEditInPlaceWithItsBackup)
         EXPECT_EQ(ReadAll(folder / "server.ini.bak"), Original);
         EXPECT_TRUE(fs::is_symlink(folder / "link.ini"));
     }
+}
+
+TEST_F(EditCommandTest, AReadOnlyFileIsRefusedInOneLineAndNothingIsWritten) {
+    // No one may write it: refused for root as well.
+    fs::permissions(file, fs::perms(0444));
+    std::string errorLine;
+    EXPECT_EQ(RunSetCommand(file, {"maxplayers=16"}, std::nullopt, errorLine), 2);
+    EXPECT_EQ(errorLine, "cannot save " + file.string() + ": the file is read-only");
+    EXPECT_EQ(ReadAll(file), Original);
+    EXPECT_EQ(namesInFolder(), std::set<std::string>{"server.ini"});
+}
+
+TEST_F(EditCommandTest, AnOutputThatIsAHardLinkOfTheFileEditsTheOneFileInPlace) {
+    const fs::path out = folder / "other-name.ini";
+    fs::create_hard_link(file, out);
+    struct stat before;
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    std::string errorLine;
+    ASSERT_EQ(RunSetCommand(file, {"rconport=7"}, out.string(), errorLine), 0) << errorLine;
+    const std::string edited = Edited({{"RconPort = 2", "RconPort = 7"}});
+    EXPECT_EQ(ReadAll(file), edited);
+    EXPECT_EQ(ReadAll(out), edited);
+    struct stat after;
+    ASSERT_EQ(::stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadAll(folder / "server.ini.bak"), Original);
+}
+
+TEST_F(EditCommandTest, ANewOutputIsAsPrivateAsTheFile) {
+    const mode_t mask = ::umask(022);
+    fs::permissions(file, fs::perms(0600));
+    const fs::path out = folder / "copy.ini";
+    std::string errorLine;
+    EXPECT_EQ(RunSetCommand(file, {"maxplayers=16"}, out.string(), errorLine), 0) << errorLine;
+    ::umask(mask);
+    EXPECT_EQ(fs::status(out).permissions(), fs::perms(0600));
+    EXPECT_EQ(ReadAll(file), Original);
+}
+
+TEST_F(EditCommandTest, AnOutputLinkOfAnotherUserInASharedStickyFolderIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to plant a link as another user";
+    // A folder like /tmp, owned by root; the link is uid 4000's, aimed at this user's file.
+    const fs::path shared = folder / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    const fs::path victim = folder / "victim.ini";
+    WriteAll(victim, "mine\n");
+    const fs::path link = shared / "out.ini";
+    fs::create_symlink(victim, link);
+    ASSERT_EQ(::lchown(link.c_str(), 4000, 4000), 0);
+    std::string errorLine;
+    EXPECT_EQ(RunSetCommand(file, {"maxplayers=16"}, link.string(), errorLine), 2);
+    EXPECT_EQ(errorLine, "cannot save " + link.string() +
+                             ": it is a link owned by another user in a folder everyone may write");
+    EXPECT_EQ(ReadAll(victim), "mine\n");
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 } // namespace

@@ -136,6 +136,40 @@ class TestSaving : public QObject {
         QCOMPARE(ContentOf(f.path + ".bak"), theirs); // what was there is kept
     }
 
+    void aReadOnlyFileIsNotSavedOverAndSaveAsIsOffered() {
+        EditedFile f;
+        const QString path = QString::fromStdString(f.path);
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        // Declined: nothing written, the edits stay.
+        f.h.dialogs.messageAnswers = {MessageAnswer::No};
+        QVERIFY(!f.h.w().saveFile());
+        auto messages = f.h.dialogs.messages();
+        QCOMPARE(messages.size(), std::size_t(1));
+        QVERIFY2(messages[0].text.find("read-only") != std::string::npos &&
+                     messages[0].text.find("server.ini") != std::string::npos,
+                 messages[0].text.c_str());
+        QCOMPARE(int(messages[0].icon), int(MessageIcon::Exclamation));
+        QCOMPARE(ContentOf(f.path), Original);
+        QVERIFY(!QFileInfo::exists(path + ".bak"));
+        QVERIFY(f.h.w().isWindowModified());
+
+        // Accepted: the new name is asked for and the edits go there; the copy may be edited.
+        const std::string other = Std(QFileInfo(path).absolutePath() + "/copy.ini");
+        f.h.dialogs.messageAnswers = {MessageAnswer::Yes};
+        f.h.dialogs.saveFileAnswers.push_back(other);
+        QVERIFY(f.h.w().saveFile());
+        QCOMPARE(ContentOf(other), Edited);
+        QCOMPARE(ContentOf(f.path), Original);
+        QVERIFY(f.h.w().windowTitle().startsWith("copy.ini[*]"));
+        QVERIFY(!f.h.w().isWindowModified());
+        const QFile::Permissions copyMode = QFile::permissions(QString::fromStdString(other));
+        QCOMPARE(copyMode & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                             QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                             QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+
     void valuesThatFailTheirChecksAreListedBeforeSaving_data() {
         QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("saved");
