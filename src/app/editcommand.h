@@ -53,4 +53,9 @@ int RunSetCommand(const std::string& file, const std::vector<std::string>& sets,
 int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
                    const std::optional<std::string>& output, std::string& errorLine);
 
+// The steps applied in order to the file's bytes as --dump reads them, nothing written: the
+// bytes the edits leave in `bytes` and 0, or 2 with one line in `errorLine` as above.
+int EditedBytes(const std::string& file, const std::vector<EditStep>& steps, std::string& bytes,
+                std::string& errorLine);
+
 } // namespace brindle

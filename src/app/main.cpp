@@ -1,3 +1,4 @@
+#include "app/checkcommand.h"
 #include "app/dump.h"
 #include "app/editcommand.h"
 #include "app/heap.h"
@@ -32,8 +33,9 @@ namespace {
 // application.
 bool NeedsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* flag : {"--dump", "--set", "--add-class", "--add-vehicle", "--delete",
-                                 "--output", "--help", "-h", "--help-all", "--version", "-v"})
+        for (const char* flag :
+             {"--dump", "--check", "--set", "--add-class", "--add-vehicle", "--delete", "--output",
+              "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
         // An option's value may follow an "=" in the same argument.
@@ -52,6 +54,11 @@ void Describe(QCommandLineParser& parser) {
     parser.addOption({"game-dir", "Take DIR as the game folder instead of asking for it.", "DIR"});
     parser.addOption({"dump", "Read FILE.ini without a window and print what the read leaves "
                               "as one JSON object."});
+    parser.addOption({"check", "Without a window: tell what the server makes of FILE.ini, one "
+                               "finding a line (FILE:LINE: error: TEXT, or warning:, note:); with "
+                               "--set and the other edits, of the file as they leave it, writing "
+                               "nothing. Exit 0 when nothing stops the server, 1 when something "
+                               "does."});
     parser.addOption({"reveal-secrets", "With --dump: show passwords instead of ********."});
     parser.addOption(
         {"set",
@@ -170,24 +177,9 @@ int RunDump(const QCommandLineParser& parser) {
     return 0;
 }
 
-int RunEdit(const QCommandLineParser& parser) {
-    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
-        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
-                             "--reveal-secrets or --game-dir\n");
-        return 2;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
-        return 2;
-    }
-    const QStringList outputs = parser.values("output");
-    if (outputs.size() > 1) {
-        std::fprintf(stderr, "brindle: --output can be given once\n");
-        return 2;
-    }
-    // Values keep their bytes like paths; the core reads them as the file's text. The steps
-    // run in the order given, whichever option each is.
+// The edit steps of the command line, in the order given, whichever option each is.
+std::vector<brindle::EditStep> EditSteps(const QCommandLineParser& parser) {
+    // Values keep their bytes like paths; the core reads them as the file's text.
     const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
         {"set", brindle::EditStep::Kind::Set},
         {"add-class", brindle::EditStep::Kind::AddClass},
@@ -206,6 +198,53 @@ int RunEdit(const QCommandLineParser& parser) {
                 steps.push_back({kind, ArgumentPath(values[at])});
         }
     }
+    return steps;
+}
+
+int RunCheck(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir") ||
+        parser.isSet("output")) {
+        std::fprintf(stderr, "brindle: --check writes nothing and cannot go with --output, "
+                             "--dump, --reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --check needs exactly one FILE.ini\n");
+        return 2;
+    }
+    std::string report, errorLine;
+    const int code =
+        brindle::RunCheckCommand(ArgumentPath(files.front()), EditSteps(parser), report, errorLine);
+    if (code == 2) {
+        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+        return code;
+    }
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "brindle: cannot write the findings: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return code;
+}
+
+int RunEdit(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
+        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
+                             "--reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
+        return 2;
+    }
+    const QStringList outputs = parser.values("output");
+    if (outputs.size() > 1) {
+        std::fprintf(stderr, "brindle: --output can be given once\n");
+        return 2;
+    }
+    const std::vector<brindle::EditStep> steps = EditSteps(parser);
     std::optional<std::string> output;
     if (!outputs.isEmpty())
         output = ArgumentPath(outputs.front());
@@ -236,6 +275,8 @@ int main(int argc, char** argv) {
 #else
     parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
 #endif
+    if (parser.isSet("check"))
+        return RunCheck(parser);
     if (parser.isSet("set") || parser.isSet("add-class") || parser.isSet("add-vehicle") ||
         parser.isSet("delete") || parser.isSet("output"))
         return RunEdit(parser);
