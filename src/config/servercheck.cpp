@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -126,8 +127,47 @@ ParsedPiece ParsePiece(std::string_view text) {
     return piece;
 }
 
+// The keys the server knows, as an operator spells them: the ones it reads, then the ones it
+// never reads.
+constexpr int ReadKeyCount = 15;
+constexpr std::array<std::pair<std::string_view, std::string_view>, 24> KnownKeys = {{
+    {"ADMINPASSWORD", "AdminPassword"},
+    {"PLAYERPOS", "PlayerPos"},
+    {"CAMPOS", "CamPos"},
+    {"CAMLOOK", "CamLook"},
+    {"WORLDBOUNDS", "WorldBounds"},
+    {"MAXPLAYERS", "MaxPlayers"},
+    {"LISTENPORT", "ListenPort"},
+    {"RCONPORT", "RconPort"},
+    {"RCONMAXUSERS", "RconMaxUsers"},
+    {"NEEDPASSWORD", "NeedPassword"},
+    {"PASSWORD", "Password"},
+    {"SHOWONRADAR", "ShowOnRadar"},
+    {"FRIENDLYFIRE", "FriendlyFire"},
+    {"CLASS", "Class"},
+    {"VEHICLE", "Vehicle"},
+    {"TEAMS", "Teams"},
+    {"GAMEMODE", "GameMode"},
+    {"GAMEMODEVERSION", "GameModeVersion"},
+    {"REPORTTOMASTERSERVER", "ReportToMasterServer"},
+    {"REPORTIPADDRESS", "ReportIPAddress"},
+    {"GAMENAME", "GameName"},
+    {"HOSTNAME", "Hostname"},
+    {"SCRIPT", "SCRIPT"},
+    {"PLUGIN", "PLUGIN"},
+}};
+
+// The key's place in KnownKeys; -1 for a key the server does not know.
+int KnownKey(std::string_view upperKey) {
+    for (std::size_t i = 0; i < KnownKeys.size(); ++i)
+        if (KnownKeys[i].first == upperKey)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // An entry the server stores.
 struct ServerEntry {
+    int known = -1; // in KnownKeys
     std::string key;
     std::string value;
     int line = 1;        // the file's
@@ -175,7 +215,8 @@ Scanned ScanNumber(std::string_view text, std::size_t& at, bool whole) {
     std::size_t p = at;
     if (p < text.size() && (text[p] == '+' || text[p] == '-'))
         ++p;
-    if (!whole) {
+    if (!whole && p < text.size() &&
+        (text[p] == 'i' || text[p] == 'I' || text[p] == 'n' || text[p] == 'N')) {
         // inf, infinity and nan, as the C library reads them
         for (std::string_view word : {"infinity", "inf", "nan"}) {
             if (Lower(text.substr(p, word.size())) == word) {
@@ -209,8 +250,9 @@ Scanned ScanNumber(std::string_view text, std::size_t& at, bool whole) {
             p = e;
         }
     }
-    const std::string number(text.substr(at, p - at));
-    s.value = std::strtod(number.c_str(), nullptr);
+    // The grammar is checked above; from_chars takes no "+".
+    const char* from = text.data() + at + (text[at] == '+' ? 1 : 0);
+    std::from_chars(from, text.data() + p, s.value);
     s.ok = true;
     at = p;
     return s;
@@ -226,6 +268,7 @@ struct ScanResult {
 
 ScanResult Scan(std::string_view text, std::string_view format) {
     ScanResult r;
+    r.values.reserve(format.size());
     std::size_t at = 0;
     for (char kind : format) {
         const Scanned s = ScanNumber(text, at, kind == 'd');
@@ -286,12 +329,12 @@ class Checker {
         const std::size_t lines = m_lines.count() + 1;
         m_lineClass.assign(lines, -1);
         m_lineVehicle.assign(lines, -1);
-        m_lineKey.assign(lines, {});
+        m_lineKey.assign(lines, -1);
         const std::vector<DocumentEntry>& entries = m_doc.entries();
-        for (const DocumentEntry& e : entries) {
-            const auto line = static_cast<std::size_t>(m_lines.lineOf(e.keySpan.begin));
-            if (m_lineKey[line].empty())
-                m_lineKey[line] = e.key;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto line = static_cast<std::size_t>(m_lines.lineOf(entries[i].keySpan.begin));
+            if (m_lineKey[line] < 0)
+                m_lineKey[line] = static_cast<int>(i);
         }
         std::vector<std::string> classLines;
         for (std::size_t n = 0; n < m_doc.classCount(); ++n) {
@@ -321,11 +364,14 @@ class Checker {
         }
         if (const int n = m_lineVehicle[at]; n >= 0)
             return "vehicle" + FormatZeroHash(n + 1);
-        if (m_lineKey[at] == "class")
+        if (m_lineKey[at] < 0)
+            return {};
+        const std::string& key = m_doc.entries()[static_cast<std::size_t>(m_lineKey[at])].key;
+        if (key == "class")
             return "teams";
-        if (m_lineKey[at] == "vehicle")
+        if (key == "vehicle")
             return "cars";
-        return m_lineKey[at];
+        return key;
     }
 
     static std::string ServerSays(std::string_view what, int serverLine, int fileLine) {
@@ -507,7 +553,10 @@ class Checker {
     }
 
     void store(const ParsedPiece& parsed, int line, bool again, bool broken) {
-        m_entries.push_back({parsed.key, parsed.value, line, again, broken});
+        const int known = KnownKey(parsed.key);
+        m_entries.push_back({known, parsed.key, parsed.value, line, again, broken});
+        if (known >= 0 && m_first[static_cast<std::size_t>(known)] < 0)
+            m_first[static_cast<std::size_t>(known)] = static_cast<int>(m_entries.size() - 1);
         if (m_entries.size() == MostEntries + 1)
             m_overflowLine = line;
     }
@@ -515,50 +564,16 @@ class Checker {
     // --- what the server takes from the entries ---
 
     const ServerEntry* first(std::string_view key) const {
-        for (const ServerEntry& e : m_entries)
-            if (e.key == key)
-                return &e;
-        return nullptr;
+        const int known = KnownKey(key);
+        const int at = known < 0 ? -1 : m_first[static_cast<std::size_t>(known)];
+        return at < 0 ? nullptr : &m_entries[static_cast<std::size_t>(at)];
     }
 
     static std::string_view Spelling(std::string_view upperKey) {
-        static constexpr std::array<std::pair<std::string_view, std::string_view>, 24> names = {{
-            {"ADMINPASSWORD", "AdminPassword"},
-            {"PLAYERPOS", "PlayerPos"},
-            {"CAMPOS", "CamPos"},
-            {"CAMLOOK", "CamLook"},
-            {"WORLDBOUNDS", "WorldBounds"},
-            {"MAXPLAYERS", "MaxPlayers"},
-            {"LISTENPORT", "ListenPort"},
-            {"RCONPORT", "RconPort"},
-            {"RCONMAXUSERS", "RconMaxUsers"},
-            {"NEEDPASSWORD", "NeedPassword"},
-            {"PASSWORD", "Password"},
-            {"SHOWONRADAR", "ShowOnRadar"},
-            {"FRIENDLYFIRE", "FriendlyFire"},
-            {"CLASS", "Class"},
-            {"VEHICLE", "Vehicle"},
-            {"TEAMS", "Teams"},
-            {"GAMEMODE", "GameMode"},
-            {"GAMEMODEVERSION", "GameModeVersion"},
-            {"REPORTTOMASTERSERVER", "ReportToMasterServer"},
-            {"REPORTIPADDRESS", "ReportIPAddress"},
-            {"GAMENAME", "GameName"},
-            {"HOSTNAME", "Hostname"},
-            {"SCRIPT", "SCRIPT"},
-            {"PLUGIN", "PLUGIN"},
-        }};
-        for (const auto& [key, name] : names)
-            if (key == upperKey)
-                return name;
-        return {};
+        const int known = KnownKey(upperKey);
+        return known < 0 ? std::string_view() : KnownKeys[static_cast<std::size_t>(known)].second;
     }
-    static bool IsReadKey(std::string_view key) {
-        const std::string_view name = Spelling(key);
-        return !name.empty() && key != "TEAMS" && key != "GAMEMODE" && key != "GAMEMODEVERSION" &&
-               key != "REPORTTOMASTERSERVER" && key != "REPORTIPADDRESS" && key != "GAMENAME" &&
-               key != "HOSTNAME" && key != "SCRIPT" && key != "PLUGIN";
-    }
+    static bool IsReadKey(int known) { return known >= 0 && known < ReadKeyCount; }
     static bool IsSecret(std::string_view key) {
         return key == "PASSWORD" || key == "ADMINPASSWORD";
     }
@@ -584,14 +599,11 @@ class Checker {
     }
 
     void keysAndRepeats() {
-        std::vector<const ServerEntry*> seen;
         for (const ServerEntry& e : m_entries) {
             if (e.again)
                 continue;
-            const std::string_view name = Spelling(e.key);
-            if (e.key.starts_with(Bom)) {
-                const std::string_view rest = std::string_view(e.key).substr(Bom.size());
-                const std::string_view meant = Spelling(rest);
+            if (e.known < 0 && e.key.starts_with(Bom)) {
+                const std::string_view meant = Spelling(std::string_view(e.key).substr(Bom.size()));
                 add(e.line, CheckSeverity::Warning, "bom",
                     "The file starts with a UTF-8 byte order mark: the server reads it as part "
                     "of the key, so " +
@@ -601,16 +613,17 @@ class Checker {
                     Lower(meant));
                 continue;
             }
-            if (name.empty()) {
+            if (e.known < 0) {
                 add(e.line, CheckSeverity::Note, "key-unknown",
                     "The server does not know the key " + e.key + " and ignores the line.",
                     nodeOf(e.line));
                 continue;
             }
-            if (!IsReadKey(e.key)) {
+            const std::string name(KnownKeys[static_cast<std::size_t>(e.known)].second);
+            if (!IsReadKey(e.known)) {
                 const bool later = e.key == "HOSTNAME" || e.key == "SCRIPT" || e.key == "PLUGIN";
                 add(e.line, CheckSeverity::Note, "key-not-read",
-                    "The server never reads " + std::string(name) +
+                    "The server never reads " + name +
                         (later ? " (later server releases do)" : "") +
                         ": the line has no effect on the server.",
                     nodeOf(e.line));
@@ -618,18 +631,15 @@ class Checker {
             }
             if (e.key == "CLASS" || e.key == "VEHICLE")
                 continue;
-            const auto earlier = std::find_if(
-                seen.begin(), seen.end(), [&](const ServerEntry* s) { return s->key == e.key; });
-            if (earlier == seen.end()) {
-                seen.push_back(&e);
+            const ServerEntry& earlier =
+                m_entries[static_cast<std::size_t>(m_first[static_cast<std::size_t>(e.known)])];
+            if (&earlier == &e || earlier.value == e.value)
                 continue;
-            }
-            if ((*earlier)->value == e.value)
-                continue;
-            std::string held = IsSecret(e.key) ? std::string() : " (\"" + (*earlier)->value + "\")";
+            const std::string held =
+                IsSecret(e.key) ? std::string() : " (\"" + earlier.value + "\")";
             add(e.line, CheckSeverity::Warning, "key-repeated",
-                "The server takes the first " + std::string(name) + ", on line " +
-                    std::to_string((*earlier)->line) + held +
+                "The server takes the first " + name + ", on line " + std::to_string(earlier.line) +
+                    held +
                     ", and ignores this one, which Brindle shows and edits. Delete one of the "
                     "two.",
                 nodeOf(e.line));
@@ -891,6 +901,14 @@ class Checker {
 
     void vehicleLine(const ServerEntry& e) {
         const ScanResult scan = Scan(e.value, "dffffdd");
+        if (!scan.values.empty() && (scan.values[0] < 0 || scan.values[0] > 255)) {
+            const auto kept =
+                static_cast<std::uint8_t>(static_cast<std::int64_t>(scan.values[0]) & 0xFF);
+            add(e.line, CheckSeverity::Warning, "vehicle-model-wraps",
+                "The server keeps the low 8 bits of the model " + Number(scan.values[0]) +
+                    " and reads " + std::to_string(kept) + ". Write a model from 130 to 236.",
+                nodeOf(e.line));
+        }
         if (scan.values.size() < 7) {
             const std::string word = WordAt(e.value, scan.stop);
             add(e.line, CheckSeverity::Warning, "vehicle-line-short",
@@ -918,9 +936,14 @@ class Checker {
     IniDocument m_doc;
     std::vector<int> m_lineClass;
     std::vector<int> m_lineVehicle;
-    std::vector<std::string> m_lineKey;
+    std::vector<int> m_lineKey; // Brindle's entry on each line, -1 for none
     std::vector<std::string> m_classKeys;
     std::vector<ServerEntry> m_entries;
+    std::array<int, KnownKeys.size()> m_first = [] {
+        std::array<int, KnownKeys.size()> none{};
+        none.fill(-1);
+        return none;
+    }();
     std::optional<int> m_overflowLine;
     std::optional<Bounds> m_bounds;
     std::vector<CheckFinding> m_findings;
