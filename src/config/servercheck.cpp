@@ -78,6 +78,7 @@ struct ParsedPiece {
     Kind kind = Kind::Skipped;
     std::string key; // upper-cased
     std::string value;
+    std::size_t keyEnd = 0;   // past the key as written
     std::size_t afterKey = 0; // where "=" was looked for
 };
 
@@ -99,6 +100,7 @@ ParsedPiece ParsePiece(std::string_view text) {
     if (at == keyStart)
         return piece; // a line starting with "="
     piece.key = Upper(text.substr(keyStart, at - keyStart));
+    piece.keyEnd = at;
     while (at < text.size() && IsBlank(text[at]))
         ++at;
     piece.afterKey = at;
@@ -541,7 +543,7 @@ class Checker {
             (comment == std::string_view::npos || equals < comment)) {
             add(line, CheckSeverity::Error, "blank-in-key",
                 says + ": the key ends at the first blank, and \"" +
-                    std::string(text.substr(start, at - start)) +
+                    std::string(text.substr(start, parsed.keyEnd - start)) +
                     "\" is not followed by \"=\". Write the key without blanks.",
                 nodeOf(line));
             return;

@@ -306,6 +306,8 @@ TEST(ServerCheck, MessagesQuoteTheServerWithItsOwnLineCount) {
               std::string::npos)
         << blank->message;
     EXPECT_NE(blank->message.find("its line 8"), std::string::npos) << blank->message;
+    EXPECT_NE(blank->message.find("\"Max\" is not followed by \"=\""), std::string::npos)
+        << blank->message;
     const CheckFinding* cut = Find(findings, "line-too-long");
     ASSERT_NE(cut, nullptr);
     EXPECT_NE(cut->message.find("\"Parse error on line 7. No value for config entry.\""),
