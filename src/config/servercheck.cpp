@@ -295,6 +295,14 @@ std::string WordAt(std::string_view text, std::size_t at) {
     return std::string(text.substr(at, end - at));
 }
 
+// The low 8 bits the server keeps of a whole number read into a byte (what scanf leaves for a
+// number past every integer is its own matter: 0 here).
+int LowByte(double value) {
+    if (!(value > -9e18 && value < 9e18))
+        return 0;
+    return static_cast<int>(static_cast<std::int64_t>(value) & 0xFF);
+}
+
 std::string Number(double value) {
     return FormatFloat(static_cast<float>(value));
 }
@@ -322,6 +330,11 @@ class Checker {
   private:
     void add(int line, CheckSeverity severity, std::string code, std::string message,
              std::string node) {
+        // A value quoted from the file may hold a lone CR or other control bytes; a message
+        // stays one line.
+        for (char& c : message)
+            if (static_cast<unsigned char>(c) < 0x20)
+                c = c == '\t' ? ' ' : '?';
         m_findings.push_back(
             {line, severity, std::move(code), std::move(message), std::move(node)});
     }
@@ -880,7 +893,7 @@ class Checker {
             const double v = scan.values[i];
             if (v >= -1 && v <= 255)
                 continue;
-            const auto kept = static_cast<std::uint8_t>(static_cast<std::int64_t>(v) & 0xFF);
+            const auto kept = LowByte(v);
             add(e.line, CheckSeverity::Warning, "class-number-wraps",
                 "The server keeps the low 8 bits of the " + std::string(names[i]) + " " +
                     Number(v) + " and reads " + std::to_string(kept) +
@@ -904,8 +917,7 @@ class Checker {
     void vehicleLine(const ServerEntry& e) {
         const ScanResult scan = Scan(e.value, "dffffdd");
         if (!scan.values.empty() && (scan.values[0] < 0 || scan.values[0] > 255)) {
-            const auto kept =
-                static_cast<std::uint8_t>(static_cast<std::int64_t>(scan.values[0]) & 0xFF);
+            const auto kept = LowByte(scan.values[0]);
             add(e.line, CheckSeverity::Warning, "vehicle-model-wraps",
                 "The server keeps the low 8 bits of the model " + Number(scan.values[0]) +
                     " and reads " + std::to_string(kept) + ". Write a model from 130 to 236.",

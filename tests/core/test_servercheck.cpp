@@ -52,10 +52,12 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 std::vector<Seen> Findings(const std::string& text) {
     std::vector<Seen> seen;
-    for (const CheckFinding& f : CheckServerIni(text))
-        seen.emplace_back(f.line, SeverityName(f.severity), f.code);
-    std::sort(seen.begin(), seen.end());
-    return seen;
+    // A value quoted from the file keeps the message on one line, a lone CR in it or not.
+    const std::string unruly =
+        Ini("Max Players = 2\r\nShowOnRadar = on\rTRUE\r\n" + std::string(300, 'x'));
+    ASSERT_NE(Find(CheckServerIni(unruly), "yes-no-not-true"), nullptr);
+    for (const CheckFinding& f : CheckServerIni(unruly))
+        EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;
 }
 
 std::vector<Seen> Sorted(std::vector<Seen> seen) {
