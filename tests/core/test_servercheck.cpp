@@ -52,12 +52,10 @@ std::string Replace(std::string text, const std::string& what, const std::string
 
 std::vector<Seen> Findings(const std::string& text) {
     std::vector<Seen> seen;
-    // A value quoted from the file keeps the message on one line, a lone CR in it or not.
-    const std::string unruly =
-        Ini("Max Players = 2\r\nShowOnRadar = on\rTRUE\r\n" + std::string(300, 'x'));
-    ASSERT_NE(Find(CheckServerIni(unruly), "yes-no-not-true"), nullptr);
-    for (const CheckFinding& f : CheckServerIni(unruly))
-        EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;
+    for (const CheckFinding& f : CheckServerIni(text))
+        seen.emplace_back(f.line, SeverityName(f.severity), f.code);
+    std::sort(seen.begin(), seen.end());
+    return seen;
 }
 
 std::vector<Seen> Sorted(std::vector<Seen> seen) {
@@ -419,7 +417,11 @@ TEST(ServerCheck, CheckFormatIsTheCompilers) {
     EXPECT_FALSE(HasError(findings));
     EXPECT_TRUE(HasError(CheckServerIni("")));
     EXPECT_STREQ(SeverityName(CheckSeverity::Note), "note");
-    for (const CheckFinding& f : CheckServerIni(Ini("Max Players = 2\r\n" + std::string(300, 'x'))))
+    // A value quoted from the file keeps the message on one line, a lone CR in it or not.
+    const std::string unruly =
+        Ini("Max Players = 2\r\nShowOnRadar = on\rTRUE\r\n" + std::string(300, 'x'));
+    ASSERT_NE(Find(CheckServerIni(unruly), "yes-no-not-true"), nullptr);
+    for (const CheckFinding& f : CheckServerIni(unruly))
         EXPECT_EQ(f.message.find_first_of("\r\n"), std::string::npos) << f.message;
 }
 
