@@ -424,7 +424,7 @@ expect_same_bytes("--check refused" ${DATA}/basic/input.ini ${CHECK}/server.ini)
 # (the file's GameName is quoted, and stays so).
 string(REPEAT "x" 250 long)
 expect_refused("a line the server would cut"
-  "cannot apply --set gamename=${long}: the line would be 265 characters long with its line end: the server reads a line of 256 characters or more in pieces, and the rest as a line of its own"
+  "cannot apply --set gamename=${long}: the line would be 256 characters or longer with its line end: the server reads 255 of them as a line and the rest as a line of its own"
   --set "gamename=${long}" ${FILE})
 expect_refused("a value of blanks only"
   "cannot apply --set gamename=   : a value of blanks only in quotes: the server stores it empty and reads memory before it"

@@ -1044,9 +1044,8 @@ std::optional<std::string> ServerProblemOfEdit(const IniDocument& before, const 
     bool noData = false;
     for (std::string_view line : is) {
         if (ServerSplitsLine(line) && line.size() > longestWas)
-            return "the line would be " + std::to_string(line.size()) +
-                   " characters long with its line end: the server reads a line of 256 "
-                   "characters or more in pieces, and the rest as a line of its own";
+            return "the line would be 256 characters or longer with its line end: the server "
+                   "reads 255 of them as a line and the rest as a line of its own";
         const ParsedPiece::Kind kind = ServerReads(line);
         blanksIs += kind == ParsedPiece::Kind::BlankValue ? 1 : 0;
         noData = noData || kind == ParsedPiece::Kind::NoData;
