@@ -42,7 +42,7 @@ execute_process(COMMAND ${BRINDLE} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0 OR NOT out MATCHES "server INI of a Torvane server" OR out MATCHES "Vice City")
   message(FATAL_ERROR "--help: exit ${rc}, output ${out}")
 endif()
-foreach(option "--set <KEY=VALUE>" "--add-class <LINE>" "--add-vehicle <LINE>"
+foreach(option "--check" "--set <KEY=VALUE>" "--add-class <LINE>" "--add-vehicle <LINE>"
                "--delete <class.N|vehicle.N>" "vehicle.N.FIELD")
   string(FIND "${out}" "${option}" at)
   if(at EQUAL -1)

@@ -36,6 +36,6 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host);
 
 // The tree key of each class line's node as a read places it ("class3b"), in the order of
 // `classes` (every class value, in file order); empty for a line the tree shows no node for.
-std::vector<std::string> ClassNodeKeys(const std::vector<std::string>& classes);
+std::vector<std::string> ClassNodeKeys(std::vector<std::string> classes);
 
 } // namespace brindle

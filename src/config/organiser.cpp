@@ -139,16 +139,17 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     host.debugLog("This parsing method is complete. Goodbye.");
 }
 
-std::vector<std::string> ClassNodeKeys(const std::vector<std::string>& classes) {
+std::vector<std::string> ClassNodeKeys(std::vector<std::string> classes) {
+    const std::size_t count = classes.size();
     ServerModel model;
-    model.Classes = classes;
+    model.Classes = std::move(classes);
     RecordingHost quiet;
     // The same placement and team count as FinishParse, and the keys AddClassNodes gives.
     const std::vector<std::string> teamFields = PlaceClasses(model, quiet);
     const std::size_t distinct =
         std::max<std::size_t>(Split(UniqueJoin(teamFields), "|").size(), 1);
     model.General.NumberOfTeams = std::to_string(static_cast<long>(distinct) - 2);
-    std::vector<std::string> keys(classes.size());
+    std::vector<std::string> keys(count);
     const int last = LastTeamIndex(model.General);
     for (int t = 0; t <= last; ++t) {
         int row = 0;

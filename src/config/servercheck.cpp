@@ -62,14 +62,20 @@ class LineIndex {
                 m_starts.push_back(i + 1);
         }
     }
+    // Mostly asked in file order: a walk on from the last answer, else a search.
     int lineOf(std::size_t offset) const {
-        const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), offset);
-        return static_cast<int>(after - m_starts.begin());
+        if (m_hint >= m_starts.size() || m_starts[m_hint] > offset)
+            m_hint = static_cast<std::size_t>(
+                std::upper_bound(m_starts.begin(), m_starts.end(), offset) - m_starts.begin() - 1);
+        while (m_hint + 1 < m_starts.size() && m_starts[m_hint + 1] <= offset)
+            ++m_hint;
+        return static_cast<int>(m_hint + 1);
     }
     std::size_t count() const { return m_starts.size(); }
 
   private:
     std::vector<std::size_t> m_starts;
+    mutable std::size_t m_hint = 0;
 };
 
 // One piece as the server's line reader takes it apart.
@@ -358,7 +364,7 @@ class Checker {
                 m_lines.lineOf(entries[m_doc.classEntry(n)].keySpan.begin));
             m_lineClass[line] = static_cast<int>(n);
         }
-        m_classKeys = ClassNodeKeys(classLines);
+        m_classKeys = ClassNodeKeys(std::move(classLines));
         for (std::size_t n = 0; n < m_doc.vehicleCount(); ++n) {
             const auto line = static_cast<std::size_t>(
                 m_lines.lineOf(entries[m_doc.vehicleEntry(n)].keySpan.begin));
@@ -399,8 +405,9 @@ class Checker {
 
     void lineEnds() {
         const bool anyLf = m_bytes.find('\n') != std::string_view::npos;
-        for (std::size_t i = 0; i + 1 < m_bytes.size(); ++i) {
-            if (m_bytes[i] != '\r' || m_bytes[i + 1] == '\n')
+        for (std::size_t i = m_bytes.find('\r');
+             i != std::string_view::npos && i + 1 < m_bytes.size(); i = m_bytes.find('\r', i + 1)) {
+            if (m_bytes[i + 1] == '\n')
                 continue;
             const int line = m_lines.lineOf(i);
             if (!anyLf) {
@@ -424,6 +431,7 @@ class Checker {
     // bytes, up to and with its LF, and when the file ends in a LF (or a full piece) the last
     // read fails and leaves the buffer as it was, so the last piece is taken again.
     void readPieces() {
+        m_entries.reserve(m_lines.count() + 1);
         std::size_t at = 0;
         int serverLine = 0;
         bool continuation = false;
@@ -457,11 +465,11 @@ class Checker {
     void takePiece(std::string_view piece, std::size_t begin, int serverLine, bool continuation,
                    bool again) {
         const int line = m_lines.lineOf(begin);
-        const ParsedPiece parsed = ParsePiece(piece);
+        ParsedPiece parsed = ParsePiece(piece);
         using Kind = ParsedPiece::Kind;
         if (again) {
             if (parsed.kind == Kind::Entry)
-                store(parsed, line, true, continuation);
+                store(std::move(parsed), line, true, continuation);
             return; // the first read of it said what is wrong with it
         }
         if (continuation) {
@@ -481,14 +489,14 @@ class Checker {
             tooLong(line, fails ? CheckSeverity::Error : CheckSeverity::Warning,
                     std::move(message));
             if (parsed.kind == Kind::Entry)
-                store(parsed, line, false, true);
+                store(std::move(parsed), line, false, true);
             return;
         }
         switch (parsed.kind) {
         case Kind::Skipped:
             return;
         case Kind::Entry:
-            store(parsed, line, false, false);
+            store(std::move(parsed), line, false, false);
             return;
         case Kind::NoValue:
             noValue(piece, parsed, begin, line, serverLine);
@@ -567,9 +575,10 @@ class Checker {
             nodeOf(line));
     }
 
-    void store(const ParsedPiece& parsed, int line, bool again, bool broken) {
+    void store(ParsedPiece&& parsed, int line, bool again, bool broken) {
         const int known = KnownKey(parsed.key);
-        m_entries.push_back({known, parsed.key, parsed.value, line, again, broken});
+        m_entries.push_back(
+            {known, std::move(parsed.key), std::move(parsed.value), line, again, broken});
         if (known >= 0 && m_first[static_cast<std::size_t>(known)] < 0)
             m_first[static_cast<std::size_t>(known)] = static_cast<int>(m_entries.size() - 1);
         if (m_entries.size() == MostEntries + 1)
