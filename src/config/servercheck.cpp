@@ -7,8 +7,6 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace brindle {
@@ -178,9 +176,8 @@ struct ServerEntry {
     int known = -1; // in KnownKeys
     std::string key;
     std::string value;
-    int line = 1;        // the file's
-    bool again = false;  // the last piece read a second time
-    bool broken = false; // the rest of a line the server cut
+    int line = 1;       // the file's
+    bool again = false; // the last piece read a second time
 };
 
 // --- number reading as C does it -------------------------------------------------------------
@@ -469,7 +466,7 @@ class Checker {
         using Kind = ParsedPiece::Kind;
         if (again) {
             if (parsed.kind == Kind::Entry)
-                store(std::move(parsed), line, true, continuation);
+                store(std::move(parsed), line, true);
             return; // the first read of it said what is wrong with it
         }
         if (continuation) {
@@ -489,14 +486,14 @@ class Checker {
             tooLong(line, fails ? CheckSeverity::Error : CheckSeverity::Warning,
                     std::move(message));
             if (parsed.kind == Kind::Entry)
-                store(std::move(parsed), line, false, true);
+                store(std::move(parsed), line, false);
             return;
         }
         switch (parsed.kind) {
         case Kind::Skipped:
             return;
         case Kind::Entry:
-            store(std::move(parsed), line, false, false);
+            store(std::move(parsed), line, false);
             return;
         case Kind::NoValue:
             noValue(piece, parsed, begin, line, serverLine);
@@ -575,10 +572,9 @@ class Checker {
             nodeOf(line));
     }
 
-    void store(ParsedPiece&& parsed, int line, bool again, bool broken) {
+    void store(ParsedPiece&& parsed, int line, bool again) {
         const int known = KnownKey(parsed.key);
-        m_entries.push_back(
-            {known, std::move(parsed.key), std::move(parsed.value), line, again, broken});
+        m_entries.push_back({known, std::move(parsed.key), std::move(parsed.value), line, again});
         if (known >= 0 && m_first[static_cast<std::size_t>(known)] < 0)
             m_first[static_cast<std::size_t>(known)] = static_cast<int>(m_entries.size() - 1);
         if (m_entries.size() == MostEntries + 1)
@@ -843,8 +839,8 @@ class Checker {
                         "cars");
                 if (vehicles == LoopingVehicles)
                     add(e.line, CheckSeverity::Error, "vehicles-loop",
-                        "With 255 vehicles or more the server's start-up never ends: it counts "
-                        "them in a byte. Delete vehicles down to 199.",
+                        "With 255 vehicles or more the server's start-up loops forever. Delete "
+                        "vehicles down to 199.",
                         "cars");
                 if (!e.again)
                     vehicleLine(e);
