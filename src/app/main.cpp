@@ -33,11 +33,12 @@ namespace {
 // application.
 bool NeedsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        for (const char* flag :
-             {"--dump", "--check", "--set", "--add-class", "--add-vehicle", "--delete", "--output",
-              "--help", "-h", "--help-all", "--version", "-v"})
+        for (const char* flag : {"--dump", "--set", "--add-class", "--add-vehicle", "--delete",
+                                 "--output", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
+        if (std::strcmp(argv[i], "--check") == 0)
+            return true;
         // An option's value may follow an "=" in the same argument.
         for (const char* prefix :
              {"--set=", "--add-class=", "--add-vehicle=", "--delete=", "--output="})
@@ -177,7 +178,54 @@ int RunDump(const QCommandLineParser& parser) {
     return 0;
 }
 
-// The edit steps of the command line, in the order given, whichever option each is.
+int RunEdit(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
+        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
+                             "--reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
+        return 2;
+    }
+    const QStringList outputs = parser.values("output");
+    if (outputs.size() > 1) {
+        std::fprintf(stderr, "brindle: --output can be given once\n");
+        return 2;
+    }
+    // Values keep their bytes like paths; the core reads them as the file's text. The steps
+    // run in the order given, whichever option each is.
+    const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
+        {"set", brindle::EditStep::Kind::Set},
+        {"add-class", brindle::EditStep::Kind::AddClass},
+        {"add-vehicle", brindle::EditStep::Kind::AddVehicle},
+        {"delete", brindle::EditStep::Kind::Delete},
+    };
+    std::vector<brindle::EditStep> steps;
+    std::map<QString, qsizetype> taken;
+    for (const QString& name : parser.optionNames()) {
+        for (const auto& [option, kind] : kinds) {
+            if (name != QLatin1String(option))
+                continue;
+            const QStringList values = parser.values(name);
+            const qsizetype at = taken[name]++;
+            if (at < values.size())
+                steps.push_back({kind, ArgumentPath(values[at])});
+        }
+    }
+    std::optional<std::string> output;
+    if (!outputs.isEmpty())
+        output = ArgumentPath(outputs.front());
+    std::string errorLine;
+    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output, errorLine);
+    if (code != 0)
+        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+    return code;
+}
+
+// The edit steps of the command line in the order given, whichever option each is, as
+// RunEdit collects them.
 std::vector<brindle::EditStep> EditSteps(const QCommandLineParser& parser) {
     // Values keep their bytes like paths; the core reads them as the file's text.
     const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
@@ -225,33 +273,6 @@ int RunCheck(const QCommandLineParser& parser) {
         std::fprintf(stderr, "brindle: cannot write the findings: %s\n", std::strerror(errno));
         return 2;
     }
-    return code;
-}
-
-int RunEdit(const QCommandLineParser& parser) {
-    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
-        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
-                             "--reveal-secrets or --game-dir\n");
-        return 2;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
-        return 2;
-    }
-    const QStringList outputs = parser.values("output");
-    if (outputs.size() > 1) {
-        std::fprintf(stderr, "brindle: --output can be given once\n");
-        return 2;
-    }
-    const std::vector<brindle::EditStep> steps = EditSteps(parser);
-    std::optional<std::string> output;
-    if (!outputs.isEmpty())
-        output = ArgumentPath(outputs.front());
-    std::string errorLine;
-    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output, errorLine);
-    if (code != 0)
-        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
     return code;
 }
 
