@@ -5,6 +5,7 @@
 #include "app/dump.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
+#include "config/servercheck.h"
 #include "config/servermodel.h"
 #include "config/treebuild.h"
 
@@ -56,6 +57,23 @@ void BM_SplitLargest(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_SplitLargest)->Unit(benchmark::kMillisecond);
+
+// What the server makes of the largest INI: the check a window runs after every keystroke.
+void BM_CheckLargest(benchmark::State& state) {
+    const std::string& text = Text();
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        const std::vector<brindle::CheckFinding> found = brindle::CheckServerIni(text);
+        findings = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    // Too many entries, classes and vehicles at least: a check that found nothing did not run.
+    if (findings < 3)
+        state.SkipWithError("the check missed the largest INI's problems");
+    state.counters["findings"] = static_cast<double>(findings);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CheckLargest)->Unit(benchmark::kMillisecond);
 
 // What `brindle --dump` does between start-up and exit: the file read from disk, the read,
 // the JSON. Here it runs warm; the whole process is compared with --version by the script.

@@ -177,6 +177,7 @@ report() { # LABEL FIGURE BUDGET SHOWN_FIGURE SHOWN_BUDGET
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b > 0) printf "%.2f", a / b }'; }
 
 reader_ms=$(median_ms "$work/reader.json" BM_ParseLargest || true)
+check_ms=$(median_ms "$work/reader.json" BM_CheckLargest || true)
 window_ms=$(median_ms "$work/window.json" BM_WindowParseLargest/manual_time || true)
 log_ms=$(median_ms "$work/window.json" BM_DebugLogAppend10k/manual_time || true)
 # The slowest zoom is the figure for "a repaint at any zoom".
@@ -217,6 +218,8 @@ report "8 the same, drawing a box over the markers" "$box_ms" 2 \
   "${box_ms:+$box_ms ms}" "<= 2 ms"
 report "9 map zoom step, picture drawn anew" "$zoom_ms" 16 \
   "${zoom_ms:+$zoom_ms ms}" "<= 16 ms"
+report "10 the server's check of the largest INI" "$check_ms" 2 \
+  "${check_ms:+$check_ms ms}" "<= 2 ms"
 # Every timing here is wall-clock: other work on the machine inflates it.
 load=$(cut -d' ' -f1 /proc/loadavg)
 if awk -v l="$load" -v n="$(nproc)" 'BEGIN { exit !(l > n / 2) }'; then

@@ -3,9 +3,11 @@
 #include "config/inidocument.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
+#include "config/servercheck.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     IniDocument document{std::string(bytes)};
     if (document.bytes() != bytes)
         std::abort();
+
+    // The server's check: every finding on a line of the file, each message one line.
+    const std::size_t lines =
+        1 + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) +
+        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\r'));
+    for (const CheckFinding& finding : CheckServerIni(bytes))
+        if (finding.line < 1 || static_cast<std::size_t>(finding.line) > lines ||
+            finding.code.empty() || finding.message.find_first_of("\r\n") != std::string::npos)
+            std::abort();
 
     RecordingHost host;
     std::string txtData;

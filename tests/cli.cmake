@@ -42,7 +42,7 @@ execute_process(COMMAND ${BRINDLE} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out
 if(NOT rc EQUAL 0 OR NOT out MATCHES "server INI of a Torvane server" OR out MATCHES "Vice City")
   message(FATAL_ERROR "--help: exit ${rc}, output ${out}")
 endif()
-foreach(option "--set <KEY=VALUE>" "--add-class <LINE>" "--add-vehicle <LINE>"
+foreach(option "--check" "--set <KEY=VALUE>" "--add-class <LINE>" "--add-vehicle <LINE>"
                "--delete <class.N|vehicle.N>" "vehicle.N.FIELD")
   string(FIND "${out}" "${option}" at)
   if(at EQUAL -1)
@@ -461,3 +461,90 @@ file(GLOB left RELATIVE ${EDIT}/rofile ${EDIT}/rofile/*)
 if(NOT left STREQUAL "server.ini")
   message(FATAL_ERROR "read-only file: the folder holds ${left}")
 endif()
+
+# ---- --check: one finding a line as compilers print them; 0 unless the server will not start ----
+file(GLOB inputs ${DATA}/*/input.ini)
+foreach(input ${inputs})
+  get_filename_component(folder ${input} DIRECTORY)
+  execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --check input.ini WORKING_DIRECTORY ${folder}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(READ ${folder}/checks.txt want)
+  if(NOT out STREQUAL want OR NOT err STREQUAL "")
+    message(FATAL_ERROR "--check ${input}: stdout\n${out}\nwanted\n${want}\nstderr ${err}")
+  endif()
+  set(want_rc 0)
+  if(want MATCHES ": error: ")
+    set(want_rc 1)
+  endif()
+  if(NOT rc EQUAL want_rc)
+    message(FATAL_ERROR "--check ${input}: expected exit ${want_rc}, got ${rc}")
+  endif()
+endforeach()
+
+set(CHECK ${WORK}/check)
+file(REMOVE_RECURSE ${CHECK})
+file(MAKE_DIRECTORY ${CHECK})
+file(COPY_FILE ${DATA}/basic/input.ini ${CHECK}/server.ini)
+# Every line is FILE:LINE: SEVERITY: TEXT with the file as given.
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --check ${CHECK}/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR out STREQUAL "")
+  message(FATAL_ERROR "--check of a file that starts: exit ${rc}, stdout ${out}, stderr ${err}")
+endif()
+string(REGEX REPLACE "\n$" "" lines "${out}")
+string(REPLACE "\n" ";" lines "${lines}")
+foreach(line ${lines})
+  if(NOT line MATCHES "^${CHECK}/server.ini:[0-9]+: (error|warning|note): [^ ]")
+    message(FATAL_ERROR "--check: a line not in the compilers' form: ${line}")
+  endif()
+endforeach()
+
+# With edits the file as they leave it is checked, and nothing is written.
+execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --check --set maxplayers=40
+          --set AdminPassword=invalid --delete vehicle.2 ${CHECK}/server.ini
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "--check with edits: expected exit 1, got ${rc}: ${err}")
+endif()
+foreach(want "server.ini:2: warning: The server takes at most 32 players"
+             "server.ini:6: error: The server refuses to start with the AdminPassword \"invalid\"")
+  string(FIND "${out}" "${want}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "--check with edits: no \"${want}\" in\n${out}")
+  endif()
+endforeach()
+if(out MATCHES "145.5")
+  message(FATAL_ERROR "--check with edits: the deleted vehicle is still checked:\n${out}")
+endif()
+expect_same_bytes("--check with edits" ${DATA}/basic/input.ini ${CHECK}/server.ini)
+file(GLOB left RELATIVE ${CHECK} ${CHECK}/*)
+if(NOT left STREQUAL "server.ini")
+  message(FATAL_ERROR "--check with edits: the folder holds ${left}")
+endif()
+
+# Exit 2 with one line: a file that cannot be read, a refused edit, --output, two files.
+foreach(case "missing|cannot read ${CHECK}/missing.ini: No such file or directory|${CHECK}/missing.ini"
+             "a refused edit|cannot apply --set nosuchkey=1: unknown key \"nosuchkey\": a general key (such as MaxPlayers) or class.N.FIELD|--set;nosuchkey=1;${CHECK}/server.ini"
+             "with --output|--check writes nothing and cannot go with --output, --dump, --reveal-secrets or --game-dir|--output;${CHECK}/out.ini;${CHECK}/server.ini"
+             "two files|--check needs exactly one FILE.ini|${CHECK}/server.ini;${CHECK}/server.ini")
+  string(REPLACE "|" ";" fields "${case}")
+  list(GET fields 0 name)
+  list(GET fields 1 line)
+  list(SUBLIST fields 2 -1 args)
+  execute_process(COMMAND ${NO_DISPLAY} ${BRINDLE} --check ${args}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2 OR NOT out STREQUAL "" OR NOT err STREQUAL "brindle: ${line}\n")
+    message(FATAL_ERROR "--check, ${name}: exit ${rc}, stdout ${out}, stderr ${err}")
+  endif()
+endforeach()
+expect_same_bytes("--check refused" ${DATA}/basic/input.ini ${CHECK}/server.ini)
+
+# Brindle's own edits give the server no new problem: a line cut in two, a value of blanks
+# (the file's GameName is quoted, and stays so).
+string(REPEAT "x" 250 long)
+expect_refused("a line the server would cut"
+  "cannot apply --set gamename=${long}: the line would be 256 characters or longer with its line end: the server reads 255 of them as a line and the rest as a line of its own"
+  --set "gamename=${long}" ${FILE})
+expect_refused("a value of blanks only"
+  "cannot apply --set gamename=   : a value of blanks only in quotes: the server stores it empty and reads memory before it"
+  --set "gamename=   " ${FILE})

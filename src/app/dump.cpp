@@ -3,6 +3,7 @@
 #include "config/inireader.h"
 #include "config/pathtext.h"
 #include "config/recordinghost.h"
+#include "config/servercheck.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
@@ -176,28 +177,11 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options) {
     return result;
 }
 
-DumpResult DumpIni(const std::string& path, const DumpOptions& options, const DumpSink& sink) {
-    DumpResult result;
-    std::string bytes, reason;
-    if (!ReadWholeFile(path, bytes, reason)) {
-        result.error = path + ": " + reason;
-        return result;
-    }
+namespace {
 
-    ServerModel model;
-    model.ClassField = InitClassFields();
-    model.TeamColours = InitTeamColours();
-    ConfigTree tree;
-    SetupTreeView(tree);
-    RecordingHost host;
-    host.time = options.timeOfDay;
-    ParseINIText(path, bytes, model, tree, host);
+// One writer a member of the dump (or a few members that belong together), in the dump's order.
 
-    JsonWriter w(sink);
-    w.open('{');
-    w.key("file");
-    w.utf8Value(FileNameForShow(tree.node(1).text)); // a name, not INI text
-
+void WriteGeneral(JsonWriter& w, const ServerModel& model, const DumpOptions& options) {
     w.lineBreak();
     w.key("general");
     w.open('{');
@@ -209,21 +193,26 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         w.value(secret ? Secret(*fields[i], options) : *fields[i]);
     }
     w.close('}');
+}
 
-    auto list = [&w](const char* name, const std::vector<std::string>& items) {
-        w.lineBreak();
-        w.key(name);
-        w.open('[');
-        for (const std::string& item : items)
-            w.value(item);
-        w.close(']');
-    };
-    list("classes", model.Classes);
-    list("vehicles", model.Vehicles);
+void WriteList(JsonWriter& w, const char* name, const std::vector<std::string>& items) {
+    w.lineBreak();
+    w.key(name);
+    w.open('[');
+    for (const std::string& item : items)
+        w.value(item);
+    w.close(']');
+}
+
+void WriteLines(JsonWriter& w, const ServerModel& model) {
+    WriteList(w, "classes", model.Classes);
+    WriteList(w, "vehicles", model.Vehicles);
     w.lineBreak();
     w.key("vehicleCount");
     w.number(model.VehicleCount);
+}
 
+void WriteClassSlots(JsonWriter& w, const ServerModel& model) {
     w.lineBreak();
     w.key("classSlots");
     w.open('[');
@@ -244,10 +233,11 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
             w.close('}');
         }
     w.close(']');
+    WriteList(w, "teamBuffers",
+              std::vector<std::string>(model.TeamBuffers.begin(), model.TeamBuffers.end()));
+}
 
-    list("teamBuffers",
-         std::vector<std::string>(model.TeamBuffers.begin(), model.TeamBuffers.end()));
-
+void WriteTree(JsonWriter& w, const ConfigTree& tree) {
     w.lineBreak();
     w.key("tree");
     w.open('[');
@@ -268,7 +258,9 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         w.close('}');
     }
     w.close(']');
+}
 
+void WritePanels(JsonWriter& w, const RecordingHost& host, const DumpOptions& options) {
     w.lineBreak();
     w.key("panels");
     w.open('{');
@@ -285,7 +277,9 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         }
     }
     w.close('}');
+}
 
+void WriteMessages(JsonWriter& w, const RecordingHost& host) {
     w.lineBreak();
     w.key("messages");
     w.open('[');
@@ -301,10 +295,10 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         w.close('}');
     }
     w.close(']');
+}
 
-    list("log", host.log);
-
-    // The map window after the read: every worldbounds value placed in turn.
+// The map window after the read: every worldbounds value placed in turn.
+void WriteMap(JsonWriter& w, const RecordingHost& host) {
     NoGameLink noGame;
     BoundsEditor map(noGame);
     std::string why;
@@ -338,6 +332,63 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     text("UpperY", FormatFloat(map.UpperY));
     text("LowerY", FormatFloat(map.LowerY));
     w.close('}');
+}
+
+// What the server makes of the file, as --check prints it.
+void WriteChecks(JsonWriter& w, std::string_view bytes) {
+    w.lineBreak();
+    w.key("checks");
+    w.open('[');
+    for (const CheckFinding& f : CheckServerIni(bytes)) {
+        w.lineBreak();
+        w.open('{');
+        w.key("line");
+        w.number(f.line);
+        w.key("severity");
+        w.value(SeverityName(f.severity));
+        w.key("code");
+        w.value(f.code);
+        w.key("message");
+        w.value(f.message);
+        w.key("node");
+        w.value(f.node);
+        w.close('}');
+    }
+    w.close(']');
+}
+
+} // namespace
+
+DumpResult DumpIni(const std::string& path, const DumpOptions& options, const DumpSink& sink) {
+    DumpResult result;
+    std::string bytes, reason;
+    if (!ReadWholeFile(path, bytes, reason)) {
+        result.error = path + ": " + reason;
+        return result;
+    }
+
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    model.TeamColours = InitTeamColours();
+    ConfigTree tree;
+    SetupTreeView(tree);
+    RecordingHost host;
+    host.time = options.timeOfDay;
+    ParseINIText(path, bytes, model, tree, host);
+
+    JsonWriter w(sink);
+    w.open('{');
+    w.key("file");
+    w.utf8Value(FileNameForShow(tree.node(1).text)); // a name, not INI text
+    WriteGeneral(w, model, options);
+    WriteLines(w, model);
+    WriteClassSlots(w, model);
+    WriteTree(w, tree);
+    WritePanels(w, host, options);
+    WriteMessages(w, host);
+    WriteList(w, "log", host.log);
+    WriteMap(w, host);
+    WriteChecks(w, bytes);
     w.close('}');
     w.lineBreak();
 

@@ -4,6 +4,7 @@
 #include "config/pathtext.h"
 #include "config/safesave.h"
 #include "config/serverdocument.h"
+#include "config/textfile.h"
 #include "tree/generalchecks.h"
 
 #include <array>
@@ -374,6 +375,34 @@ int RunEditCommand(const std::string& file, const std::vector<EditStep>& steps,
         return 2;
     } catch (const std::bad_alloc&) {
         errorLine = "cannot edit " + file + ": out of memory";
+        return 2;
+    }
+}
+
+int EditedBytes(const std::string& file, const std::vector<EditStep>& steps, std::string& bytes,
+                std::string& errorLine) {
+    try {
+        std::string reason;
+        if (!ReadWholeFile(file, bytes, reason)) {
+            errorLine = "cannot read " + file + ": " + reason;
+            return 2;
+        }
+        if (steps.empty())
+            return 0;
+        ServerDocument document;
+        document.open(file, std::move(bytes), FileStamp{});
+        // What the window's checks say of a value is the checker's to tell, not a refusal.
+        std::vector<std::string> failedChecks;
+        for (const EditStep& step : steps) {
+            if (!ApplyStep(step, document, reason, failedChecks)) {
+                errorLine = "cannot apply " + Shown(step) + ": " + reason;
+                return 2;
+            }
+        }
+        bytes = document.ini().bytes();
+        return 0;
+    } catch (const std::bad_alloc&) {
+        errorLine = "cannot check " + file + ": out of memory";
         return 2;
     }
 }

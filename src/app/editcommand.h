@@ -66,4 +66,9 @@ bool IsSecretArgument(std::string_view argument);
 // (C0, DEL and C1) as \r \n \t \x1b or \u009b, bytes that are no UTF-8 as \xNN; the rest as it is.
 std::string TerminalSafe(std::string_view text);
 
+// The steps applied in order to the file's bytes as --dump reads them, nothing written: the
+// bytes the edits leave in `bytes` and 0, or 2 with one line in `errorLine` as above.
+int EditedBytes(const std::string& file, const std::vector<EditStep>& steps, std::string& bytes,
+                std::string& errorLine);
+
 } // namespace brindle

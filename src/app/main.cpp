@@ -1,3 +1,4 @@
+#include "app/checkcommand.h"
 #include "app/dump.h"
 #include "app/editcommand.h"
 #include "app/heap.h"
@@ -37,6 +38,8 @@ bool NeedsNoWindow(int argc, char** argv) {
               "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
+        if (std::strcmp(argv[i], "--check") == 0)
+            return true;
         // An option's value may follow an "=" in the same argument.
         for (const char* prefix :
              {"--set=", "--add-class=", "--add-vehicle=", "--delete=", "--output="})
@@ -53,6 +56,11 @@ void Describe(QCommandLineParser& parser) {
     parser.addOption({"game-dir", "Take DIR as the game folder instead of asking for it.", "DIR"});
     parser.addOption({"dump", "Read FILE.ini without a window and print what the read leaves "
                               "as one JSON object."});
+    parser.addOption({"check", "Without a window: tell what the server makes of FILE.ini, one "
+                               "finding a line (FILE:LINE: error: TEXT, or warning:, note:); with "
+                               "--set and the other edits, of the file as they leave it, writing "
+                               "nothing. Exit 0 when nothing stops the server, 1 when something "
+                               "does."});
     parser.addOption({"reveal-secrets", "With --dump: show passwords instead of ********."});
     parser.addOption(
         {"set",
@@ -231,6 +239,58 @@ int RunEdit(const QCommandLineParser& parser) {
     return code;
 }
 
+// The edit steps of the command line in the order given, whichever option each is, as
+// RunEdit collects them.
+std::vector<brindle::EditStep> EditSteps(const QCommandLineParser& parser) {
+    // Values keep their bytes like paths; the core reads them as the file's text.
+    const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
+        {"set", brindle::EditStep::Kind::Set},
+        {"add-class", brindle::EditStep::Kind::AddClass},
+        {"add-vehicle", brindle::EditStep::Kind::AddVehicle},
+        {"delete", brindle::EditStep::Kind::Delete},
+    };
+    std::vector<brindle::EditStep> steps;
+    std::map<QString, qsizetype> taken;
+    for (const QString& name : parser.optionNames()) {
+        for (const auto& [option, kind] : kinds) {
+            if (name != QLatin1String(option))
+                continue;
+            const QStringList values = parser.values(name);
+            const qsizetype at = taken[name]++;
+            if (at < values.size())
+                steps.push_back({kind, ArgumentPath(values[at])});
+        }
+    }
+    return steps;
+}
+
+int RunCheck(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir") ||
+        parser.isSet("output")) {
+        std::fprintf(stderr, "brindle: --check writes nothing and cannot go with --output, "
+                             "--dump, --reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --check needs exactly one FILE.ini\n");
+        return 2;
+    }
+    std::string report, errorLine;
+    const int code =
+        brindle::RunCheckCommand(ArgumentPath(files.front()), EditSteps(parser), report, errorLine);
+    if (code == 2) {
+        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+        return code;
+    }
+    if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "brindle: cannot write the findings: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return code;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +321,8 @@ int main(int argc, char** argv) {
         }
     }
     parser.process(arguments);
+    if (parser.isSet("check"))
+        return RunCheck(parser);
     if (parser.isSet("set") || parser.isSet("add-class") || parser.isSet("add-vehicle") ||
         parser.isSet("delete") || parser.isSet("output") || parser.isSet("force"))
         return RunEdit(parser);

@@ -34,4 +34,8 @@ void ParseINIText(const std::string& fileName, std::string_view fileBytes, Serve
 
 void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host);
 
+// The tree key of each class line's node as a read places it ("class3b"), in the order of
+// `classes` (every class value, in file order); empty for a line the tree shows no node for.
+std::vector<std::string> ClassNodeKeys(std::vector<std::string> classes);
+
 } // namespace brindle

@@ -1,5 +1,6 @@
 #include "config/generalcontrols.h"
 #include "config/inireader.h"
+#include "config/recordinghost.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 
@@ -136,6 +137,34 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     ShowGeneral(host, "rconport", g.RconPort);
     ShowGeneral(host, "rconmaxusers", g.RconMaxUsers);
     host.debugLog("This parsing method is complete. Goodbye.");
+}
+
+std::vector<std::string> ClassNodeKeys(std::vector<std::string> classes) {
+    const std::size_t count = classes.size();
+    ServerModel model;
+    model.Classes = std::move(classes);
+    RecordingHost quiet;
+    // The same placement and team count as FinishParse, and the keys AddClassNodes gives.
+    const std::vector<std::string> teamFields = PlaceClasses(model, quiet);
+    const std::size_t distinct =
+        std::max<std::size_t>(Split(UniqueJoin(teamFields), "|").size(), 1);
+    model.General.NumberOfTeams = std::to_string(static_cast<long>(distinct) - 2);
+    std::vector<std::string> keys(count);
+    const int last = LastTeamIndex(model.General);
+    for (int t = 0; t <= last; ++t) {
+        int row = 0;
+        for (int s = 0; s < SlotsPerTeam; ++s) {
+            const auto team = static_cast<std::size_t>(t);
+            const auto slot = static_cast<std::size_t>(s);
+            if (model.ClassSlots[team][slot].empty())
+                continue;
+            if (const std::int32_t source = model.ClassSource[team][slot]; source >= 0)
+                keys[static_cast<std::size_t>(source)] =
+                    "class" + std::to_string(row) + IndexToLetter(t);
+            ++row;
+        }
+    }
+    return keys;
 }
 
 } // namespace brindle

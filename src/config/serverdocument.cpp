@@ -1,5 +1,6 @@
 #include "config/serverdocument.h"
 
+#include "config/servercheck.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
 
@@ -103,6 +104,8 @@ bool ServerDocument::push(EditCommand command, std::string* error) {
             *error = "no file is open";
         return false;
     }
+    if (!guardServer(command.edit, error))
+        return false;
     const DocumentChange change = changeOf(command);
     if (!m_history.push(m_ini, std::move(command))) {
         if (error)
@@ -111,6 +114,13 @@ bool ServerDocument::push(EditCommand command, std::string* error) {
     }
     tell(change);
     return true;
+}
+
+bool ServerDocument::guardServer(const ByteEdit& edit, std::string* error) const {
+    const std::optional<std::string> problem = ServerProblemOfEdit(m_ini, edit);
+    if (problem && error)
+        *error = *problem;
+    return !problem;
 }
 
 bool ServerDocument::setGeneral(std::string_view key, std::string_view value,

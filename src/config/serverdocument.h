@@ -122,6 +122,8 @@ class ServerDocument {
 
   private:
     bool push(EditCommand command, std::string* error);
+    // Brindle's own edits never give the server a problem the file did not have.
+    bool guardServer(const ByteEdit& edit, std::string* error) const;
     void tell(const DocumentChange& change);
     void tellStep(const EditCommand* step, bool undone);
     static DocumentChange changeOf(const EditCommand& step, bool undone = false);

@@ -458,6 +458,30 @@ class TestGeneralEdits : public QObject {
         QCOMPARE(StepsToUndo(h), 1);
     }
 
+    // Typing never gives the server a problem: a line it would cut, a value of blanks only.
+    void anEditTheServerWouldNotTakeIsNotWrittenAndToldOnce() {
+        Harness h;
+        Open(h, Ini);
+        GeneralPanel& g = h.w().generalPanel();
+        Retype(g.txtServerName, QString(245, 'x'));
+        QCOMPARE(g.txtServerName->text(), QString(245, 'x')); // left as typed
+        // GameName = "..." and its CR LF: 240 x make 255 characters, the most read whole.
+        QVERIFY2(Bytes(h).contains("GameName = \"" + QByteArray(240, 'x') + "\"\r\n"),
+                 Bytes(h).constData());
+        QString log = QString::fromLatin1(QByteArray::fromStdString(h.log()));
+        QCOMPARE(log.count("Server name is not written to the file: the line would be 256 "
+                           "characters or longer"),
+                 1);
+
+        Retype(g.txtServerName, "  ");
+        QVERIFY(Bytes(h).contains("GameName = \"" + QByteArray(240, 'x') + "\"\r\n"));
+        log = QString::fromLatin1(QByteArray::fromStdString(h.log()));
+        QVERIFY2(log.contains("Server name is not written to the file: a value of blanks only"),
+                 qPrintable(log));
+        Type(g.txtServerName, "a");
+        QVERIFY2(Bytes(h).contains("GameName = \"  a\"\r\n"), Bytes(h).constData());
+    }
+
     void aRowWithAGapIsNotWrittenUntilItIsFilledAgain() {
         Harness h;
         Open(h, Ini);
