@@ -5,6 +5,7 @@
 #include "config/pathtext.h"
 #include "map/qtgamelinkhost.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
 #ifdef _WIN32
@@ -103,6 +104,29 @@ QStringList ArgumentsKeepingBytes(int argc, char** argv) {
         arguments << argument;
     }
     return arguments;
+}
+#endif
+
+#ifdef _WIN32
+// Qt answers --help, --version and a wrong option in a message box unless it sees a console
+// window or handles its parent passed on; output led elsewhere (Wine's, a pipe) gets the same
+// lines as on Linux. Empty when the program goes on.
+std::optional<int> AnswerOnConsole(QCommandLineParser& parser, const QCoreApplication& app) {
+    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s: %s\n", name.constData(), qPrintable(parser.errorText()));
+        return 1;
+    }
+    if (parser.isSet("version")) {
+        std::printf("%s %s\n", name.constData(),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 #endif
 
@@ -219,6 +243,7 @@ int RunEdit(const QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char** argv) {
+    [[maybe_unused]] const bool console = brindle::ConnectToConsole();
     brindle::KeepLargeBlocksMapped();
     std::unique_ptr<QCoreApplication> app;
     if (NeedsNoWindow(argc, argv))
@@ -232,7 +257,10 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     Describe(parser);
 #ifdef _WIN32
-    parser.process(*app);
+    if (!console)
+        parser.process(*app);
+    else if (const std::optional<int> answered = AnswerOnConsole(parser, *app))
+        return *answered;
 #else
     parser.process(ArgumentsKeepingBytes(argc, argv)); // after Qt took its own options out
 #endif
