@@ -58,7 +58,7 @@ source scripts/setup.sh
 # shellcheck disable=SC2034 # read by brindle_install_missing
 BRINDLE_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libx11-dev dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
-    wine wine64 xvfb xauth xdotool imagemagick fonts-liberation openbox)
+    wine wine64 fonts-wine xvfb xauth xdotool imagemagick librsvg2-bin fonts-liberation)
 brindle_install_missing
 
 # --- Qt's source -------------------------------------------------------------------------
@@ -144,7 +144,9 @@ done
 stage "brindle build"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# -O2 as the Linux build has: at -O3 GCC 12 warns of an overlap inside std::string that
+# cannot happen (-Wrestrict), and warnings are errors.
+cmake -S . -B "$WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
     "-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN" "-DCMAKE_FIND_ROOT_PATH=$QT_PREFIX" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBRINDLE_WITH_TESTS=OFF -DBRINDLE_WITH_BENCH=OFF -DBRINDLE_WERROR=ON \

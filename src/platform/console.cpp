@@ -4,6 +4,8 @@
 #include "platform/win32text.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 namespace brindle {
@@ -18,19 +20,26 @@ bool Leads(DWORD which) {
            GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
+// The bytes as written: no "\r" before each "\n", so a dump is the same file as on Linux.
+void WriteBytes() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
+
 } // namespace
 
 bool ConnectToConsole() {
     const bool out = Leads(STD_OUTPUT_HANDLE);
     const bool err = Leads(STD_ERROR_HANDLE);
-    if (out && err)
-        return true;
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    if ((out && err) || !AttachConsole(ATTACH_PARENT_PROCESS)) {
+        WriteBytes();
         return out || err;
+    }
     if (!out)
         std::freopen("CONOUT$", "w", stdout);
     if (!err)
         std::freopen("CONOUT$", "w", stderr);
+    WriteBytes();
     return true;
 }
 #else
