@@ -51,7 +51,8 @@ start_xvfb() {
     local size=$1 n
     for n in $(seq 151 199); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$OUT/xvfb-$size.log" 2>&1 &
+        # -noreset: the root window's properties outlive the client that set them.
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$OUT/xvfb-$size.log" 2>&1 &
         XVFB_PID=$!
         for _ in $(seq 100); do
             kill -0 "$XVFB_PID" 2>/dev/null || break
@@ -82,11 +83,17 @@ start_xvfb 1280x1024 || fail "no X server could be started"
 # No Mono or Gecko: nothing here needs them, and their installers would wait for a click.
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot --init >"$OUT/wineboot.log" 2>&1 ||
     fail "wineboot --init failed (see $OUT/wineboot.log)"
-# Windows draws its own window frames, and a Windows machine has Arial: Wine draws frames
-# when the X11 driver does not hand windows to a window manager, and Liberation stands in
-# for the fonts it lacks.
+# Windows draws its own window frames, has Arial and smooths text with ClearType: Wine draws
+# frames when the X11 driver does not hand windows to a window manager, Liberation stands in
+# for the fonts it lacks, and ClearType is set as Windows sets it (without it the one-pixel
+# stem of an 8-point "I" falls between pixels and is not drawn).
 cat >"$OUT/settings.reg" <<'EOF'
 REGEDIT4
+
+[HKEY_CURRENT_USER\Control Panel\Desktop]
+"FontSmoothing"="2"
+"FontSmoothingType"=dword:00000002
+"FontSmoothingGamma"=dword:00000578
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
 "Managed"="N"
@@ -98,6 +105,9 @@ REGEDIT4
 EOF
 wine regedit /S "$(winepath -w "$OUT/settings.reg")" >>"$OUT/wineboot.log" 2>&1 ||
     fail "the prefix's settings could not be written"
+# Windows has Marlett (the caption buttons) and Tahoma in its font folder; Wine's own copies.
+cp /usr/share/wine/fonts/marlett.ttf /usr/share/wine/fonts/tahoma*.ttf \
+    "$PREFIX/drive_c/windows/Fonts/" || fail "Wine's fonts are missing (fonts-wine)"
 
 CHECK="unpack"
 mkdir "$OUT/unpacked"
@@ -155,6 +165,15 @@ for input in tests/data/*/input.ini; do
 done
 echo "--dump: $dumps of $(find tests/data -name input.ini | wc -l) dumps the same as Linux's"
 
+# A path in a message reads as Windows writes paths; the system's reason is its own.
+CHECK="paths in messages"
+(cd "$OUT/dump/basic" && run missing-linux "$LINUX" --dump sub/none.ini &&
+    run missing-windows wine "$APP/brindle.exe" --dump sub/none.ini)
+cmp -s "$OUT/dump/basic/missing-linux.rc" "$OUT/dump/basic/missing-windows.rc" &&
+    grep -qF 'cannot read sub\none.ini: ' "$OUT/dump/basic/missing-windows.err" ||
+    differs "a missing file: '$(cat "$OUT/dump/basic/missing-windows.err")' (exit $(cat "$OUT/dump/basic/missing-windows.rc")), Linux '$(cat "$OUT/dump/basic/missing-linux.err")'"
+echo "a missing file: $(cat "$OUT/dump/basic/missing-windows.err")"
+
 # Each edit once in place (the safe save and its .bak) and once into another file; the Linux
 # and the Windows side each work on their own copy.
 CHECK="--set and --output"
@@ -170,7 +189,7 @@ edit_case() {
     (cd "$OUT/edit/$label/linux" && run result "$LINUX" "$@" input.ini)
     (cd "$OUT/edit/$label/windows" && run result wine "$APP/brindle.exe" "$@" input.ini)
     local file same=1
-    for file in result.rc input.ini input.ini.bak out.ini; do
+    for file in result.rc input.ini input.ini.bak out.ini gap-é.ini; do
         [ -e "$OUT/edit/$label/linux/$file" ] || [ -e "$OUT/edit/$label/windows/$file" ] || continue
         cmp -s "$OUT/edit/$label/linux/$file" "$OUT/edit/$label/windows/$file" || {
             same=0
@@ -188,9 +207,14 @@ for input in tests/data/basic/input.ini tests/data/lf-endings/input.ini \
     edit_case "$case-output" "$input" "${steps[@]}" --output out.ini
 done
 edit_case "refused" tests/data/basic/input.ini --set NoSuchKey=1
+# A name and a value beyond ASCII: the value keeps its bytes, the name is the same file.
+edit_case "non-ascii" tests/data/basic/input.ini --set "GameName=\"Café\"" --output "gap-é.ini"
+[ -f "$OUT/edit/non-ascii/windows/gap-é.ini" ] || differs "no file gap-é.ini was written"
 echo "--set/--output: $edits edits wrote the same bytes as Linux's"
 
-# The windows: both on screen, inside it, the map beside the main window where there is room.
+# The windows: both on screen, inside the work area, the map beside the main window where
+# there is room. A panel is the part of the screen the work area leaves out, as Windows' task
+# bar is: Wine takes the work area from the root window's _NET_WORKAREA.
 CHECK="windows"
 mkdir -p "$OUT/window/game"
 echo stand-in >"$OUT/window/game/gta-vc.exe"
@@ -200,15 +224,24 @@ geometry() {
     xdotool getwindowgeometry --shell "$1" |
         awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print x, y, w, h}'
 }
+# window_check SIZE DPI NAME [WORK_X WORK_Y WORK_WIDTH WORK_HEIGHT]
 window_check() {
-    local size=$1 dpi=$2 percent=$3
+    local size=$1 dpi=$2 label=$3
+    local sw=${size%x*} sh=${size#*x}
+    local ax=${4:-0} ay=${5:-0} aw=${6:-$sw} ah=${7:-$sh}
     stop_wine
     stop_xvfb
     start_xvfb "$size" || fail "no X server could be started"
+    if [ $# -gt 3 ]; then
+        xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&
+            xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$ax, $ay, $aw, $ah" ||
+            fail "the work area could not be set"
+    fi
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
         >>"$OUT/window/reg.log" 2>&1 || fail "LogPixels could not be set"
     (cd "$OUT/window" && exec wine "$APP/brindle.exe" --game-dir game input.ini \
-        >"$OUT/window/run-$percent.log" 2>&1) &
+        >"$OUT/window/run-$label.log" 2>&1) &
+    disown # ended with the prefix's Wine server, not reported as killed
     local main="" map="" _
     for _ in $(seq 60); do
         main=$(xdotool search --onlyvisible --name "^input\.ini" 2>/dev/null | head -n1)
@@ -217,32 +250,35 @@ window_check() {
         sleep 0.5
     done
     [ -n "$main" ] && [ -n "$map" ] ||
-        fail "at $percent %: the main window or the World Boundaries window did not show (see $OUT/window/run-$percent.log)"
+        fail "$label: the main window or the World Boundaries window did not show (see $OUT/window/run-$label.log)"
     sleep 2 # the map is placed a turn after the main window is drawn
-    local sw=${size%x*} sh=${size#*x}
+    local mx my mw mh px py pw ph
     read -r mx my mw mh < <(geometry "$main")
     read -r px py pw ph < <(geometry "$map")
-    echo "at $percent % on $size: main window $mw x $mh at ($mx, $my), World Boundaries $pw x $ph at ($px, $py)"
+    echo "$label: on $size, work area $aw x $ah at ($ax, $ay): main window $mw x $mh at ($mx, $my), World Boundaries $pw x $ph at ($px, $py)"
     # Windows 10 and later draw no resize border left, right and below a window: Qt places
     # by the frame that shows, and so does the program. Wine draws that border, 4 pixels at
-    # 100 %, so it may lie past the screen's edge by as much.
+    # 100 %, so it may lie past the work area's edge by as much.
     local border=$((4 * dpi / 96)) name x y w h
     for name in main map; do
         if [ $name = main ]; then x=$mx y=$my w=$mw h=$mh; else x=$px y=$py w=$pw h=$ph; fi
-        [ $((x + border)) -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w - border)) -le "$sw" ] &&
-            [ $((y + h - border)) -le "$sh" ] ||
-            differs "at $percent %: the $name window leaves the screen"
+        [ $((x + border)) -ge "$ax" ] && [ "$y" -ge "$ay" ] &&
+            [ $((x + w - border)) -le $((ax + aw)) ] && [ $((y + h - border)) -le $((ay + ah)) ] ||
+            differs "$label: the $name window leaves the work area"
     done
-    if [ $((mw + pw)) -le "$sw" ] &&
-        ! [ $((mx + mw)) -le "$px" ] && ! [ $((px + pw)) -le "$mx" ]; then
-        differs "at $percent %: there is room beside the main window, yet the map is not beside it"
+    if [ $((mw + pw - 2 * border)) -le "$aw" ] &&
+        ! [ $((mx + mw - border)) -le $((px + border)) ] &&
+        ! [ $((px + pw - border)) -le $((mx + border)) ]; then
+        differs "$label: there is room beside the main window, yet the map is not beside it"
     fi
-    import -window root "$OUT/window-$percent.png"
-    echo "screenshot: $OUT/window-$percent.png"
+    import -window root "$OUT/window-$label.png"
+    echo "screenshot: $OUT/window-$label.png"
     stop_wine
 }
 window_check 1280x1024 96 100
+window_check 1280x760 96 100-panel-above 0 40 1280 720
 window_check 1920x1080 144 150
+window_check 1920x1200 144 150-panel-below 0 0 1920 1140
 
 CHECK="done"
 if [ "$failures" -gt 0 ]; then
