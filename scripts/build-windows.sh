@@ -58,7 +58,7 @@ source scripts/setup.sh
 # shellcheck disable=SC2034 # read by brindle_install_missing
 BRINDLE_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
     libx11-dev dpkg-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip unzip
-    wine wine64 fonts-wine xvfb xauth xdotool imagemagick librsvg2-bin fonts-liberation)
+    wine wine64 fonts-wine xvfb xauth xdotool imagemagick librsvg2-bin fonts-liberation x11-utils)
 brindle_install_missing
 
 # --- Qt's source -------------------------------------------------------------------------
@@ -89,7 +89,8 @@ if [ ! -f "$QT_SRC/.brindle-unpacked" ]; then
     apt-get "${apt_private[@]}" update -qq
     rm -rf "$SRC"
     mkdir -p "$SRC"
-    (cd "$SRC" && apt-get "${apt_private[@]}" source -qq "qt6-base=$QT_PACKAGE_VERSION")
+    (cd "$SRC" && apt-get "${apt_private[@]}" source -qq "qt6-base=$QT_PACKAGE_VERSION") \
+        >"$CACHE/qt-source.log" 2>&1 || { cat "$CACHE/qt-source.log"; exit 1; }
     [ -f "$QT_SRC/configure" ] || { echo "no Qt source in $QT_SRC" >&2; exit 1; }
     touch "$QT_SRC/.brindle-unpacked"
 fi

@@ -134,6 +134,16 @@ for exe in brindle brindle-cli; do
 done
 echo "--version: $(cat "$OUT/version-brindle.out")"
 
+# Started from a console: cmd.exe on Wine's console, which a terminal gives it. The console
+# draws with escape sequences (a blank may come as a cursor move), so the text is compared
+# without them and without blanks.
+CHECK="--version from a console"
+(cd "$APP" && script -qec "wine cmd /c brindle.exe --version" "$OUT/console.txt" \
+    >/dev/null 2>&1 </dev/null)
+sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' "$OUT/console.txt" | tr -d ' \r' |
+    grep -qxF "$(tr -d ' ' <"$OUT/version-linux.out")" ||
+    differs "brindle.exe --version printed nothing on the console it was started from"
+
 CHECK="--help and a wrong option"
 run "$OUT/help" wine "$APP/brindle.exe" --help
 [ "$(cat "$OUT/help.rc")" = 0 ] && grep -q -- "--dump" "$OUT/help.out" ||
@@ -163,6 +173,11 @@ for input in tests/data/*/input.ini; do
         differs "$case: $(cmp <(untimed "$work/linux.out") <(untimed "$work/windows.out") 2>&1 | head -n1) (exit $(cat "$work/windows.rc"), Linux $(cat "$work/linux.rc"))"
     fi
 done
+# The console twin gives the same dump.
+(cd "$OUT/dump/basic" && run cli wine "$APP/brindle-cli.exe" --dump input.ini)
+cmp -s "$OUT/dump/basic/linux.rc" "$OUT/dump/basic/cli.rc" &&
+    cmp -s <(untimed "$OUT/dump/basic/linux.out") <(untimed "$OUT/dump/basic/cli.out") ||
+    differs "brindle-cli.exe --dump differs from the Linux build's"
 echo "--dump: $dumps of $(find tests/data -name input.ini | wc -l) dumps the same as Linux's"
 
 # A path in a message reads as Windows writes paths; the system's reason is its own.
@@ -189,7 +204,7 @@ edit_case() {
     (cd "$OUT/edit/$label/linux" && run result "$LINUX" "$@" input.ini)
     (cd "$OUT/edit/$label/windows" && run result wine "$APP/brindle.exe" "$@" input.ini)
     local file same=1
-    for file in result.rc input.ini input.ini.bak out.ini gap-é.ini; do
+    for file in result.rc result.err input.ini input.ini.bak out.ini gap-é.ini; do
         [ -e "$OUT/edit/$label/linux/$file" ] || [ -e "$OUT/edit/$label/windows/$file" ] || continue
         cmp -s "$OUT/edit/$label/linux/$file" "$OUT/edit/$label/windows/$file" || {
             same=0
