@@ -134,6 +134,34 @@ for exe in brindle brindle-cli; do
 done
 echo "--version: $(cat "$OUT/version-brindle.out")"
 
+# The program's resources: the icon (types 3 and 14) and the version (16), read from the
+# file's resource directory; the version's text is the Linux build's.
+CHECK="icon and version resource"
+resources() {
+    python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+pe = struct.unpack_from("<I", data, 0x3C)[0]
+sections, optional = struct.unpack_from("<H", data, pe + 6)[0], struct.unpack_from("<H", data, pe + 20)[0]
+table = pe + 24 + optional
+for i in range(sections):
+    name, _, address, _, offset = struct.unpack_from("<8sIIII", data, table + 40 * i)
+    if name.rstrip(b"\0") == b".rsrc":
+        named, ids = struct.unpack_from("<HH", data, offset + 12)
+        for e in range(named + ids):
+            kind = struct.unpack_from("<I", data, offset + 16 + 8 * e)[0]
+            if not kind & 0x80000000:
+                print(kind)
+PY
+}
+for exe in brindle brindle-cli; do
+    kinds=$(resources "$APP/$exe.exe" | sort -n | tr '\n' ' ')
+    [ "$kinds" = "3 14 16 " ] || differs "$exe.exe has the resources '$kinds', not an icon and a version"
+    strings -el "$APP/$exe.exe" | grep -qxF "$(sed 's/^brindle //' "$OUT/version-linux.out")" ||
+        differs "$exe.exe's version resource does not name the version"
+done
+echo "resources of brindle.exe: $(resources "$APP/brindle.exe" | tr '\n' ' ')(icon, icon group, version)"
+
 # Started from a console: cmd.exe on Wine's console, which a terminal gives it. The console
 # draws with escape sequences (a blank may come as a cursor move), so the text is compared
 # without them and without blanks.
