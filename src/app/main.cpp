@@ -6,6 +6,7 @@
 #include "config/pathtext.h"
 #include "map/qtgamelinkhost.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/qtdialogs.h"
 #include "platform/qtext.h"
 #ifdef _WIN32
@@ -122,6 +123,29 @@ QStringList ArgumentsKeepingBytes(int argc, char** argv) {
         arguments << argument;
     }
     return arguments;
+}
+#endif
+
+#ifdef _WIN32
+// Qt answers --help, --version and a wrong option in a message box unless it sees a console
+// window or handles its parent passed on; output led elsewhere (Wine's, a pipe) gets the same
+// lines as on Linux. Empty when the program goes on.
+std::optional<int> AnswerOnConsole(QCommandLineParser& parser, const QCoreApplication& app) {
+    const QByteArray name = QCoreApplication::applicationName().toLocal8Bit();
+    if (!parser.parse(app.arguments())) {
+        PrintError(parser.errorText().toStdString());
+        return 1;
+    }
+    if (parser.isSet("version")) {
+        std::printf("%s %s\n", name.constData(),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return 0;
+    }
+    return std::nullopt;
 }
 #endif
 
@@ -294,6 +318,7 @@ int RunCheck(const QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char** argv) {
+    [[maybe_unused]] const bool console = brindle::ConnectToConsole();
     brindle::KeepLargeBlocksMapped();
     std::unique_ptr<QCoreApplication> app;
     if (NeedsNoWindow(argc, argv))
@@ -308,10 +333,16 @@ int main(int argc, char** argv) {
     Describe(parser);
 #ifdef _WIN32
     const QStringList arguments = QCoreApplication::arguments();
+    if (console)
+        if (const std::optional<int> answered = AnswerOnConsole(parser, *app))
+            return *answered;
+    // Without a console only Qt's message box can tell of a wrong option.
+    const bool printErrors = console;
 #else
     const QStringList arguments = ArgumentsKeepingBytes(argc, argv); // after Qt took its own
+    const bool printErrors = true;
 #endif
-    {
+    if (printErrors) {
         // Qt's own error line would echo an unknown option as typed.
         QCommandLineParser check;
         Describe(check);

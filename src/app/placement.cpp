@@ -59,4 +59,16 @@ PlacePoint PlaceBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int 
     return best;
 }
 
+PlacePoint MakeRoomBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int width) {
+    const PlacePoint here{mainFrame.x, mainFrame.y};
+    if (mainFrame.width + WindowGap + width > screen.width)
+        return here;
+    const int pastRight = mainFrame.right() + WindowGap + width - screen.right();
+    const int pastLeft = screen.x - (mainFrame.x - WindowGap - width);
+    if (pastRight <= 0 || pastLeft <= 0)
+        return here;
+    return pastRight <= pastLeft ? PlacePoint{mainFrame.x - pastRight, mainFrame.y}
+                                 : PlacePoint{mainFrame.x + pastLeft, mainFrame.y};
+}
+
 } // namespace brindle

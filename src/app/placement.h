@@ -32,4 +32,10 @@ PlacePoint KeepOnScreen(const PlaceRect& screen, const PlaceRect& frame);
 // least of the main frame.
 PlacePoint PlaceBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int width, int height);
 
+// The top-left of `mainFrame` moved sideways as little as makes room for a frame `width` wide
+// to its right or left on `screen`; where it is when there is room already or the two are
+// wider than the screen. A system that centres a new window (Windows) leaves no room beside
+// it where a window manager's first place does.
+PlacePoint MakeRoomBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int width);
+
 } // namespace brindle

@@ -61,13 +61,14 @@ void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize) {
     const QRect frame = main.frameGeometry();
     const QSize decoration = Decoration(main);
     const QSize grown = mainSize.expandedTo(main.size()) + decoration;
-    const PlacePoint mainAt =
-        KeepOnScreen(work, {frame.x(), frame.y(), grown.width(), grown.height()});
+    const QSize mapFrame =
+        Decoration(map).isEmpty() ? map.size() + decoration : map.frameGeometry().size();
+    PlacePoint mainAt = KeepOnScreen(work, {frame.x(), frame.y(), grown.width(), grown.height()});
+    mainAt =
+        MakeRoomBeside(work, {mainAt.x, mainAt.y, grown.width(), grown.height()}, mapFrame.width());
     if (mainAt != PlacePoint{frame.x(), frame.y()})
         main.move(mainAt.x, mainAt.y);
 
-    const QSize mapFrame =
-        Decoration(map).isEmpty() ? map.size() + decoration : map.frameGeometry().size();
     const PlacePoint mapAt = PlaceBeside(work, {mainAt.x, mainAt.y, grown.width(), grown.height()},
                                          mapFrame.width(), mapFrame.height());
     map.move(mapAt.x, mapAt.y);

@@ -2,6 +2,7 @@
 
 // The core speaks 8-bit text (the INI's code page); the window speaks QString.
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <string>
@@ -20,9 +21,10 @@ inline std::string S(const QString& text) {
 // Paths are not text: they keep their bytes from the command line or a dialog to the file
 // system and back. Linux names files in bytes that Qt decodes as UTF-8 whatever the locale;
 // Windows in UTF-16, which the core holds as UTF-8 and widens at each call. Never Latin-1.
+// Qt's "/" becomes Windows' own separator there, so a path in a message reads as one path.
 inline std::string PathS(const QString& path) {
 #ifdef Q_OS_WIN
-    const QByteArray bytes = path.toUtf8();
+    const QByteArray bytes = QDir::toNativeSeparators(path).toUtf8();
 #else
     const QByteArray bytes = QFile::encodeName(path);
 #endif

@@ -98,6 +98,52 @@ TEST(PlaceBeside, Table) {
     }
 }
 
+struct RoomCase {
+    const char* name;
+    PlaceRect screen;
+    PlaceRect main;
+    int width;
+    PlacePoint expected;
+};
+
+// The main frame at working size 650 x 660 and the map's 566 wide need 1224 side by side.
+const RoomCase kRoom[] = {
+    {"room to the right already", {0, 0, 1600, 900}, {0, 0, 650, 660}, 566, {0, 0}},
+    {"room to the left already", {0, 0, 1600, 900}, {900, 100, 650, 660}, 566, {900, 100}},
+    {"centred on 1280: moved left, the least",
+     {0, 0, 1280, 1024},
+     {315, 182, 650, 660},
+     566,
+     {56, 182}},
+    {"nearer the right edge: moved right", {0, 0, 1280, 1024}, {400, 0, 650, 660}, 566, {574, 0}},
+    {"exactly room for both", {0, 0, 1224, 900}, {287, 50, 650, 660}, 566, {0, 50}},
+    {"one pixel short for both: stays", {0, 0, 1223, 900}, {287, 50, 650, 660}, 566, {287, 50}},
+    {"second screen, centred", {1920, 0, 1280, 1024}, {2235, 182, 650, 660}, 566, {1976, 182}},
+    {"screen left of the primary, centred",
+     {-1280, 0, 1280, 1024},
+     {-965, 182, 650, 660},
+     566,
+     {-1224, 182}},
+};
+
+TEST(MakeRoomBeside, Table) {
+    for (const RoomCase& c : kRoom) {
+        SCOPED_TRACE(c.name);
+        const PlacePoint at = MakeRoomBeside(c.screen, c.main, c.width);
+        EXPECT_EQ(at.x, c.expected.x);
+        EXPECT_EQ(at.y, c.expected.y);
+        // Moved or not, the map then finds a free place beside it where the two fit.
+        if (c.main.width + WindowGap + c.width <= c.screen.width) {
+            const PlacePoint map =
+                PlaceBeside(c.screen, {at.x, at.y, c.main.width, c.main.height}, c.width, 700);
+            EXPECT_TRUE(map.x >= at.x + c.main.width + WindowGap ||
+                        map.x + c.width + WindowGap <= at.x);
+            EXPECT_GE(at.x, c.screen.x);
+            EXPECT_LE(at.x + c.main.width, c.screen.right());
+        }
+    }
+}
+
 struct KeepCase {
     const char* name;
     PlaceRect screen;

@@ -1,0 +1,15 @@
+# Renders packaging/brindle.svg into a Windows icon with the sizes Explorer and the task bar
+# pick from. Run as cmake -DSVG=... -DICO=... -DRSVG=... -DMAGICK=... -DWORK=... -P icon.cmake.
+set(pngs)
+foreach(size 16 24 32 48 64 256)
+  set(png ${WORK}/icon-${size}.png)
+  execute_process(COMMAND ${RSVG} -w ${size} -h ${size} -o ${png} ${SVG} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${RSVG} could not draw ${SVG} at ${size} pixels")
+  endif()
+  list(APPEND pngs ${png})
+endforeach()
+execute_process(COMMAND ${MAGICK} ${pngs} ${ICO} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${MAGICK} could not write ${ICO}")
+endif()
