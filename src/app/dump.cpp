@@ -245,8 +245,8 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
         }
     w.close(']');
 
-    list("teamBuffers",
-         std::vector<std::string>(model.TeamBuffers.begin(), model.TeamBuffers.end()));
+    const std::array<std::string, TeamCount> buffers = TeamBuffersOf(model);
+    list("teamBuffers", std::vector<std::string>(buffers.begin(), buffers.end()));
 
     w.lineBreak();
     w.key("tree");

@@ -52,11 +52,9 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
     m_FreeStuff.setInterval(30);
-    m_ClassCalcs.setInterval(100);
     connect(&m_expWidth, &QTimer::timeout, this, &MainWindow::expWidthTick);
     connect(&m_expHeight, &QTimer::timeout, this, &MainWindow::expHeightTick);
     connect(&m_FreeStuff, &QTimer::timeout, this, &MainWindow::FreeStuffTick);
-    connect(&m_ClassCalcs, &QTimer::timeout, this, &MainWindow::ClassCalcsTick);
     m_FreeStuff.start();
     m_FindGTA.setInterval(100);
     connect(&m_FindGTA, &QTimer::timeout, this, &MainWindow::FindGTATick);
@@ -315,11 +313,10 @@ void MainWindow::redo() {
 
 void MainWindow::documentChanged(const DocumentChange& change) {
     if (change.kind == DocumentChange::Kind::Vehicle) {
-        // The node names the model; the model's list holds the line as a read stores it.
+        // The node names the model.
         const std::optional<std::string> line =
             m_ctx.document->ini().vehicleLine(change.vehicleIndex);
-        if (line && change.vehicleIndex < m_ctx.model.Vehicles.size()) {
-            m_ctx.model.Vehicles[change.vehicleIndex] = *line;
+        if (line) {
             const std::string first = line->substr(0, line->find(' '));
             const int position = m_ctx.tree.positionOf(
                 "vehicle" + FormatZeroHash(static_cast<std::int64_t>(change.vehicleIndex + 1)));
@@ -443,10 +440,6 @@ void MainWindow::expHeightTick() {
 void MainWindow::FreeStuffTick() {
     m_ctx.form1.setUpdatesEnabled(true);
     DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
-}
-
-void MainWindow::ClassCalcsTick() {
-    RebuildTeamBuffers(m_ctx.model);
 }
 
 void MainWindow::FindGTATick() {

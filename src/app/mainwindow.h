@@ -99,7 +99,6 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void expWidthTick();
     void expHeightTick();
     void FreeStuffTick();
-    void ClassCalcsTick();
     void FindGTATick();
     void launchFromMenu();
     bool FormExpandWidth();
@@ -136,7 +135,6 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QAction& action(const char* name) const;
     const QTimer& expWidthTimer() const { return m_expWidth; }
     const QTimer& expHeightTimer() const { return m_expHeight; }
-    const QTimer& classCalcsTimer() const { return m_ClassCalcs; }
     const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
 
@@ -148,10 +146,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void setPanelText(PanelControl control, const std::string& text) override;
     void selectOption(PanelControl control) override;
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
-    void enableClassCalcs() override { m_ClassCalcs.start(); }
-    void letEventsRun() override;
 
     // PanelHost
+    void letEventsRun() override;
     void setModifying(std::int32_t team, std::int32_t cls) override;
     bool loadModelPicture(std::int32_t modelNumber) override;
     void showPanel(int index) override { ShowPanel(index); }
@@ -226,7 +223,6 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QTimer m_expWidth;
     QTimer m_expHeight;
     QTimer m_FreeStuff;
-    QTimer m_ClassCalcs;
     QTimer m_FindGTA;
 };
 

@@ -11,6 +11,7 @@
 #include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/recordinghost.h"
+#include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
@@ -61,7 +62,8 @@ void MainWindow::ShowPanel(int index) {
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
-    brindle::ShowNodePanel(key, m_ctx.model, *this);
+    const bool open = m_ctx.document && m_ctx.document->isOpen();
+    brindle::ShowNodePanel(key, m_ctx.model, open ? &m_ctx.document->ini() : nullptr, *this);
     const WorkView& view = work();
     view.classEdits->showCurrentLine();
     // A vehicle node shows no panel of the five; its own panel takes their place, under a

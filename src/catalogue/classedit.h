@@ -17,12 +17,6 @@ namespace brindle {
 
 class IniDocument;
 
-// Replaces one token of ClassSlots[team][cls] and rejoins every token followed by one blank.
-// A position past the last token pads the line with "0" tokens first. False (nothing
-// changes) for a team, class or position outside the table.
-bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
-                   const std::string& text);
-
 // The class line of a team and class; null outside the table.
 const std::string* ClassLine(const ServerModel& model, std::int32_t team, std::int32_t cls);
 
@@ -114,10 +108,6 @@ std::string ClassStepName(std::string_view what, std::int32_t team, std::int32_t
 // of its own.
 std::optional<std::size_t> ClassSourceOf(const ServerModel& model, std::int32_t team,
                                          std::int32_t cls);
-
-// After the file's class line `classIndex` changed: every slot holding it takes the line's
-// tokens joined by single blanks. True when the current class is one of them.
-bool TakeClassLine(ServerModel& model, const IniDocument& document, std::size_t classIndex);
 
 // A slot's class line as it now stands, as an INI line ("class = " and the tokens joined by
 // single blanks): the file's line when the slot has one, else the slot's own.

@@ -70,27 +70,15 @@ void ClassEdits::documentChanged(const DocumentChange& change) {
         m_toldNotInFile.clear();
         return;
     }
-    if (change.kind == DocumentChange::Kind::General && change.key == "worldbounds") {
-        // The tree's World Boundaries node places what the model holds: the file's value.
-        m_model.General.WorldBoundsText = m_document->ini().general("worldbounds").value_or("");
+    if (change.kind != DocumentChange::Kind::Class ||
+        ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass) != change.classIndex)
         return;
-    }
-    if (change.kind != DocumentChange::Kind::Class)
-        return;
-    // The user's own edit: the panel wrote the slot as it shows it (padding an emptied token
-    // the file cannot hold); only undo and redo bring the file's line back.
-    bool current = false;
-    if (m_editing) {
-        const std::optional<std::size_t> source =
-            ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass);
-        current = source == change.classIndex;
-    } else {
-        current = TakeClassLine(m_model, m_document->ini(), change.classIndex);
-        if (current)
-            emit currentClassChanged();
-    }
-    if (current)
-        showCurrentLine();
+    // The user's own edit: the panel already shows what was typed (an emptied box the file
+    // cannot hold stays empty until the class shows again); undo and redo show the file's line
+    // anew.
+    if (!m_editing)
+        emit currentClassChanged();
+    showCurrentLine();
 }
 
 ClassLineBox::ClassLineBox(QWidget* parent) : QWidget(parent) {

@@ -1,10 +1,10 @@
 #pragma once
 
 // What the user does to a class in its panels reaches the file: each change of a token is one
-// named step of the document. Undo and redo bring a changed line back into the slots and the
-// panels. Only the panels' user signals (a list or drop-down chosen, a box typed in, a click on
-// the small map) call edit(); filling the panels to show a class never does. The model's
-// world-bounds text follows the file too, for the tree's World Boundaries node.
+// named step of the document. Undo and redo show the changed line in the panels anew, read from
+// the file. Only the panels' user signals (a list or drop-down chosen, a box typed in, a click on
+// the small map) call edit(); filling the panels to show a class never does, and nothing here
+// keeps a copy of a line.
 
 #include "config/servermodel.h"
 

@@ -151,8 +151,6 @@ std::optional<std::int32_t> ModelPanel::lstPedsClick() {
     if (!number)
         return std::nullopt; // an entry without a number stands for no model
     ShowModel(*number);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, m_model.ClassField.ModelId,
-                  std::to_string(*number));
     return number;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The model panel: the model's picture and the catalogue list; choosing an entry writes the
-// model number into the current class line.
+// The model panel: the model's picture and the catalogue list; the user's choice of an entry is
+// an edit of the current class line in the file.
 
 #include "config/servermodel.h"
 

@@ -157,8 +157,6 @@ void WeaponPanel::PickWeapon(int slot) {
     const std::int32_t number = IdFromListEntry(S(weapon[i]->currentText()));
     m_notInCatalogue[i].reset();
     showSlotPicture(i, number);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
-                  m_model.ClassField.Weapons[i].WeaponId, std::to_string(number));
 }
 
 void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
@@ -176,10 +174,7 @@ void WeaponPanel::showSlotNote(std::size_t slot, const QString& note, const QStr
     weapDisplay[slot]->setToolTip(why);
 }
 
-void WeaponPanel::roundsChanged(int slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
-                  m_model.ClassField.Weapons[i].Rounds, S(rounds[i]->text()));
+void WeaponPanel::roundsChanged(int) {
     rebuildSummary();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// The weapons panel: three slots of weapon and rounds, each change written into the current
-// class line, and the summary line of all six values.
+// The weapons panel: three slots of weapon and rounds, each change by the user an edit of the
+// current class line in the file, and the summary line of all six values as shown.
 
 #include "config/servermodel.h"
 

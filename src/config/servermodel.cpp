@@ -55,7 +55,6 @@ void ServerModel::ClearReadState() {
     for (auto& team : ClassSlots)
         team.fill(std::string());
     ClassSource = EmptySources();
-    TeamBuffers.fill(std::string());
     VehicleCount = 0;
 }
 
@@ -64,7 +63,8 @@ int LastTeamIndex(const GeneralConfig& config) {
     return last ? std::clamp(*last, -1, TeamCount - 1) : -1;
 }
 
-void RebuildTeamBuffers(ServerModel& model) {
+std::array<std::string, TeamCount> TeamBuffersOf(const ServerModel& model) {
+    std::array<std::string, TeamCount> buffers;
     int last = LastTeamIndex(model.General);
     for (int team = 0; team <= last; ++team) {
         std::string buffer;
@@ -73,8 +73,9 @@ void RebuildTeamBuffers(ServerModel& model) {
                 buffer += line;
                 buffer += NewLine;
             }
-        model.TeamBuffers[static_cast<std::size_t>(team)] = std::move(buffer);
+        buffers[static_cast<std::size_t>(team)] = std::move(buffer);
     }
+    return buffers;
 }
 
 } // namespace brindle

@@ -102,7 +102,6 @@ struct ServerModel {
     // Which class line of the file (index into Classes) each slot holds; -1 for none. Edits
     // of a slot reach the file through it.
     std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> ClassSource = EmptySources();
-    std::array<std::string, TeamCount> TeamBuffers{};
     std::int32_t VehicleCount = 0;
     std::int32_t CurrentTeam = 0;
     std::int32_t CurrentClass = 0;
@@ -117,7 +116,8 @@ struct ServerModel {
 // table (distinct spellings of one team number, "0" and "00", can push it past 15).
 int LastTeamIndex(const GeneralConfig& config);
 
-// One ClassCalcs tick: every team buffer up to the last team, rebuilt from its slots.
-void RebuildTeamBuffers(ServerModel& model);
+// Each team's placed lines in slot order, each followed by a line end, for the teams up to
+// the last one; the teams after it have none.
+std::array<std::string, TeamCount> TeamBuffersOf(const ServerModel& model);
 
 } // namespace brindle

@@ -247,14 +247,6 @@ void SpawnPanel::coordChanged() {
             FromBgr(m_model.TeamColours[static_cast<std::size_t>(m_model.CurrentTeam)]);
         static_cast<Marker*>(pointPed)->setColour(m_markerColour);
     }
-    const ClassFieldPositions& f = m_model.ClassField;
-    const std::string* line = ClassLine(m_model, m_model.CurrentTeam, m_model.CurrentClass);
-    for (const auto& [position, text] : {std::pair{f.PosX, x}, {f.PosY, y}, {f.PosZ, z}}) {
-        // An empty box for a token the line does not have: nothing to write, nothing to pad.
-        if (text.empty() && line && !ClassToken(*line, position))
-            continue;
-        SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, position, text);
-    }
     showMarker();
 }
 

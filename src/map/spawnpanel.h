@@ -2,7 +2,7 @@
 
 // The spawn panel: the 400-pixel world map with the class's spawn marker in its team's
 // colour and the model's pin above it. Clicks and drags set x and y in Form1's boxes;
-// every change of a box writes the class line and moves the marker.
+// every change of a box moves the marker, and the user's own is an edit of the class line.
 
 #include "catalogue/classedit.h"
 #include "config/servermodel.h"

@@ -216,9 +216,9 @@ class TestClassEdits : public QObject {
                 QVERIFY2(!l.h.document.isModified(), key.c_str());
                 QCOMPARE(l.bytes(), Q(Ini()));
             }
-        // The slots were rejoined and padded as the panels show them; the file was not.
-        QVERIFY(l.h.model.ClassSlots[0][3] != kOdd);
-        QVERIFY(l.h.model.ClassSlots[0][2] != kShort);
+        // Nor is anything else written: the read's lines stay as the file has them.
+        QCOMPARE(Q(l.h.model.ClassSlots[0][3]), Q(kOdd));
+        QCOMPARE(Q(l.h.model.ClassSlots[0][2]), Q(kShort));
     }
 
     // An edit of a short line pads it in the file as in the slot; only that line changes.
@@ -355,8 +355,9 @@ class TestClassEdits : public QObject {
         QCOMPARE(l.bytes(), Q(Ini()));
         const QString told = "Class #0, Team 0 has no class line of its own in the file";
         QCOMPARE(Q(l.h.log()).count(told), 1);
-        // The panel still edits the slot as it did.
-        QCOMPARE(Q(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("6"));
+        // The box keeps what was typed; nothing keeps a copy of it.
+        QCOMPARE(l.w().weaponPanel().rounds[1]->text(), QString("6"));
+        QCOMPARE(Q(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("0"));
     }
 };
 

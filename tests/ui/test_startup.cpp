@@ -355,7 +355,6 @@ class TestStartup : public QObject {
         QCOMPARE(w.debugLogBox().width(), Px(9015));
         QVERIFY(!w.expWidthTimer().isActive());
         QVERIFY(!w.expHeightTimer().isActive());
-        QVERIFY(!w.classCalcsTimer().isActive());
         const auto& general = w.generalPanel();
         for (const auto& timer : general.slideTimers())
             QVERIFY(!timer.isActive());
