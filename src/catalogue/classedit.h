@@ -83,22 +83,6 @@ SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yTe
 
 // --- Edits that reach the file
 
-// One merge id per box of the class panels: typing in one box is one step. Far from the
-// general panels' ids, though steps of different lines never merge anyway.
-namespace ClassEditBox {
-inline constexpr int Model = 1000;
-inline constexpr int Weapon(int slot) {
-    return 1001 + slot;
-}
-inline constexpr int Rounds(int slot) {
-    return 1004 + slot;
-}
-inline constexpr int Coord(int index) {
-    return 1007 + index;
-}
-inline constexpr int SpawnMap = 1010;
-} // namespace ClassEditBox
-
 // A class as the tree shows its numbers: "Class #03, Team 01".
 std::string ClassCaption(std::int32_t team, std::int32_t cls);
 // The name of a user's change of a class: "Weapon 2 of Class #03, Team 01".

@@ -2,6 +2,7 @@
 
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
+#include "config/edithistory.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
 #include "platform/datafolder.h"
@@ -95,7 +96,7 @@ ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* p
         const std::optional<std::int32_t> number = lstPedsClick();
         if (number && m_edits)
             m_edits->edit(m_model.ClassField.ModelId, std::to_string(*number), "Model",
-                          ClassEditBox::Model);
+                          MergeIdOf(MergeId::ClassModel));
     });
 
     classLine = new ClassLineBox(this);

@@ -20,6 +20,8 @@ namespace brindle {
 namespace {
 
 constexpr std::array<const char*, 6> BoxNames = {"X", "Y", "Z", "Angle", "Colour 1", "Colour 2"};
+static_assert(MergeIdOf(MergeId::VehicleBox, BoxNames.size()) == MergeIdOf(MergeId::GeneralBox),
+              "a merge id for each box");
 constexpr std::array<const char*, 6> BoxTips = {
     "Where the vehicle stands: west to east",
     "Where the vehicle stands: south to north",
@@ -27,8 +29,6 @@ constexpr std::array<const char*, 6> BoxTips = {
     "Which way the vehicle faces, in degrees",
     "The first colour's number; -1 for a random colour",
     "The second colour's number; -1 for a random colour"};
-// Typing in one box is one step; these ids keep the boxes apart from the class panels'.
-constexpr int MergeBase = 1 << 16;
 
 std::string VehicleCaption(std::size_t index) {
     return "Vehicle " + FormatZeroHash(static_cast<std::int64_t>(index + 1));
@@ -203,7 +203,7 @@ void VehiclePanel::boxEdited(int box, const QString& text) {
     m_document->setVehicleField(*m_index, box + 1, token,
                                 std::string(BoxNames[static_cast<std::size_t>(box)]) + " of " +
                                     VehicleCaption(*m_index),
-                                MergeBase + box, &error);
+                                MergeIdOf(MergeId::VehicleBox, box), &error);
     m_editing = false;
     line->setText(Q(m_document->ini().vehicleLine(*m_index).value_or("")));
     line->setCursorPosition(0);

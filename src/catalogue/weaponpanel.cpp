@@ -4,6 +4,7 @@
 #include "catalogue/classedits.h"
 #include "catalogue/focusedwheel.h"
 #include "catalogue/modelpanel.h"
+#include "config/edithistory.h"
 #include "config/textutil.h"
 #include "platform/noblanks.h"
 #include "platform/qtext.h"
@@ -63,13 +64,15 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
             if (m_edits)
                 m_edits->edit(m_model.ClassField.Weapons[slot].WeaponId,
                               std::to_string(IdFromListEntry(S(weapon[slot]->currentText()))),
-                              "Weapon " + std::to_string(i + 1), ClassEditBox::Weapon(i));
+                              "Weapon " + std::to_string(i + 1),
+                              MergeIdOf(MergeId::ClassWeapon, i));
         });
         connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
         connect(rounds[slot], &QLineEdit::textEdited, this, [this, i, slot](const QString& text) {
             if (m_edits)
                 m_edits->edit(m_model.ClassField.Weapons[slot].Rounds, S(text),
-                              "Rounds " + std::to_string(i + 1), ClassEditBox::Rounds(i));
+                              "Rounds " + std::to_string(i + 1),
+                              MergeIdOf(MergeId::ClassRounds, i));
         });
     }
     weapentry = new QLineEdit(this);

@@ -57,7 +57,7 @@ const QRect MapArea(0, 0, MapRegion::LargePicture, MapRegion::LargePicture);
 const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
-constexpr int MarkerDragMergeId = 3000;
+constexpr int MarkerDragMergeId = MergeIdOf(MergeId::MarkerDrag);
 
 QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
     auto* button = new QToolButton(parent);

@@ -1,6 +1,7 @@
 #include "map/spawnpanel.h"
 
 #include "catalogue/classedits.h"
+#include "config/edithistory.h"
 #include "config/textutil.h"
 #include "map/form1.h"
 #include "map/mapart.h"
@@ -209,7 +210,7 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
             const std::int32_t positions[] = {f.PosX, f.PosY, f.PosZ};
             if (m_edits)
                 m_edits->edit(positions[i], S(text), "Spawn position",
-                              ClassEditBox::Coord(static_cast<int>(i)));
+                              MergeIdOf(MergeId::ClassCoord, static_cast<int>(i)));
         });
     }
 }
@@ -227,7 +228,7 @@ void SpawnPanel::mapPointChosen(double x, double y) {
     const ClassFieldPositions& f = m_model.ClassField;
     for (const auto& [position, box] : {std::pair{f.PosX, 0}, {f.PosY, 1}})
         m_edits->edit(position, S(m_form1.coord[static_cast<std::size_t>(box)]->text()),
-                      "Spawn position", ClassEditBox::SpawnMap);
+                      "Spawn position", MergeIdOf(MergeId::ClassSpawnMap));
 }
 
 void SpawnPanel::setFromPixel(double x, double y) {

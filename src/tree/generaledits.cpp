@@ -17,9 +17,6 @@ namespace brindle {
 
 namespace {
 
-// Clear of the other panels' ids and of the map's drag.
-constexpr int MergeIdBase = 4096;
-
 constexpr std::array<PanelControl, 18> TextControls = {
     PanelControl::maxPlayers,     PanelControl::listenPort,    PanelControl::txtPass,
     PanelControl::txtAdminPass,   PanelControl::txtServerName, PanelControl::txtGameMode,
@@ -134,7 +131,7 @@ QRadioButton* PanelOption(GeneralPanel& g, OptionsPanel& o, PanelControl control
 }
 
 int GeneralEdits::mergeIdOf(PanelControl box) {
-    return MergeIdBase + static_cast<int>(box);
+    return MergeIdOf(MergeId::GeneralBox, static_cast<int>(box));
 }
 
 GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerDocument* document,
