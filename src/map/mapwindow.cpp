@@ -174,7 +174,8 @@ void MapWindow::buildControls() {
     m_c.debug->setGeometry(4, 12, 177, 81);
     m_c.debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_c.debug->setStyleSheet("background: black; color: white; border: none;");
-    m_c.debug->setPlainText("Idle\n");
+    m_c.debug->setPlainText("Idle\n" + m_earlyDebug);
+    m_earlyDebug.clear();
 
     // Over the map's lower right corner, beside the coordinates.
     const struct {
@@ -203,6 +204,7 @@ void MapWindow::buildControls() {
     m_c.layersMenu->setObjectName("mapLayersMenu");
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
+    showState();
     // Made after the window was shown: children show only when told to.
     if (isVisible())
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -404,6 +406,8 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MapWindow::showState() {
+    if (!m_built)
+        return; // the controls show the editor's state when they are made
     const BoundsEditor& e = m_editor;
     c().lblStatus->setText(Q(e.lblStatus));
     c().lblCoordinates->setText(Q(e.lblCoordinates));
@@ -441,6 +445,11 @@ void MapWindow::ArrangeTests(const std::string& worldBounds) {
 }
 
 void MapWindow::DEBG(const std::string& what) {
+    if (!m_built) {
+        // A read before the controls exist (a file from the command line) makes none.
+        m_earlyDebug += Q(what) + "\n";
+        return;
+    }
     c().debug->moveCursor(QTextCursor::End);
     c().debug->insertPlainText(Q(what) + "\n");
     c().debug->verticalScrollBar()->setValue(c().debug->verticalScrollBar()->maximum());

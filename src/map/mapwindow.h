@@ -146,6 +146,7 @@ class MapWindow : public QWidget {
     const Controls& c() const;
     Controls m_c;
     bool m_built = false;
+    QString m_earlyDebug; // what DEBG said before the controls were made
     ServerDocument* m_document = nullptr;
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
