@@ -63,7 +63,8 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     if (m_ctx.document) {
-        m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
+        m_subscription =
+            m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         // Closing the map ends the program: unsaved edits are asked about first.
         m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
         m_ctx.map.setDocument(*m_ctx.document);
@@ -92,7 +93,10 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     setSizeTwips(Geometry::DesignWidth, Geometry::DesignHeight);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The map outlives this window: its close asks nobody once the window is gone.
+    m_ctx.map.setCloseGuard({});
+}
 
 void MainWindow::buildMenus() {
     auto add = [](QMenu* menu, const QString& text, const char* name) {

@@ -5,6 +5,7 @@
 
 #include "config/configtree.h"
 #include "config/parsehost.h"
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -43,8 +44,6 @@ class StructureEdits;
 class VehiclePanel;
 struct WorldPoint;
 class ClassEdits;
-class ServerDocument;
-struct DocumentChange;
 
 // What the main window is given from outside: the seams and the two other windows.
 struct MainWindowContext {
@@ -224,6 +223,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QTimer m_expHeight;
     QTimer m_FreeStuff;
     QTimer m_FindGTA;
+    // Last, so it goes first: no change reaches a half-destroyed window.
+    DocumentSubscription m_subscription;
 };
 
 } // namespace brindle

@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -17,11 +16,8 @@ namespace brindle {
 ClassEdits::ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent)
     : QObject(parent), m_model(model), m_document(document) {
     if (m_document) {
-        // The document may outlive the window: a change after it is gone reaches nobody.
-        m_document->addObserver([self = QPointer<ClassEdits>(this)](const DocumentChange& c) {
-            if (self)
-                self->documentChanged(c);
-        });
+        m_subscription =
+            m_document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
     }
     // Leaving a box ends its typing step.
     connect(qApp, &QApplication::focusChanged, this, &ClassEdits::endTyping);

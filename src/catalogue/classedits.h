@@ -6,6 +6,7 @@
 // the small map) call edit(); filling the panels to show a class never does, and nothing here
 // keeps a copy of a line.
 
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 
 #include <QObject>
@@ -19,9 +20,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace brindle {
-
-class ServerDocument;
-struct DocumentChange;
 
 class ClassEdits : public QObject {
     Q_OBJECT
@@ -51,6 +49,8 @@ class ClassEdits : public QObject {
     ServerDocument* m_document;
     bool m_editing = false; // our own step: the panel already shows what the user did
     std::set<std::pair<std::int32_t, std::int32_t>> m_toldNotInFile;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 // The class line as it now stands, read-only, with a button that copies it.

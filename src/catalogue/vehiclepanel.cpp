@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 
 namespace brindle {
 namespace {
@@ -92,10 +91,8 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
     line->setToolTip("The vehicle line as it now stands in the file");
 
     if (m_document) {
-        m_document->addObserver([self = QPointer<VehiclePanel>(this)](const DocumentChange& c) {
-            if (self)
-                self->documentChanged(c);
-        });
+        m_subscription =
+            m_document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         connect(qApp, &QApplication::focusChanged, this, [this] {
             if (m_document)
                 m_document->endTyping();

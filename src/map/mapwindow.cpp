@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -637,11 +636,8 @@ bool MapWindow::event(QEvent* event) {
 
 void MapWindow::setDocument(ServerDocument& document) {
     m_document = &document;
-    // The document may outlive the window: a change after it is gone reaches nobody.
-    document.addObserver([self = QPointer<MapWindow>(this)](const DocumentChange& change) {
-        if (self)
-            self->documentChanged(change);
-    });
+    m_subscription =
+        document.addObserver([this](const DocumentChange& change) { documentChanged(change); });
 }
 
 void MapWindow::documentChanged(const DocumentChange& change) {

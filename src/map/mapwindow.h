@@ -4,6 +4,7 @@
 // (or its edges, corners and inside), every spawn point and vehicle of the file, zoom and
 // pan, the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
 
+#include "config/serverdocument.h"
 #include "gamelink/gamelink.h"
 #include "map/boundseditor.h"
 #include "map/mapmarkers.h"
@@ -30,8 +31,6 @@ class QMenu;
 
 namespace brindle {
 
-class ServerDocument;
-struct DocumentChange;
 struct ServerModel;
 
 class MapWindow : public QWidget {
@@ -163,6 +162,8 @@ class MapWindow : public QWidget {
     std::optional<std::size_t> m_dragMarker; // a left press took this marker
     QPointF m_dragFrom;
     bool m_markerMoved = false;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 } // namespace brindle

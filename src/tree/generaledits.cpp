@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
 
 namespace brindle {
@@ -154,11 +153,8 @@ GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerD
         connect(option, &QRadioButton::pressed, this, [this, control] { optionPressed(control); });
         connect(option, &QRadioButton::clicked, this, [this, control] { optionClicked(control); });
     }
-    // The document may outlive this object; a change told after it is gone reaches nobody.
-    m_document->addObserver([self = QPointer<GeneralEdits>(this)](const DocumentChange& change) {
-        if (self)
-            self->documentChanged(change);
-    });
+    m_subscription =
+        m_document->addObserver([this](const DocumentChange& change) { documentChanged(change); });
 }
 
 bool GeneralEdits::eventFilter(QObject* watched, QEvent* event) {
