@@ -430,13 +430,11 @@ bool MainWindow::FormExpandHeight() {
 }
 
 void MainWindow::expWidthTick() {
-    QCoreApplication::processEvents();
     if (!FormExpandWidth())
         m_expWidth.stop();
 }
 
 void MainWindow::expHeightTick() {
-    QCoreApplication::processEvents();
     if (!FormExpandHeight())
         m_expHeight.stop();
 }
@@ -465,10 +463,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     m_closeAnswered = true; // the map's close below asks nothing again
     // Closing the map window ends the program; it goes first, as the map owns the hook.
-    QCoreApplication::processEvents();
     m_ctx.map.close();
     event->accept();
-    QCoreApplication::processEvents();
 }
 
 } // namespace brindle

@@ -147,7 +147,6 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
 
     // PanelHost
-    void letEventsRun() override;
     void setModifying(std::int32_t team, std::int32_t cls) override;
     bool loadModelPicture(std::int32_t modelNumber) override;
     void showPanel(int index) override { ShowPanel(index); }

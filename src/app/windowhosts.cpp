@@ -106,10 +106,6 @@ void MainWindow::messageBox(const std::string& text, const std::string& title, M
     m_ctx.dialogs.messageBox(text, title, icon, MessageButtons::Ok);
 }
 
-void MainWindow::letEventsRun() {
-    QCoreApplication::processEvents();
-}
-
 void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
     work().toolbar->SetModifying(team, cls);
 }

@@ -10,7 +10,6 @@
 #include "platform/qtext.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,7 +135,6 @@ void WeaponPanel::SelectWeapon(std::optional<std::int32_t> firstNumber, int weap
         box->setCurrentIndex(static_cast<int>(*index));
     }
     weaponClick(weapIndex);
-    QCoreApplication::processEvents();
 }
 
 void WeaponPanel::setRoundsText(int slot, const std::optional<std::string>& text) {

@@ -284,7 +284,6 @@ void GeneralPanel::listenPortChanged(const QString& text) {
 }
 
 void GeneralPanel::passwordSwitchClicked(bool on) {
-    QCoreApplication::processEvents();
     txtPass->setEnabled(on);
     UpdatePasswordPanel();
 }
@@ -359,7 +358,6 @@ void GeneralPanel::SlidePasswordClosed() {
 }
 
 void GeneralPanel::tmrSlideTick(int k) {
-    QCoreApplication::processEvents();
     if (auto left = AlertSlideStep(m_imgUsersLeft, k)) {
         m_imgUsersLeft = *left;
         placeAlertIcon();
@@ -369,7 +367,6 @@ void GeneralPanel::tmrSlideTick(int k) {
 }
 
 void GeneralPanel::PWSliderTick(int k) {
-    QCoreApplication::processEvents();
     if (auto row = PasswordSlideStep(m_row, k)) {
         m_row = *row;
         placePasswordRow();

@@ -55,8 +55,6 @@ void ShowNodePanel(const std::string& key, ServerModel& model, const IniDocument
         model.CurrentClass = ref->cls;
         host.setModifying(model.CurrentTeam, model.CurrentClass);
         host.loadModelPicture(modelNumber.value_or(0));
-    } else {
-        host.letEventsRun();
     }
 
     const ClassFieldPositions& f = model.ClassField;
@@ -93,7 +91,6 @@ void ShowNodePanel(const std::string& key, ServerModel& model, const IniDocument
         host.showPanel(NoPanel);
         host.setToolBar("Unknown", 1, "Unknown");
     }
-    host.letEventsRun();
 }
 
 } // namespace brindle

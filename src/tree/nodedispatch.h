@@ -21,7 +21,6 @@ inline constexpr int NoPanel = 500;
 class PanelHost {
   public:
     virtual ~PanelHost() = default;
-    virtual void letEventsRun() = 0;
     virtual void setModifying(std::int32_t team, std::int32_t cls) = 0;
     // Shows the model's picture in the tool bar and on the spawn map; false when it could
     // not be loaded (both pictures are then cleared).

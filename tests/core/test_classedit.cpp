@@ -293,7 +293,6 @@ class RecordingHost : public PanelHost {
   public:
     explicit RecordingHost(const ServerModel& model) : m_model(model) {}
 
-    void letEventsRun() override { add("events"); }
     void setModifying(std::int32_t team, std::int32_t cls) override {
         add("modifying " + std::to_string(team) + " " + std::to_string(cls));
     }
@@ -418,7 +417,7 @@ TEST(ClassEditDispatch, WeaponsItemCallSequence) {
     const std::vector<std::string> expected = {
         "modifying 0 0", "picture 12",    "panel 4",   "toolbar Weapons 38 None",
         "weapon0 22",    "rounds0 '100'", "weapon1 0", "rounds1 '0'",
-        "weapon2 0",     "rounds2 '0'",   "events",
+        "weapon2 0",     "rounds2 '0'",
     };
     EXPECT_EQ(host.calls, expected);
 }
