@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
+#include "app/windowhosts.h"
 #include "app/windowplacer.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
@@ -37,7 +38,10 @@
 
 namespace brindle {
 
-MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
+MainWindow::MainWindow(MainWindowContext context)
+    : m_ctx(std::move(context)),
+      m_parseHost(std::make_unique<WindowParseHost>(*this, m_ctx.map, m_ctx.dialogs, m_ctx.clock)),
+      m_panelHost(std::make_unique<WindowPanelHost>(*this, m_ctx.map, m_ctx.programFolder)) {
     setObjectName("frmMain");
     setWindowTitle("Torvane Brindle - dev test");
     setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
@@ -235,7 +239,7 @@ void MainWindow::ParseINI(const std::string& fileName) {
     work();
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
-    ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
+    ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
     work().log->flush();
     m_ctx.map.refreshMarkers();
 }

@@ -44,6 +44,8 @@ class StructureEdits;
 class VehiclePanel;
 struct WorldPoint;
 class ClassEdits;
+class WindowParseHost;
+class WindowPanelHost;
 
 // What the main window is given from outside: the seams and the two other windows.
 struct MainWindowContext {
@@ -71,7 +73,7 @@ std::string DefaultGamePath();
 // names it (characters beyond Latin-1 become "?").
 std::string ShownPath(const std::string& path);
 
-class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(MainWindowContext context);
@@ -137,25 +139,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
 
-    // ParseHost
-    std::string timeOfDay() override;
-    void debugLog(const std::string& message) override;
-    void expandForm() override { ExpandForm(); }
-    void arrangeTests(const std::string& worldBounds) override;
-    void setPanelText(PanelControl control, const std::string& text) override;
-    void selectOption(PanelControl control) override;
-    void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
-
-    // PanelHost
-    void setModifying(std::int32_t team, std::int32_t cls) override;
-    bool loadModelPicture(std::int32_t modelNumber) override;
-    void showPanel(int index) override { ShowPanel(index); }
-    void setToolBar(const std::string& caption, int image, const std::string& secondary) override;
-    void arrangeTestsAndShowMap(const std::string& worldBounds) override;
-    void selectModelEntry(std::optional<std::int32_t> modelNumber) override;
-    void selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) override;
-    void setRoundsText(int slot, const std::optional<std::string>& text) override;
-    void setCoordText(int index, const std::optional<std::string>& text) override;
+    // Log lines before the log is built are kept and shown when it is.
+    void debugLog(const std::string& message);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -222,6 +207,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QTimer m_expHeight;
     QTimer m_FreeStuff;
     QTimer m_FindGTA;
+    // What the core asks of this window when it reads a file or shows a node.
+    std::unique_ptr<WindowParseHost> m_parseHost;
+    std::unique_ptr<WindowPanelHost> m_panelHost;
     // Last, so it goes first: no change reaches a half-destroyed window.
     DocumentSubscription m_subscription;
 };
