@@ -185,8 +185,6 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     }
 
     ServerModel model;
-    model.ClassField = InitClassFields();
-    model.TeamColours = InitTeamColours();
     ConfigTree tree;
     SetupTreeView(tree);
     RecordingHost host;

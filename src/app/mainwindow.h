@@ -128,6 +128,8 @@ class MainWindow : public QMainWindow {
     SpawnPanel& spawnPanel() const { return *work().spawn; }
     WeaponPanel& weaponPanel() const { return *work().weapons; }
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
+    // The class panels' edits and the class they edit.
+    ClassEdits& classEdits() const { return *work().classEdits; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.

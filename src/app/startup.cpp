@@ -80,8 +80,6 @@ void MainWindow::startUp() {
     if (workViewBuilt())
         lookAsStartedUp();
     QGuiApplication::restoreOverrideCursor();
-    m_ctx.model.ClassField = InitClassFields();
-    m_ctx.model.TeamColours = InitTeamColours();
 
     if (workViewBuilt())
         m_work.log->flush();

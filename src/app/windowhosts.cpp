@@ -118,6 +118,10 @@ void WindowParseHost::messageBox(const std::string& text, const std::string& tit
     m_dialogs.messageBox(text, title, icon, MessageButtons::Ok);
 }
 
+void WindowPanelHost::selectClass(std::int32_t team, std::int32_t cls) {
+    m_window.classEdits().select(team, cls);
+}
+
 void WindowPanelHost::setModifying(std::int32_t team, std::int32_t cls) {
     m_window.toolBar().SetModifying(team, cls);
 }

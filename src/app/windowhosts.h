@@ -42,6 +42,7 @@ class WindowPanelHost final : public PanelHost {
     WindowPanelHost(MainWindow& window, MapWindow& map, std::string programFolder)
         : m_window(window), m_map(map), m_programFolder(std::move(programFolder)) {}
 
+    void selectClass(std::int32_t team, std::int32_t cls) override;
     void setModifying(std::int32_t team, std::int32_t cls) override;
     bool loadModelPicture(std::int32_t modelNumber) override;
     void showPanel(int index) override;

@@ -13,7 +13,7 @@
 
 namespace brindle {
 
-ClassEdits::ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent)
+ClassEdits::ClassEdits(const ServerModel& model, ServerDocument* document, QObject* parent)
     : QObject(parent), m_model(model), m_document(document) {
     if (m_document) {
         m_subscription =
@@ -23,11 +23,19 @@ ClassEdits::ClassEdits(ServerModel& model, ServerDocument* document, QObject* pa
     connect(qApp, &QApplication::focusChanged, this, &ClassEdits::endTyping);
 }
 
+void ClassEdits::select(std::int32_t team, std::int32_t cls) {
+    const ClassSelection next{team, cls};
+    if (next == m_selection)
+        return;
+    m_selection = next;
+    emit selectionChanged(team, cls);
+}
+
 void ClassEdits::edit(std::int32_t position, const std::string& token, const std::string& what,
                       int box) {
     if (!m_document || !m_document->isOpen())
         return;
-    const std::int32_t team = m_model.CurrentTeam, cls = m_model.CurrentClass;
+    const std::int32_t team = m_selection.team, cls = m_selection.cls;
     const std::string name = ClassStepName(what, team, cls);
     const std::optional<std::size_t> source = ClassSourceOf(m_model, team, cls);
     if (!source) {
@@ -53,8 +61,8 @@ void ClassEdits::endTyping() {
 }
 
 QString ClassEdits::currentLine() const {
-    return Q(ClassLineText(m_model, m_document ? &m_document->ini() : nullptr, m_model.CurrentTeam,
-                           m_model.CurrentClass));
+    return Q(ClassLineText(m_model, m_document ? &m_document->ini() : nullptr, m_selection.team,
+                           m_selection.cls));
 }
 
 void ClassEdits::showCurrentLine() {
@@ -67,7 +75,7 @@ void ClassEdits::documentChanged(const DocumentChange& change) {
         return;
     }
     if (change.kind != DocumentChange::Kind::Class ||
-        ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass) != change.classIndex)
+        ClassSourceOf(m_model, m_selection.team, m_selection.cls) != change.classIndex)
         return;
     // The user's own edit: the panel already shows what was typed (an emptied box the file
     // cannot hold stays empty until the class shows again); undo and redo show the file's line

@@ -25,7 +25,11 @@ class ClassEdits : public QObject {
     Q_OBJECT
   public:
     // Without a document nothing is edited; the line shown is then the slot's own.
-    ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent = nullptr);
+    ClassEdits(const ServerModel& model, ServerDocument* document, QObject* parent = nullptr);
+
+    // The class the panels edit; a change of it is told by selectionChanged.
+    const ClassSelection& selection() const { return m_selection; }
+    void select(std::int32_t team, std::int32_t cls);
 
     // The user set a token of the current class in a box (`box` its merge id); `what` names
     // the box in the step's name ("Rounds 1").
@@ -37,6 +41,7 @@ class ClassEdits : public QObject {
     QString currentLine() const;
 
   signals:
+    void selectionChanged(int team, int cls);
     void lineChanged(const QString& line);
     // Undo or redo changed the current class's line: its panels show it anew.
     void currentClassChanged();
@@ -45,8 +50,9 @@ class ClassEdits : public QObject {
   private:
     void documentChanged(const DocumentChange& change);
 
-    ServerModel& m_model;
+    const ServerModel& m_model;
     ServerDocument* m_document;
+    ClassSelection m_selection;
     bool m_editing = false; // our own step: the panel already shows what the user did
     std::set<std::pair<std::int32_t, std::int32_t>> m_toldNotInFile;
     // Last, so it goes first: no change reaches a half-destroyed object.

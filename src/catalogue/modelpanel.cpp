@@ -46,8 +46,8 @@ std::string WeaponPicturePath(const std::string& programFolder, std::int32_t num
            PathSeparator + "weapons" + PathSeparator + std::to_string(number) + ".jpg";
 }
 
-ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent)
-    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+ModelPanel::ModelPanel(std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_programFolder(std::move(programFolder)) {
     setObjectName("DISPLAY2");
     setFrameShape(QFrame::StyledPanel);
 
@@ -95,7 +95,7 @@ ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* p
             return;
         const std::optional<std::int32_t> number = lstPedsClick();
         if (number && m_edits)
-            m_edits->edit(m_model.ClassField.ModelId, std::to_string(*number), "Model",
+            m_edits->edit(ClassField.ModelId, std::to_string(*number), "Model",
                           MergeIdOf(MergeId::ClassModel));
     });
 
@@ -156,7 +156,8 @@ std::optional<std::int32_t> ModelPanel::lstPedsClick() {
 }
 
 void ModelPanel::ShowModel(std::int32_t number) {
-    emit modifyingChanged(m_model.CurrentTeam, m_model.CurrentClass);
+    if (m_edits)
+        emit modifyingChanged(m_edits->selection().team, m_edits->selection().cls);
     pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(number)));
     QPixmap picture(PathQ(ModelPicturePath(m_programFolder, number)));
     if (picture.isNull())

@@ -21,7 +21,7 @@ class ClassLineBox;
 class ModelPanel : public QFrame {
     Q_OBJECT
   public:
-    ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+    explicit ModelPanel(std::string programFolder, QWidget* parent = nullptr);
 
     void setEntries(const std::vector<std::string>& entries);
     // Selects the first entry with that number and runs the list's click; empty clears the
@@ -49,7 +49,6 @@ class ModelPanel : public QFrame {
     void showPicture(const QPixmap& picture);
     void showNoPicture(const QString& why);
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;

@@ -16,8 +16,8 @@
 
 namespace brindle {
 
-WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent)
-    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_programFolder(std::move(programFolder)) {
     setObjectName("DISPLAY4");
     setFrameShape(QFrame::StyledPanel);
     setStyleSheet("QGroupBox { font-family: Arial; font-size: 9.75pt; font-weight: bold;"
@@ -61,7 +61,7 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         connect(weapon[slot], &QComboBox::activated, this, [this, i, slot] {
             weaponClick(i);
             if (m_edits)
-                m_edits->edit(m_model.ClassField.Weapons[slot].WeaponId,
+                m_edits->edit(ClassField.Weapons[slot].WeaponId,
                               std::to_string(IdFromListEntry(S(weapon[slot]->currentText()))),
                               "Weapon " + std::to_string(i + 1),
                               MergeIdOf(MergeId::ClassWeapon, i));
@@ -69,7 +69,7 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
         connect(rounds[slot], &QLineEdit::textEdited, this, [this, i, slot](const QString& text) {
             if (m_edits)
-                m_edits->edit(m_model.ClassField.Weapons[slot].Rounds, S(text),
+                m_edits->edit(ClassField.Weapons[slot].Rounds, S(text),
                               "Rounds " + std::to_string(i + 1),
                               MergeIdOf(MergeId::ClassRounds, i));
         });

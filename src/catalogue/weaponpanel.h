@@ -23,7 +23,7 @@ class ClassLineBox;
 class WeaponPanel : public QFrame {
     Q_OBJECT
   public:
-    WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+    explicit WeaponPanel(std::string programFolder, QWidget* parent = nullptr);
 
     void setEntries(const std::vector<std::string>& entries);
     // Chooses the first entry with that number and runs the slot's click; empty shows an
@@ -48,7 +48,6 @@ class WeaponPanel : public QFrame {
     void showSlotPicture(std::size_t slot, std::int32_t number);
     void showSlotNote(std::size_t slot, const QString& note, const QString& why);
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;

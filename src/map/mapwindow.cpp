@@ -548,7 +548,7 @@ void MapWindow::moveMarker(QPointF to) {
     m_editing = true;
     if (marker.kind == MapMarker::Kind::Spawn) {
         const std::string name = "Spawn position of " + MarkerName(marker);
-        const ClassFieldPositions& f = m_model->ClassField;
+        const ClassFieldPositions& f = ClassField;
         done = m_document->setClassField(marker.line, f.PosX, FormatFloat(x), name,
                                          MarkerDragMergeId, &error) &&
                m_document->setClassField(marker.line, f.PosY, FormatFloat(y), name,

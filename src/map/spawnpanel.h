@@ -80,7 +80,7 @@ class SpawnMap : public QWidget {
 class SpawnPanel : public QFrame {
     Q_OBJECT
   public:
-    SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent = nullptr);
+    explicit SpawnPanel(Form1& form1, QWidget* parent = nullptr);
 
     // Sets x then y from a pixel of the map (each box's change writes the line).
     void setFromPixel(double x, double y);
@@ -113,7 +113,6 @@ class SpawnPanel : public QFrame {
     // Moves the marker and pin, or points at them, and marks a box that is not a number.
     void showMarker();
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     Form1& m_form1;
     QColor m_markerColour = Qt::white;

@@ -39,7 +39,7 @@ std::vector<std::string> ShownClassTokens(const ServerModel& model, const IniDoc
     return Split(model.ClassSlots[t][c], " ");
 }
 
-void ShowNodePanel(const std::string& key, ServerModel& model, const IniDocument* document,
+void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDocument* document,
                    PanelHost& host) {
     const NodeKeyInfo info = ClassifyNodeKey(key);
     std::vector<std::string> tokens;
@@ -50,14 +50,13 @@ void ShowNodePanel(const std::string& key, ServerModel& model, const IniDocument
         if (!ref)
             return; // not a key the tree builds
         tokens = ShownClassTokens(model, document, ref->team, ref->cls);
-        modelNumber = TokenNumber(tokens, model.ClassField.ModelId);
-        model.CurrentTeam = ref->team;
-        model.CurrentClass = ref->cls;
-        host.setModifying(model.CurrentTeam, model.CurrentClass);
+        modelNumber = TokenNumber(tokens, ClassField.ModelId);
+        host.selectClass(ref->team, ref->cls);
+        host.setModifying(ref->team, ref->cls);
         host.loadModelPicture(modelNumber.value_or(0));
     }
 
-    const ClassFieldPositions& f = model.ClassField;
+    const ClassFieldPositions& f = ClassField;
     if (info.Tag == "general") {
         host.showPanel(0);
         host.setToolBar("General", 2, "Configuration");

@@ -21,6 +21,8 @@ inline constexpr int NoPanel = 500;
 class PanelHost {
   public:
     virtual ~PanelHost() = default;
+    // The class the class panels edit from now on: comes before anything of its panels.
+    virtual void selectClass(std::int32_t team, std::int32_t cls) = 0;
     virtual void setModifying(std::int32_t team, std::int32_t cls) = 0;
     // Shows the model's picture in the tool bar and on the spawn map; false when it could
     // not be loaded (both pictures are then cleared).
@@ -43,7 +45,7 @@ std::vector<std::string> ShownClassTokens(const ServerModel& model, const IniDoc
                                           std::int32_t team, std::int32_t cls);
 
 // Without a document the panels show what the read placed.
-void ShowNodePanel(const std::string& key, ServerModel& model, const IniDocument* document,
+void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDocument* document,
                    PanelHost& host);
 
 } // namespace brindle

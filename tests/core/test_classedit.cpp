@@ -291,8 +291,12 @@ std::string Opt(const std::optional<std::string>& s) {
 // ran before the current class was set shows up with the old class.
 class RecordingHost : public PanelHost {
   public:
-    explicit RecordingHost(const ServerModel& model) : m_model(model) {}
+    explicit RecordingHost(ClassSelection current = {}) : selection(current) {}
 
+    void selectClass(std::int32_t team, std::int32_t cls) override {
+        add("select " + std::to_string(team) + " " + std::to_string(cls));
+        selection = {team, cls};
+    }
     void setModifying(std::int32_t team, std::int32_t cls) override {
         add("modifying " + std::to_string(team) + " " + std::to_string(cls));
     }
@@ -322,15 +326,15 @@ class RecordingHost : public PanelHost {
 
     std::vector<std::string> calls;   // everything, in order
     std::vector<std::string> fillers; // the panel fillers only, each with the current class
+    ClassSelection selection;         // as the dispatch last selected it
 
   private:
     void add(const std::string& call) { calls.push_back(call); }
     void fill(const std::string& call) {
         add(call);
-        fillers.push_back(call + " @" + std::to_string(m_model.CurrentTeam) + "/" +
-                          std::to_string(m_model.CurrentClass));
+        fillers.push_back(call + " @" + std::to_string(selection.team) + "/" +
+                          std::to_string(selection.cls));
     }
-    const ServerModel& m_model;
 };
 
 struct DispatchCase {
@@ -386,17 +390,16 @@ class DispatchOrder : public ::testing::TestWithParam<DispatchCase> {};
 TEST_P(DispatchOrder, CurrentClassSetBeforeAnyFiller) {
     const DispatchCase& c = GetParam();
     ServerModel model;
-    model.ClassField = InitClassFields();
     model.ClassSlots[1][3] = c.line;
-    RecordingHost host(model);
+    RecordingHost host;
 
     ShowNodePanel(c.key, model, nullptr, host);
 
     EXPECT_EQ(host.fillers, c.fillers);
-    EXPECT_EQ(model.CurrentTeam, 1);
-    EXPECT_EQ(model.CurrentClass, 3);
-    ASSERT_FALSE(host.calls.empty());
-    EXPECT_EQ(host.calls.front(), "modifying 1 3") << "before the picture, panel and fillers";
+    EXPECT_EQ(host.selection, (ClassSelection{1, 3}));
+    ASSERT_GE(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[0], "select 1 3") << "before the picture, panel and fillers";
+    EXPECT_EQ(host.calls[1], "modifying 1 3");
     // The dispatch reads the line; only the panels' handlers write it.
     EXPECT_EQ(model.ClassSlots[1][3], c.line);
 }
@@ -406,18 +409,15 @@ INSTANTIATE_TEST_SUITE_P(ClassEdit, DispatchOrder, ::testing::ValuesIn(kDispatch
 
 TEST(ClassEditDispatch, WeaponsItemCallSequence) {
     ServerModel model;
-    model.ClassField = InitClassFields();
     model.ClassSlots[0][0] = kFullLine;
-    model.CurrentTeam = 4;
-    model.CurrentClass = 9;
-    RecordingHost host(model);
+    RecordingHost host(ClassSelection{4, 9});
 
     ShowNodePanel("stat_weapon0a", model, nullptr, host);
 
     const std::vector<std::string> expected = {
-        "modifying 0 0", "picture 12",    "panel 4",   "toolbar Weapons 38 None",
-        "weapon0 22",    "rounds0 '100'", "weapon1 0", "rounds1 '0'",
-        "weapon2 0",     "rounds2 '0'",
+        "select 0 0",  "modifying 0 0", "picture 12", "panel 4",     "toolbar Weapons 38 None",
+        "weapon0 22",  "rounds0 '100'", "weapon1 0",  "rounds1 '0'", "weapon2 0",
+        "rounds2 '0'",
     };
     EXPECT_EQ(host.calls, expected);
 }
@@ -426,17 +426,15 @@ TEST(ClassEditDispatch, OtherNodesLeaveTheCurrentClass) {
     for (const std::string key : {"general", "general2", "vehicle01", "worldbounds", "teams"}) {
         SCOPED_TRACE(key);
         ServerModel model;
-        model.ClassField = InitClassFields();
         model.ClassSlots[0][0] = kFullLine;
-        model.CurrentTeam = 2;
-        model.CurrentClass = 7;
-        RecordingHost host(model);
+        RecordingHost host(ClassSelection{2, 7});
         ShowNodePanel(key, model, nullptr, host);
-        EXPECT_EQ(model.CurrentTeam, 2);
-        EXPECT_EQ(model.CurrentClass, 7);
+        EXPECT_EQ(host.selection, (ClassSelection{2, 7}));
         EXPECT_TRUE(host.fillers.empty());
-        for (const std::string& call : host.calls)
+        for (const std::string& call : host.calls) {
             EXPECT_NE(call.rfind("modifying", 0), 0u) << call;
+            EXPECT_NE(call.rfind("select", 0), 0u) << call;
+        }
     }
 }
 
@@ -477,17 +475,16 @@ TEST(ClassEditDispatch, FillsFromTheFilesLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ServerModel model;
-        model.ClassField = InitClassFields();
         model.ClassSlots[0][0] = kFullLine;
         model.ClassSource[0][0] = c.source;
         model.General.WorldBoundsText = "read's bounds";
         const auto before = model.ClassSlots;
-        RecordingHost host(model);
+        RecordingHost host;
         ShowNodePanel("stat_weapon0a", model, c.withDocument ? &document : nullptr, host);
         EXPECT_EQ(host.fillers, c.fillers);
         EXPECT_EQ(model.ClassSlots, before) << "showing a class writes nothing";
 
-        RecordingHost map(model);
+        RecordingHost map;
         ShowNodePanel("worldbounds", model, c.withDocument ? &document : nullptr, map);
         EXPECT_NE(std::find(map.calls.begin(), map.calls.end(),
                             c.withDocument ? "map 1 2 3 4" : "map read's bounds"),

@@ -82,8 +82,6 @@ std::string Describe(const ServerModel& model, const ConfigTree& tree, const Rec
 // One read with its own model, tree and window stand-in, as the program holds them.
 struct Reading {
     Reading() {
-        model.ClassField = InitClassFields();
-        model.TeamColours = InitTeamColours();
         SetupTreeView(tree);
         host.time = "14:05:09";
     }
@@ -148,7 +146,7 @@ constexpr std::string_view kCommentsEnd = "Reconstructing split into un-commente
 // --- The model on its own ----------------------------------------------------------------
 
 TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
-    const ClassFieldPositions f = InitClassFields();
+    const ClassFieldPositions f = ClassField;
     const std::int32_t positions[] = {f.TeamNo,
                                       f.ModelId,
                                       f.PosX,
@@ -168,7 +166,7 @@ TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
                             {198, 166, 82}, {198, 56, 57},   {57, 105, 189}, {189, 65, 132},
                             {198, 134, 57}, {222, 142, 206}, {123, 65, 33},  {206, 182, 90},
                             {49, 166, 165}, {82, 207, 148}};
-    const std::array<BgrColour, 14> colours = InitTeamColours();
+    const std::array<BgrColour, 14> colours = TeamColours;
     for (std::size_t t = 0; t < 14; ++t) {
         SCOPED_TRACE(t);
         EXPECT_EQ(colours[t] & 0xFF, static_cast<BgrColour>(rgb[t][0]));

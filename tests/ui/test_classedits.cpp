@@ -12,6 +12,7 @@
 #include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "map/spawnpanel.h"
+#include "tree/toolbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -205,6 +206,25 @@ class TestClassEdits : public QObject {
     }
 
     // ---- Showing is not an edit -------------------------------------------------------
+
+    // The class edits own the class the panels edit and tell each change of it once: a second
+    // item of the same class and any other node leave it.
+    void selectionIsToldWhenItChanges() {
+        Loaded l;
+        ClassEdits& edits = l.w().classEdits();
+        QSignalSpy told(&edits, &ClassEdits::selectionChanged);
+        l.w().ShowNodePanel("stat_weapon2a");
+        l.w().ShowNodePanel("stat_modelid2a");
+        l.w().ShowNodePanel("general");
+        l.w().ShowNodePanel("worldbounds");
+        QCOMPARE(edits.selection(), (ClassSelection{0, 2}));
+        l.w().ShowNodePanel("stat_position0b");
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], (QList<QVariant>{0, 2}));
+        QCOMPARE(told[1], (QList<QVariant>{1, 0}));
+        QCOMPARE(edits.selection(), (ClassSelection{1, 0}));
+        QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 0 under Team 1"));
+    }
 
     void showingAClassIsNoStep() {
         Loaded l;

@@ -96,8 +96,8 @@ void PasteInto(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-QColor TeamColour(const ServerModel& model, int team) {
-    const BgrColour c = model.TeamColours[static_cast<std::size_t>(team)];
+QColor MarkerColourOf(int team) {
+    const BgrColour c = TeamColours[static_cast<std::size_t>(team)];
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
@@ -427,7 +427,7 @@ class TestClassPanels : public QObject {
         QCOMPARE(panel.markerPosition(), QPoint(251, 221));
         QCOMPARE(panel.pinPosition(), QPoint(246, 179));
         QCOMPARE(Joined(Tokens(l.line(0, 1))), Joined(Tokens(kOther)));
-        QCOMPARE(panel.markerColour(), TeamColour(l.h.model, 0));
+        QCOMPARE(panel.markerColour(), MarkerColourOf(0));
     }
 
     void releaseOnMapSetsXAndY() {
@@ -576,13 +576,13 @@ class TestClassPanels : public QObject {
         // A kept colour only shows against colours that differ.
         for (int a = 0; a < 14; ++a)
             for (int b = a + 1; b < 14; ++b)
-                QVERIFY(TeamColour(l.h.model, a) != TeamColour(l.h.model, b));
+                QVERIFY(MarkerColourOf(a) != MarkerColourOf(b));
 
         for (int team = 0; team < 14; ++team) {
             const std::string key = "stat_position0" + IndexToLetter(team);
             l.w().ShowNodePanel(key);
-            QVERIFY2(panel.markerColour() == TeamColour(l.h.model, team), key.c_str());
-            QVERIFY2(MarkerFill(panel) == TeamColour(l.h.model, team), key.c_str());
+            QVERIFY2(panel.markerColour() == MarkerColourOf(team), key.c_str());
+            QVERIFY2(MarkerFill(panel) == MarkerColourOf(team), key.c_str());
         }
         // Teams 14 and 15 have no colour of their own: the marker keeps the last one, and
         // still moves and writes.
@@ -590,12 +590,12 @@ class TestClassPanels : public QObject {
         for (const auto& [coloured, team] : keptAfter) {
             l.w().ShowNodePanel("stat_position0" + IndexToLetter(coloured));
             l.w().ShowNodePanel("stat_position0" + IndexToLetter(team));
-            QCOMPARE(panel.markerColour(), TeamColour(l.h.model, coloured));
-            QCOMPARE(MarkerFill(panel), TeamColour(l.h.model, coloured));
+            QCOMPARE(panel.markerColour(), MarkerColourOf(coloured));
+            QCOMPARE(MarkerFill(panel), MarkerColourOf(coloured));
             const Pixel p =
                 SpawnMarkerPosition(std::to_string(10 * team), "-" + std::to_string(10 * team));
             QCOMPARE(panel.markerPosition(), QPoint(p.x, p.y));
-            QCOMPARE(l.h.model.CurrentTeam, team);
+            QCOMPARE(l.h.w().classEdits().selection().team, team);
         }
         TypeInto(l.form1().coord[2], "77");
         QCOMPARE(Q(Tokens(l.line(14, 0))[4]), QString("77"));

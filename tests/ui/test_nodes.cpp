@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include "catalogue/classedits.h"
+
 #include "catalogue/weaponpanel.h"
 #include "config/treebuild.h"
 #include "map/boundseditor.h"
@@ -210,8 +212,8 @@ class TestNodes : public QObject {
         QVERIFY(toolImage);
         QVERIFY(SamePicture(toolImage->pixmap(), ImageListPicture(image)));
         QCOMPARE(w.toolBar().secondary(), secondary);
-        QCOMPARE(h.model.CurrentTeam, team);
-        QCOMPARE(h.model.CurrentClass, cls);
+        QCOMPARE(h.w().classEdits().selection().team, team);
+        QCOMPARE(h.w().classEdits().selection().cls, cls);
 
         const bool map = key == "worldbounds";
         QCOMPARE(h.map.isVisible(), map);
@@ -263,8 +265,8 @@ class TestNodes : public QObject {
 
         h.w().ShowNodePanel("stat_position12f");
 
-        QCOMPARE(h.model.CurrentTeam, 5);
-        QCOMPARE(h.model.CurrentClass, 12);
+        QCOMPARE(h.w().classEdits().selection().team, 5);
+        QCOMPARE(h.w().classEdits().selection().cls, 12);
         QCOMPARE(h.w().toolBar().secondary(), QString("Modifying Class 12 under Team 5"));
         QCOMPARE(h.form1.coord[0]->text(), QString("512.5"));
         QCOMPARE(h.form1.coord[1]->text(), QString("-12.25"));

@@ -362,13 +362,13 @@ class TestStartup : public QObject {
         for (const auto& timer : general.passwordTimers())
             QVERIFY(!timer.isActive());
 
-        // The class-line positions and team colours are in place for the first read.
-        QCOMPARE(h.model.ClassField.ModelId, 1);
-        QCOMPARE(h.model.ClassField.PosZ, 4);
-        QCOMPARE(h.model.ClassField.Weapons[2].WeaponId, 10);
-        QCOMPARE(h.model.ClassField.Weapons[2].Rounds, 11);
-        QCOMPARE(h.model.TeamColours[0], Bgr(90, 121, 165));
-        QCOMPARE(h.model.TeamColours[13], Bgr(82, 207, 148));
+        // The class-line positions and team colours the panels and the map use.
+        QCOMPARE(ClassField.ModelId, 1);
+        QCOMPARE(ClassField.PosZ, 4);
+        QCOMPARE(ClassField.Weapons[2].WeaponId, 10);
+        QCOMPARE(ClassField.Weapons[2].Rounds, 11);
+        QCOMPARE(TeamColours[0], Bgr(90, 121, 165));
+        QCOMPARE(TeamColours[13], Bgr(82, 207, 148));
     }
 
     void fixedTreeNodes() {
