@@ -49,7 +49,8 @@ MainWindow::MainWindow(MainWindowContext context)
     QFont font("Arial");
     font.setPointSizeF(8);
     QApplication::setFont(font);
-    buildMenus();
+    buildMenuBar();
+    buildTreeMenu();
     buildWidgets();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
@@ -102,7 +103,7 @@ MainWindow::~MainWindow() {
     m_ctx.map.setCloseGuard({});
 }
 
-void MainWindow::buildMenus() {
+void MainWindow::buildMenuBar() {
     auto add = [](QMenu* menu, const QString& text, const char* name) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
@@ -153,7 +154,9 @@ void MainWindow::buildMenus() {
             "stays as it was, and the previous file is kept as a .bak beside it.",
             std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
     });
+}
 
+void MainWindow::buildTreeMenu() {
     // The tree's context menu: each entry is one step of the document on the selected node.
     m_mnuNewItem = new QMenu("&New", this);
     m_mnuNewItem->setObjectName("mnuNewItem");

@@ -161,7 +161,9 @@ class MainWindow : public QMainWindow {
     // Values that fail their checks are listed; true when there are none or the user still
     // wants them saved.
     bool mayWriteFailedValues();
-    void buildMenus();
+    void buildMenuBar();
+    // The pop-up menu of the tree, not on the bar.
+    void buildTreeMenu();
     void buildWidgets();
     void loadCatalogues();
     void applySize();
