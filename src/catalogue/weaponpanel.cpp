@@ -66,7 +66,7 @@ WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
                               "Weapon " + std::to_string(i + 1),
                               MergeIdOf(MergeId::ClassWeapon, i));
         });
-        connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
+        connect(rounds[slot], &QLineEdit::textChanged, this, &WeaponPanel::rebuildSummary);
         connect(rounds[slot], &QLineEdit::textEdited, this, [this, i, slot](const QString& text) {
             if (m_edits)
                 m_edits->edit(ClassField.Weapons[slot].Rounds, S(text),
@@ -173,10 +173,6 @@ void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
 void WeaponPanel::showSlotNote(std::size_t slot, const QString& note, const QString& why) {
     weapDisplay[slot]->setText(note);
     weapDisplay[slot]->setToolTip(why);
-}
-
-void WeaponPanel::roundsChanged(int) {
-    rebuildSummary();
 }
 
 void WeaponPanel::rebuildSummary() {

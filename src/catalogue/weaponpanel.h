@@ -43,7 +43,6 @@ class WeaponPanel : public QFrame {
     ClassLineBox* classLine;
 
   private:
-    void roundsChanged(int slot);
     void rebuildSummary();
     void showSlotPicture(std::size_t slot, std::int32_t number);
     void showSlotNote(std::size_t slot, const QString& note, const QString& why);
