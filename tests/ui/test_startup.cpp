@@ -455,6 +455,11 @@ class TestStartup : public QObject {
             }
         } watch(h, paintedBeforeRead);
         h.w().installEventFilter(&watch);
+        std::optional<bool> mapMadeAtRead;
+        const DocumentSubscription opened = h.document.addObserver([&](const DocumentChange& c) {
+            if (c.kind == DocumentChange::Kind::Whole)
+                mapMadeAtRead = h.map.controlsBuilt();
+        });
         h.program.startUp(path);
         QVERIFY(!h.document.isOpen());
         QVERIFY(!h.w().workViewBuilt());
@@ -462,7 +467,7 @@ class TestStartup : public QObject {
         QVERIFY(paintedBeforeRead);
         QCOMPARE(Q(h.document.path()), Q(path));
         QVERIFY(h.tree.positionOf("class0a") > 0);
-        QVERIFY(!h.map.controlsBuilt());
+        QCOMPARE(mapMadeAtRead, std::optional<bool>(false));
         QTRY_VERIFY(h.map.controlsBuilt());
         QCOMPARE(h.map.valueBox(0)->text(), QString("1200"));
         h.w().removeEventFilter(&watch);
