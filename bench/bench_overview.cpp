@@ -36,8 +36,6 @@ struct Loaded {
 
     Loaded() {
         const std::string text = brindle::bench::LargestIniText();
-        model.ClassField = brindle::InitClassFields();
-        model.TeamColours = brindle::InitTeamColours();
         brindle::SetupTreeView(tree);
         document.open("largest.ini", text, {});
         brindle::RecordingHost host;

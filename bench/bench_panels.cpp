@@ -4,6 +4,7 @@
 
 #include "app/mainwindow.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/weaponpanel.h"
 #include "qtbench.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ bool WriteText(const QString& path, const std::string& text) {
 }
 
 // Two classes whose every weapon and spawn value differs, so that each choice changes every
-// box of the panel and so writes every token.
+// box of the panel.
 const std::string kFirst = "0 12 -378.5 -537.2 17.2 0 22 100 26 30 12 4";
 const std::string kSecond = "0 7 100.5 -200.25 10 0 24 50 25 20 27 8";
 
@@ -44,13 +45,6 @@ struct LoadedWindow : brindle::bench::WindowParts {
              !program->window().weaponLists()[0].empty() &&
              program->model.ClassSlots[0][1] == kSecond;
     }
-
-    // Every write adds a trailing blank; put the lines back so each choice reads and
-    // rewrites lines of the same length.
-    void resetLines() {
-        program->model.ClassSlots[0][0] = kFirst;
-        program->model.ClassSlots[0][1] = kSecond;
-    }
 };
 
 void ChooseItem(benchmark::State& state, const char* tag) {
@@ -62,12 +56,14 @@ void ChooseItem(benchmark::State& state, const char* tag) {
     const std::string keys[] = {std::string(tag) + "0a", std::string(tag) + "1a"};
     std::size_t turn = 0;
     for (auto _ : state) {
-        w.resetLines();
         w.program->window().ShowNodePanel(keys[turn]);
         turn ^= 1;
     }
-    if (w.program->model.ClassSlots[0][turn ^ 1].back() != ' ')
-        state.SkipWithError("choosing the item wrote nothing back");
+    // The class shown last is the file's, as read.
+    const QString last = turn == 1 ? "Weapon Entry: 22 100" : "Weapon Entry: 24 50";
+    if (std::string(tag) == "stat_weapon" &&
+        !w.program->window().weaponPanel().summary().startsWith(last))
+        state.SkipWithError("choosing the item did not show its class");
 }
 
 void BM_ChooseWeaponsItem(benchmark::State& state) {

@@ -29,7 +29,6 @@ void BM_ParseLargest(benchmark::State& state) {
     int nodes = 0;
     for (auto _ : state) {
         brindle::ServerModel model;
-        model.ClassField = brindle::InitClassFields();
         brindle::ConfigTree tree;
         brindle::SetupTreeView(tree);
         brindle::RecordingHost host;

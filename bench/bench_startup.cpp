@@ -1,7 +1,12 @@
 // Start-up time, from exec to the main window on screen, of brindle and of a bare Qt Widgets
 // window (bench_bare_window), started in turn on the X display of $DISPLAY:
 //
-//   bench_startup [--runs N] [--warmup N] [--settle MS] BRINDLE BARE_WINDOW
+//   bench_startup [--runs N] [--warmup N] [--settle MS] [--ini FILE]... BRINDLE BARE_WINDOW
+//
+// Each --ini starts brindle once more per run with that file on its command line, as a file
+// manager opens a file with the program. Its window counts as on screen as any other (its
+// title holds the program's), and a second figure, "file shown", is its first drawing while
+// its title names the file: the file read and shown.
 //
 // The clock starts just before fork and exec. A window counts as on screen once the X server
 // has mapped it and the program has drawn into it (the DAMAGE extension reports the first
@@ -13,9 +18,10 @@
 // Each program gets its own empty HOME; brindle gets --game-dir of a folder holding a
 // gta-vc.exe, so neither the prompt nor the message of a missing game stops it. Prints one
 // line per program and the ratios, then a last line "startup BRINDLE_MS BARE_MS BRINDLE_KIB
-// BARE_KIB BRINDLE_CPU_MS BARE_CPU_MS" for scripts: medians; resident memory once the window
-// has settled; processor time of all threads until the window was drawn, which other work on
-// a shared machine moves less than the wall time.
+// BARE_KIB BRINDLE_CPU_MS BARE_CPU_MS" for scripts, and one "startup-ini FILE ..." line of the
+// same figures for each --ini: medians; resident memory once the window has settled; processor
+// time of all threads until the window was drawn, which other work on a shared machine moves
+// less than the wall time.
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -89,6 +95,8 @@ struct Watched {
     double drawnAt = 0;
     double cpuAtDrawn = 0;
     std::optional<std::string> title;
+    bool fileDrawn = false;
+    double fileDrawnAt = 0;
 };
 
 struct Run {
@@ -96,6 +104,7 @@ struct Run {
     double shownMs = 0;
     double cpuMs = 0; // the program's processor time until then, all threads
     long residentKiB = -1;
+    double fileShownMs = 0; // with a file: its first drawing while its title names the file
 };
 
 // Processor time of all threads of `pid` in ms: less moved by other work on the machine than
@@ -151,9 +160,12 @@ class Watcher {
             xcb_disconnect(m_c);
     }
 
-    // Starts the program and waits until a window titled `title` is on screen for good.
+    // Starts the program and waits until a window whose title holds `title` is on screen for
+    // good.
     std::optional<Run> measure(const std::vector<std::string>& command, const std::string& title,
-                               double settleMs, const std::vector<std::string>& environment) {
+                               double settleMs, const std::vector<std::string>& environment,
+                               const std::string& fileTitle = {}) {
+        m_fileTitle = fileTitle;
         std::vector<char*> argv;
         for (const std::string& word : command)
             argv.push_back(const_cast<char*>(word.c_str()));
@@ -187,9 +199,12 @@ class Watcher {
                 break;
             }
             const Watched* shown = shownWindow(title);
-            if (shown && NowMs() - std::max(shown->drawnAt, m_lastChange) >= settleMs) {
+            const bool fileShown = fileTitle.empty() || (shown && shown->fileDrawn);
+            if (shown && fileShown &&
+                NowMs() - std::max({shown->drawnAt, shown->fileDrawnAt, m_lastChange}) >=
+                    settleMs) {
                 result = Run{shown->mappedAt - start, shown->drawnAt - start, shown->cpuAtDrawn,
-                             ResidentKiB(pid)};
+                             ResidentKiB(pid), fileTitle.empty() ? 0 : shown->fileDrawnAt - start};
                 break;
             }
             pollfd fd{xcb_get_file_descriptor(m_c), POLLIN, 0};
@@ -268,6 +283,16 @@ class Watcher {
                 found->second.drawnAt = at;
                 found->second.cpuAtDrawn = ProcessorMs(m_pid);
             }
+            if (found != m_windows.end() && found->second.mapped && !m_fileTitle.empty() &&
+                !found->second.fileDrawn) {
+                Watched& watched = found->second;
+                if (!watched.title)
+                    watched.title = titleOf(drawable);
+                if (watched.title->find(m_fileTitle) != std::string::npos) {
+                    watched.fileDrawn = true;
+                    watched.fileDrawnAt = at;
+                }
+            }
             return;
         }
         switch (type) {
@@ -294,6 +319,7 @@ class Watcher {
             if (found != m_windows.end()) {
                 found->second.mapped = false;
                 found->second.drawn = false;
+                found->second.fileDrawn = false;
                 m_lastChange = at;
             }
             break;
@@ -337,7 +363,7 @@ class Watcher {
                 continue;
             if (!watched.title)
                 watched.title = titleOf(window);
-            if (*watched.title == title)
+            if (watched.title->find(title) != std::string::npos)
                 return &watched;
         }
         return nullptr;
@@ -350,6 +376,7 @@ class Watcher {
     xcb_atom_t m_utf8 = XCB_ATOM_NONE;
     std::map<xcb_window_t, Watched> m_windows;
     double m_lastChange = 0;
+    std::string m_fileTitle; // the run's file, as its window's title names it
     pid_t m_pid = 0;
 };
 
@@ -367,6 +394,7 @@ struct Program {
     std::string title;
     std::vector<std::string> environment;
     std::vector<Run> runs;
+    std::string fileTitle; // with a file: the name its title shows once it is read
 };
 
 std::string MakeFolder(const std::string& parent, const char* name) {
@@ -380,10 +408,12 @@ std::string MakeFolder(const std::string& parent, const char* name) {
 int main(int argc, char** argv) {
     int runs = 30, warmup = 3;
     double settleMs = 300;
-    std::vector<std::string> programs;
+    std::vector<std::string> programs, inis;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--runs" || arg == "--warmup" || arg == "--settle") && i + 1 < argc) {
+        if (arg == "--ini" && i + 1 < argc) {
+            inis.emplace_back(argv[++i]);
+        } else if ((arg == "--runs" || arg == "--warmup" || arg == "--settle") && i + 1 < argc) {
             const double value = std::atof(argv[++i]);
             if (arg == "--runs")
                 runs = std::max(1, static_cast<int>(value));
@@ -397,9 +427,15 @@ int main(int argc, char** argv) {
     }
     if (programs.size() != 2) {
         std::fprintf(stderr, "usage: bench_startup [--runs N] [--warmup N] [--settle MS] "
-                             "BRINDLE BARE_WINDOW\n");
+                             "[--ini FILE]... BRINDLE BARE_WINDOW\n");
         return 2;
     }
+    for (const std::string& ini : inis)
+        if (access(ini.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "bench_startup: cannot read %s: %s\n", ini.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
     for (const std::string& program : programs)
         if (access(program.c_str(), X_OK) != 0) {
             std::fprintf(stderr, "bench_startup: cannot start %s: %s\n", program.c_str(),
@@ -430,8 +466,18 @@ int main(int argc, char** argv) {
                     {programs[0], "--game-dir", game},
                     "Torvane Brindle - dev test",
                     environment("home-brindle"),
+                    {},
                     {}};
-    Program bare{"bare", {programs[1]}, "Bare Qt Widgets window", environment("home-bare"), {}};
+    Program bare{"bare", {programs[1]}, "Bare Qt Widgets window", environment("home-bare"), {}, {}};
+    // The same program, each with a file; each its own home, as a first start with it.
+    std::vector<Program> withFile;
+    for (std::size_t i = 0; i < inis.size(); ++i)
+        withFile.push_back({"+ini",
+                            {programs[0], "--game-dir", game, inis[i]},
+                            brindle.title,
+                            environment(("home-ini" + std::to_string(i)).c_str()),
+                            {},
+                            std::filesystem::path(inis[i]).filename().string() + " - "});
 
     Watcher watcher;
     if (!watcher.open())
@@ -439,10 +485,14 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (int i = 0; i < warmup + runs; ++i) {
         // Turn about, so a change in the machine's load reaches both alike.
-        for (Program* program :
-             i % 2 ? std::vector{&bare, &brindle} : std::vector{&brindle, &bare}) {
-            std::optional<Run> run =
-                watcher.measure(program->command, program->title, settleMs, program->environment);
+        std::vector<Program*> order{&brindle, &bare};
+        for (Program& program : withFile)
+            order.push_back(&program);
+        if (i % 2)
+            std::reverse(order.begin(), order.end());
+        for (Program* program : order) {
+            std::optional<Run> run = watcher.measure(program->command, program->title, settleMs,
+                                                     program->environment, program->fileTitle);
             if (!run) {
                 ++failed;
                 continue;
@@ -453,7 +503,10 @@ int main(int argc, char** argv) {
     }
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
-    if (brindle.runs.empty() || bare.runs.empty() || failed > runs / 5) {
+    const bool someEmpty = std::any_of(withFile.begin(), withFile.end(),
+                                       [](const Program& p) { return p.runs.empty(); });
+    if (brindle.runs.empty() || bare.runs.empty() || someEmpty ||
+        failed > runs * static_cast<int>(2 + withFile.size()) / 10) {
         std::fprintf(stderr, "bench_startup: %d runs failed\n", failed);
         return 1;
     }
@@ -461,10 +514,12 @@ int main(int argc, char** argv) {
     struct Summary {
         double shown, mapped, low, high, cpu;
         long kib;
+        double file;
     };
     auto summarise = [](const Program& program) {
-        std::vector<double> shown, mapped, cpu, kib;
+        std::vector<double> shown, mapped, cpu, kib, file;
         for (const Run& run : program.runs) {
+            file.push_back(run.fileShownMs);
             shown.push_back(run.shownMs);
             mapped.push_back(run.mappedMs);
             cpu.push_back(run.cpuMs);
@@ -472,7 +527,8 @@ int main(int argc, char** argv) {
         }
         const auto [low, high] = std::minmax_element(shown.begin(), shown.end());
         const Summary s{Median(shown), Median(mapped), *low,
-                        *high,         Median(cpu),    static_cast<long>(Median(kib))};
+                        *high,         Median(cpu),    static_cast<long>(Median(kib)),
+                        Median(file)};
         std::printf("%-8s %zu runs: on screen %.1f ms median (%.1f to %.1f), mapped %.1f ms, "
                     "processor %.1f ms; resident %.1f MB\n",
                     program.name, program.runs.size(), s.shown, s.low, s.high, s.mapped, s.cpu,
@@ -485,5 +541,16 @@ int main(int argc, char** argv) {
                 b.cpu / q.cpu, static_cast<double>(b.kib) / static_cast<double>(q.kib));
     std::printf("startup %.2f %.2f %ld %ld %.2f %.2f\n", b.shown, q.shown, b.kib, q.kib, b.cpu,
                 q.cpu);
+    for (std::size_t i = 0; i < withFile.size(); ++i) {
+        std::printf("with %s\n", inis[i].c_str());
+        const Summary f = summarise(withFile[i]);
+        std::printf("ratio    %.2fx time (processor %.2fx), %.2fx memory; file shown %.1f ms "
+                    "median, %.2fx\n",
+                    f.shown / q.shown, f.cpu / q.cpu,
+                    static_cast<double>(f.kib) / static_cast<double>(q.kib), f.file,
+                    f.file / q.shown);
+        std::printf("startup-ini %s %.2f %.2f %ld %ld %.2f %.2f\n", inis[i].c_str(), f.shown,
+                    q.shown, f.kib, q.kib, f.cpu, q.cpu);
+    }
     return 0;
 }

@@ -128,7 +128,8 @@ echo "5 runs each: median bare ${bare_kib:-?} KiB, loaded ${loaded_kib:-?} KiB"
 echo "== start-up to the main window on screen, against a bare Qt Widgets window (bench_startup)"
 # A display of its own, so nothing else on it draws; openbox, when there, for a second figure
 # with a window manager (its frames, reparenting and focus).
-startup_ms="" startup_bare_ms="" startup_wm=""
+startup_ms="" startup_bare_ms="" startup_wm="" sample_ratio="" largest_ratio=""
+sample="$root/tests/data/basic/input.ini" # a server's INI as users have them
 if command -v Xvfb >/dev/null; then
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   x_pids+=($!)
@@ -138,9 +139,12 @@ if command -v Xvfb >/dev/null; then
   done
   if [[ -s "$work/display" ]]; then
     display=":$(head -n1 "$work/display")"
-    if DISPLAY="$display" "$bin/bench_startup" --runs 40 "$bin/brindle" \
-      "$bin/bench_bare_window" | tee "$work/startup.txt"; then
+    if DISPLAY="$display" "$bin/bench_startup" --runs 40 --ini "$sample" --ini "$ini" \
+      "$bin/brindle" "$bin/bench_bare_window" | tee "$work/startup.txt"; then
       read -r _ startup_ms startup_bare_ms _ < <(grep '^startup ' "$work/startup.txt") || true
+      # Started with a file, as from a file manager: the window on screen against the bare one.
+      sample_ratio=$(awk -v f="$sample" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $3 / $4 }' "$work/startup.txt")
+      largest_ratio=$(awk -v f="$ini" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $3 / $4 }' "$work/startup.txt")
     fi
     if command -v openbox >/dev/null; then
       DISPLAY="$display" openbox >/dev/null 2>&1 &
@@ -210,6 +214,10 @@ report "5 RSS loaded window vs bare window" "$memory_ratio" 1.5 \
 report "6 main window on screen vs bare window" "$shown_ratio" 1.3 \
   "${shown_ratio:+${shown_ratio}x ($startup_ms / $startup_bare_ms ms)${startup_wm:+, ${startup_wm}x wm}}" \
   "<= 1.3x"
+report "6 the same, started with the sample INI" "$sample_ratio" 1.3 \
+  "${sample_ratio:+${sample_ratio}x}" "<= 1.3x"
+report "6 the same, started with the largest INI" "$largest_ratio" 1.4 \
+  "${largest_ratio:+${largest_ratio}x}" "<= 1.4x"
 report "7 map repaint, largest INI, slowest zoom" "$repaint_ms" 8 \
   "${repaint_ms:+$repaint_ms ms}" "<= 8 ms"
 report "8 map marker drag, one mouse move" "$drag_ms" 2 \

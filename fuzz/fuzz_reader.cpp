@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace brindle;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ServerModel model;
-    model.ClassField = InitClassFields();
     ConfigTree tree;
     SetupTreeView(tree);
     RecordingHost host;

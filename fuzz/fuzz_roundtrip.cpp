@@ -50,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     ServerModel model;
-    model.ClassField = InitClassFields();
     ConfigTree tree;
     SetupTreeView(tree);
     ParseINIText("fuzz.ini", document.bytes(), model, tree, host);

@@ -233,8 +233,8 @@ void WriteClassSlots(JsonWriter& w, const ServerModel& model) {
             w.close('}');
         }
     w.close(']');
-    WriteList(w, "teamBuffers",
-              std::vector<std::string>(model.TeamBuffers.begin(), model.TeamBuffers.end()));
+    const std::array<std::string, TeamCount> buffers = TeamBuffersOf(model);
+    WriteList(w, "teamBuffers", std::vector<std::string>(buffers.begin(), buffers.end()));
 }
 
 void WriteTree(JsonWriter& w, const ConfigTree& tree) {
@@ -368,8 +368,6 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     }
 
     ServerModel model;
-    model.ClassField = InitClassFields();
-    model.TeamColours = InitTeamColours();
     ConfigTree tree;
     SetupTreeView(tree);
     RecordingHost host;

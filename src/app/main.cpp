@@ -379,8 +379,9 @@ int main(int argc, char** argv) {
     brindle::Program program(seams);
     brindle::MainWindow& window = program.window();
     dialogs.setParent(&window);
-    program.startUp();
+    std::optional<std::string> file;
     if (!parser.positionalArguments().isEmpty())
-        window.ParseINI(ArgumentPath(parser.positionalArguments().front()));
+        file = ArgumentPath(parser.positionalArguments().front());
+    program.startUp(std::move(file));
     return app->exec();
 }

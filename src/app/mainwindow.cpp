@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
+#include "app/windowhosts.h"
 #include "app/windowplacer.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
@@ -37,7 +38,10 @@
 
 namespace brindle {
 
-MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
+MainWindow::MainWindow(MainWindowContext context)
+    : m_ctx(std::move(context)),
+      m_parseHost(std::make_unique<WindowParseHost>(*this, m_ctx.map, m_ctx.dialogs, m_ctx.clock)),
+      m_panelHost(std::make_unique<WindowPanelHost>(*this, m_ctx.map, m_ctx.programFolder)) {
     setObjectName("frmMain");
     setWindowTitle("Torvane Brindle - dev test");
     setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
@@ -45,18 +49,17 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     QFont font("Arial");
     font.setPointSizeF(8);
     QApplication::setFont(font);
-    buildMenus();
+    buildMenuBar();
+    buildTreeMenu();
     buildWidgets();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
     m_expHeight.setInterval(10);
     m_FreeStuff.setInterval(30);
-    m_ClassCalcs.setInterval(100);
     connect(&m_expWidth, &QTimer::timeout, this, &MainWindow::expWidthTick);
     connect(&m_expHeight, &QTimer::timeout, this, &MainWindow::expHeightTick);
     connect(&m_FreeStuff, &QTimer::timeout, this, &MainWindow::FreeStuffTick);
-    connect(&m_ClassCalcs, &QTimer::timeout, this, &MainWindow::ClassCalcsTick);
     m_FreeStuff.start();
     m_FindGTA.setInterval(100);
     connect(&m_FindGTA, &QTimer::timeout, this, &MainWindow::FindGTATick);
@@ -65,7 +68,8 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     if (m_ctx.document) {
-        m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
+        m_subscription =
+            m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         // Closing the map ends the program: unsaved edits are asked about first.
         m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
         m_ctx.map.setDocument(*m_ctx.document);
@@ -94,9 +98,12 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     setSizeTwips(Geometry::DesignWidth, Geometry::DesignHeight);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The map outlives this window: its close asks nobody once the window is gone.
+    m_ctx.map.setCloseGuard({});
+}
 
-void MainWindow::buildMenus() {
+void MainWindow::buildMenuBar() {
     auto add = [](QMenu* menu, const QString& text, const char* name) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
@@ -147,7 +154,9 @@ void MainWindow::buildMenus() {
             "stays as it was, and the previous file is kept as a .bak beside it.",
             std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
     });
+}
 
+void MainWindow::buildTreeMenu() {
     // The tree's context menu: each entry is one step of the document on the selected node.
     m_mnuNewItem = new QMenu("&New", this);
     m_mnuNewItem->setObjectName("mnuNewItem");
@@ -233,7 +242,7 @@ void MainWindow::ParseINI(const std::string& fileName) {
     work();
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
-    ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
+    ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
     work().log->flush();
     m_ctx.map.refreshMarkers();
 }
@@ -331,11 +340,10 @@ void MainWindow::redo() {
 
 void MainWindow::documentChanged(const DocumentChange& change) {
     if (change.kind == DocumentChange::Kind::Vehicle) {
-        // The node names the model; the model's list holds the line as a read stores it.
+        // The node names the model.
         const std::optional<std::string> line =
             m_ctx.document->ini().vehicleLine(change.vehicleIndex);
-        if (line && change.vehicleIndex < m_ctx.model.Vehicles.size()) {
-            m_ctx.model.Vehicles[change.vehicleIndex] = *line;
+        if (line) {
             const std::string first = line->substr(0, line->find(' '));
             const int position = m_ctx.tree.positionOf(
                 "vehicle" + FormatZeroHash(static_cast<std::int64_t>(change.vehicleIndex + 1)));
@@ -445,13 +453,11 @@ bool MainWindow::FormExpandHeight() {
 }
 
 void MainWindow::expWidthTick() {
-    QCoreApplication::processEvents();
     if (!FormExpandWidth())
         m_expWidth.stop();
 }
 
 void MainWindow::expHeightTick() {
-    QCoreApplication::processEvents();
     if (!FormExpandHeight())
         m_expHeight.stop();
 }
@@ -459,10 +465,6 @@ void MainWindow::expHeightTick() {
 void MainWindow::FreeStuffTick() {
     m_ctx.form1.setUpdatesEnabled(true);
     DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
-}
-
-void MainWindow::ClassCalcsTick() {
-    RebuildTeamBuffers(m_ctx.model);
 }
 
 void MainWindow::FindGTATick() {
@@ -484,10 +486,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     m_closeAnswered = true; // the map's close below asks nothing again
     // Closing the map window ends the program; it goes first, as the map owns the hook.
-    QCoreApplication::processEvents();
     m_ctx.map.close();
     event->accept();
-    QCoreApplication::processEvents();
 }
 
 } // namespace brindle

@@ -5,6 +5,7 @@
 
 #include "config/configtree.h"
 #include "config/parsehost.h"
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -43,8 +44,8 @@ class StructureEdits;
 class VehiclePanel;
 struct WorldPoint;
 class ClassEdits;
-class ServerDocument;
-struct DocumentChange;
+class WindowParseHost;
+class WindowPanelHost;
 
 // What the main window is given from outside: the seams and the two other windows.
 struct MainWindowContext {
@@ -72,7 +73,7 @@ std::string DefaultGamePath();
 // names it (characters beyond Latin-1 become "?").
 std::string ShownPath(const std::string& path);
 
-class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(MainWindowContext context);
@@ -99,7 +100,6 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void expWidthTick();
     void expHeightTick();
     void FreeStuffTick();
-    void ClassCalcsTick();
     void FindGTATick();
     void launchFromMenu();
     bool FormExpandWidth();
@@ -128,6 +128,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     SpawnPanel& spawnPanel() const { return *work().spawn; }
     WeaponPanel& weaponPanel() const { return *work().weapons; }
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
+    // The class panels' edits and the class they edit.
+    ClassEdits& classEdits() const { return *work().classEdits; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
@@ -136,31 +138,11 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QAction& action(const char* name) const;
     const QTimer& expWidthTimer() const { return m_expWidth; }
     const QTimer& expHeightTimer() const { return m_expHeight; }
-    const QTimer& classCalcsTimer() const { return m_ClassCalcs; }
     const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
 
-    // ParseHost
-    std::string timeOfDay() override;
-    void debugLog(const std::string& message) override;
-    void expandForm() override { ExpandForm(); }
-    void arrangeTests(const std::string& worldBounds) override;
-    void setPanelText(PanelControl control, const std::string& text) override;
-    void selectOption(PanelControl control) override;
-    void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override;
-    void enableClassCalcs() override { m_ClassCalcs.start(); }
-    void letEventsRun() override;
-
-    // PanelHost
-    void setModifying(std::int32_t team, std::int32_t cls) override;
-    bool loadModelPicture(std::int32_t modelNumber) override;
-    void showPanel(int index) override { ShowPanel(index); }
-    void setToolBar(const std::string& caption, int image, const std::string& secondary) override;
-    void arrangeTestsAndShowMap(const std::string& worldBounds) override;
-    void selectModelEntry(std::optional<std::int32_t> modelNumber) override;
-    void selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) override;
-    void setRoundsText(int slot, const std::optional<std::string>& text) override;
-    void setCoordText(int index, const std::optional<std::string>& text) override;
+    // Log lines before the log is built are kept and shown when it is.
+    void debugLog(const std::string& message);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -179,7 +161,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // Values that fail their checks are listed; true when there are none or the user still
     // wants them saved.
     bool mayWriteFailedValues();
-    void buildMenus();
+    void buildMenuBar();
+    // The pop-up menu of the tree, not on the bar.
+    void buildTreeMenu();
     void buildWidgets();
     void loadCatalogues();
     void applySize();
@@ -226,8 +210,12 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QTimer m_expWidth;
     QTimer m_expHeight;
     QTimer m_FreeStuff;
-    QTimer m_ClassCalcs;
     QTimer m_FindGTA;
+    // What the core asks of this window when it reads a file or shows a node.
+    std::unique_ptr<WindowParseHost> m_parseHost;
+    std::unique_ptr<WindowPanelHost> m_panelHost;
+    // Last, so it goes first: no change reaches a half-destroyed window.
+    DocumentSubscription m_subscription;
 };
 
 } // namespace brindle

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <utility>
 
 namespace brindle {
 
@@ -14,11 +16,13 @@ namespace {
 
 // The map window's controls and its first paint (the world map picture) are the largest
 // pieces of start-up work. The map window still shows when and where it did; it makes its
-// controls and draws once the main window has been drawn.
+// controls and draws once the main window has been drawn. A file to read goes first: it is
+// read after the main window's first paint and the map waits for the paint that shows it.
 class MapAfterMainPaint : public QObject {
   public:
-    MapAfterMainPaint(MapWindow& held, QWidget& first)
-        : QObject(&held), m_held(held), m_first(first.windowHandle()), m_firstWidget(&first) {
+    MapAfterMainPaint(MapWindow& held, QWidget& first, std::function<void()> then)
+        : QObject(&held), m_held(held), m_first(first.windowHandle()), m_firstWidget(&first),
+          m_then(std::move(then)) {
         if (!m_first) {
             QTimer::singleShot(0, this, &MapAfterMainPaint::release);
             return;
@@ -33,16 +37,27 @@ class MapAfterMainPaint : public QObject {
     // A main window exposed again paints then; one that stays exposed paints at its next
     // update request. Either way the map goes after that paint.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if ((event->type() == QEvent::Expose && watched == m_first && m_first->isExposed()) ||
-            event->type() == QEvent::UpdateRequest)
+        if (!m_due &&
+            ((event->type() == QEvent::Expose && watched == m_first && m_first->isExposed()) ||
+             event->type() == QEvent::UpdateRequest)) {
+            m_due = true;
             QTimer::singleShot(0, this, &MapAfterMainPaint::release);
+        }
         return QObject::eventFilter(watched, event);
     }
 
   private:
     void release() {
+        m_due = false;
         if (m_released)
             return;
+        if (m_then) {
+            const std::function<void()> then = std::move(m_then);
+            m_then = nullptr;
+            then();
+            QTimer::singleShot(500, this, &MapAfterMainPaint::release); // as above
+            return;
+        }
         m_released = true;
         if (m_first)
             m_first->removeEventFilter(this);
@@ -58,7 +73,9 @@ class MapAfterMainPaint : public QObject {
     MapWindow& m_held;
     QPointer<QWindow> m_first;
     QPointer<QWidget> m_firstWidget;
+    std::function<void()> m_then;
     bool m_released = false;
+    bool m_due = false; // a release is queued
 };
 
 } // namespace
@@ -75,10 +92,15 @@ Program::Program(const ProgramSeams& seams)
         m_link.get(), seams.editable ? &document : nullptr, seams.settings});
 }
 
-void Program::startUp() {
+void Program::startUp(std::optional<std::string> file) {
     m_window->startUp();
+    std::function<void()> read;
+    if (file)
+        read = [window = m_window.get(), path = std::move(*file)] { window->ParseINI(path); };
     if (m_mapAfterMainWindow)
-        new MapAfterMainPaint(map, *m_window);
+        new MapAfterMainPaint(map, *m_window, std::move(read));
+    else if (read)
+        read();
 }
 
 // The main window first: it holds references to everything else.

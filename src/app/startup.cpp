@@ -73,7 +73,6 @@ void MainWindow::startUp() {
 
     setUpdatesEnabled(false);
     show();
-    QCoreApplication::processEvents();
     setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
     SetupTreeView(m_ctx.tree);
     loadCatalogues();
@@ -81,8 +80,6 @@ void MainWindow::startUp() {
     if (workViewBuilt())
         lookAsStartedUp();
     QGuiApplication::restoreOverrideCursor();
-    m_ctx.model.ClassField = InitClassFields();
-    m_ctx.model.TeamColours = InitTeamColours();
 
     if (workViewBuilt())
         m_work.log->flush();
@@ -114,7 +111,6 @@ void MainWindow::loadCatalogues() {
         std::string reason;
         if (!LoadCatalogue(peds, m_pedList, &reason))
             warn(peds, "cannot be read (" + reason + ")");
-        QCoreApplication::processEvents();
         FixList(m_pedList);
         if (workViewBuilt())
             m_work.model->setEntries(m_pedList);
@@ -131,7 +127,6 @@ void MainWindow::loadCatalogues() {
             read = LoadCatalogue(weapons, list, &reason) && read;
         if (!read) // one warning for the three lists
             warn(weapons, "cannot be read (" + reason + ")");
-        QCoreApplication::processEvents();
         for (auto& list : m_weaponLists)
             FixList(list);
         if (workViewBuilt())

@@ -1,5 +1,7 @@
-// The main window as the read's host (ParseHost) and the tree dispatch's host (PanelHost):
-// what the core asks of the window, done on its controls.
+// The read's and the tree dispatch's hosts on the main window's controls, and the window's
+// own steps they call (ExpandForm, ShowPanel, the node dispatch).
+
+#include "app/windowhosts.h"
 
 #include "app/mainwindow.h"
 
@@ -11,6 +13,7 @@
 #include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/recordinghost.h"
+#include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
@@ -61,7 +64,8 @@ void MainWindow::ShowPanel(int index) {
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
-    brindle::ShowNodePanel(key, m_ctx.model, *this);
+    const bool open = m_ctx.document && m_ctx.document->isOpen();
+    brindle::ShowNodePanel(key, m_ctx.model, open ? &m_ctx.document->ini() : nullptr, *m_panelHost);
     const WorkView& view = work();
     view.classEdits->showCurrentLine();
     // A vehicle node shows no panel of the five; its own panel takes their place, under a
@@ -75,10 +79,6 @@ void MainWindow::ShowNodePanel(const std::string& key) {
     }
 }
 
-std::string MainWindow::timeOfDay() {
-    return m_ctx.clock.timeOfDay();
-}
-
 void MainWindow::debugLog(const std::string& message) {
     if (workViewBuilt())
         m_work.log->append(m_ctx.clock.timeOfDay(), message);
@@ -86,70 +86,90 @@ void MainWindow::debugLog(const std::string& message) {
         m_earlyLog.emplace_back(m_ctx.clock.timeOfDay(), message);
 }
 
-void MainWindow::arrangeTests(const std::string& worldBounds) {
-    m_ctx.map.ArrangeTests(worldBounds);
+std::string WindowParseHost::timeOfDay() {
+    return m_clock.timeOfDay();
 }
 
-void MainWindow::setPanelText(PanelControl control, const std::string& text) {
-    if (QLineEdit* box = PanelTextBox(*work().general, *m_work.options, control))
+void WindowParseHost::debugLog(const std::string& message) {
+    m_window.debugLog(message);
+}
+
+void WindowParseHost::expandForm() {
+    m_window.ExpandForm();
+}
+
+void WindowParseHost::arrangeTests(const std::string& worldBounds) {
+    m_map.ArrangeTests(worldBounds);
+}
+
+void WindowParseHost::setPanelText(PanelControl control, const std::string& text) {
+    if (QLineEdit* box = PanelTextBox(m_window.generalPanel(), m_window.optionsPanel(), control))
         box->setText(Q(text));
 }
 
-void MainWindow::selectOption(PanelControl control) {
-    if (QRadioButton* option = PanelOption(*work().general, *m_work.options, control))
+void WindowParseHost::selectOption(PanelControl control) {
+    if (QRadioButton* option =
+            PanelOption(m_window.generalPanel(), m_window.optionsPanel(), control))
         option->setChecked(true);
 }
 
-void MainWindow::messageBox(const std::string& text, const std::string& title, MessageIcon icon) {
-    m_ctx.dialogs.messageBox(text, title, icon, MessageButtons::Ok);
+void WindowParseHost::messageBox(const std::string& text, const std::string& title,
+                                 MessageIcon icon) {
+    m_dialogs.messageBox(text, title, icon, MessageButtons::Ok);
 }
 
-void MainWindow::letEventsRun() {
-    QCoreApplication::processEvents();
+void WindowPanelHost::selectClass(std::int32_t team, std::int32_t cls) {
+    m_window.classEdits().select(team, cls);
 }
 
-void MainWindow::setModifying(std::int32_t team, std::int32_t cls) {
-    work().toolbar->SetModifying(team, cls);
+void WindowPanelHost::setModifying(std::int32_t team, std::int32_t cls) {
+    m_window.toolBar().SetModifying(team, cls);
 }
 
-bool MainWindow::loadModelPicture(std::int32_t modelNumber) {
+bool WindowPanelHost::loadModelPicture(std::int32_t modelNumber) {
     // A picture that cannot be loaded clears both places rather than showing another model.
-    QPixmap picture(PathQ(ModelPicturePath(m_ctx.programFolder, modelNumber)));
-    work().toolbar->setPedPicture(picture);
-    work().spawn->setPinPicture(picture);
+    QPixmap picture(PathQ(ModelPicturePath(m_programFolder, modelNumber)));
+    m_window.toolBar().setPedPicture(picture);
+    m_window.spawnPanel().setPinPicture(picture);
     return !picture.isNull();
 }
 
-void MainWindow::setToolBar(const std::string& caption, int image, const std::string& secondary) {
-    work().toolbar->SetToolBar(caption, image, secondary);
+void WindowPanelHost::showPanel(int index) {
+    m_window.ShowPanel(index);
 }
 
-void MainWindow::arrangeTestsAndShowMap(const std::string& worldBounds) {
-    m_ctx.map.ArrangeTests(worldBounds);
-    const bool walking = work().tree->walkingByKeyboard();
-    BringBack(m_ctx.map, !walking);
+void WindowPanelHost::setToolBar(const std::string& caption, int image,
+                                 const std::string& secondary) {
+    m_window.toolBar().SetToolBar(caption, image, secondary);
+}
+
+void WindowPanelHost::arrangeTestsAndShowMap(const std::string& worldBounds) {
+    m_map.ArrangeTests(worldBounds);
+    TreeView& tree = m_window.treeView();
+    const bool walking = tree.walkingByKeyboard();
+    BringBack(m_map, !walking);
     // Walking the tree by keyboard past this node brings the map up; the keys stay with the
     // tree, also when a window manager focuses the map it restored from an icon.
     if (walking) {
-        activateWindow();
-        work().tree->setFocus();
+        m_window.activateWindow();
+        tree.setFocus();
     }
 }
 
-void MainWindow::selectModelEntry(std::optional<std::int32_t> modelNumber) {
-    work().model->SelectModelEntry(modelNumber);
+void WindowPanelHost::selectModelEntry(std::optional<std::int32_t> modelNumber) {
+    m_window.modelPanel().SelectModelEntry(modelNumber);
 }
 
-void MainWindow::selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) {
-    work().weapons->SelectWeapon(weaponNumber, slot);
+void WindowPanelHost::selectWeapon(std::optional<std::int32_t> weaponNumber, int slot) {
+    m_window.weaponPanel().SelectWeapon(weaponNumber, slot);
 }
 
-void MainWindow::setRoundsText(int slot, const std::optional<std::string>& text) {
-    work().weapons->setRoundsText(slot, text);
+void WindowPanelHost::setRoundsText(int slot, const std::optional<std::string>& text) {
+    m_window.weaponPanel().setRoundsText(slot, text);
 }
 
-void MainWindow::setCoordText(int index, const std::optional<std::string>& text) {
-    work().spawn->setCoordText(index, text);
+void WindowPanelHost::setCoordText(int index, const std::optional<std::string>& text) {
+    m_window.spawnPanel().setCoordText(index, text);
 }
 
 } // namespace brindle

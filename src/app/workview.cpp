@@ -8,6 +8,7 @@
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
+#include "catalogue/structureedits.h"
 #include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/recordinghost.h"
@@ -82,20 +83,22 @@ void MainWindow::buildWorkView() {
     log->setGeometry(TwRect(120, 7320, 150, 1215));
     auto* general = new GeneralPanel(central);
     auto* options = new OptionsPanel(central);
-    auto* modelPanel = new ModelPanel(m_ctx.model, m_ctx.programFolder, central);
-    auto* spawnPanel = new SpawnPanel(m_ctx.model, m_ctx.form1, central);
-    auto* weaponPanel = new WeaponPanel(m_ctx.model, m_ctx.programFolder, central);
+    auto* modelPanel = new ModelPanel(m_ctx.programFolder, central);
+    auto* spawnPanel = new SpawnPanel(m_ctx.form1, central);
+    auto* weaponPanel = new WeaponPanel(m_ctx.programFolder, central);
     // The class panels' user edits go to the document; undo shows the class anew.
     auto* classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
     modelPanel->setClassEdits(classEdits);
     spawnPanel->setClassEdits(classEdits);
     weaponPanel->setClassEdits(classEdits);
     connect(classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
+    if (m_structure)
+        m_structure->setSelection(&classEdits->selection());
     connect(classEdits, &ClassEdits::currentClassChanged, this, [this] {
         for (int panel = 2; panel <= 4; ++panel)
             if (!m_work.display[static_cast<std::size_t>(panel)]->isHidden())
-                ShowNodePanel(
-                    ClassPanelKey(panel, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
+                ShowNodePanel(ClassPanelKey(panel, m_work.classEdits->selection().team,
+                                            m_work.classEdits->selection().cls));
     });
     const std::array<QWidget*, 5> display = {general, options, modelPanel, spawnPanel, weaponPanel};
     for (int i = 0; i < 5; ++i) {

@@ -10,25 +10,6 @@
 
 namespace brindle {
 
-bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
-                   const std::string& text) {
-    if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam || position < 0)
-        return false;
-    std::string& line =
-        model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
-    std::vector<std::string> tokens = Split(line, " ");
-    if (tokens.size() <= static_cast<std::size_t>(position))
-        tokens.resize(static_cast<std::size_t>(position) + 1, "0");
-    tokens[static_cast<std::size_t>(position)] = text;
-    std::string joined;
-    for (const std::string& token : tokens) {
-        joined += token;
-        joined.push_back(' ');
-    }
-    line = std::move(joined);
-    return true;
-}
-
 const std::string* ClassLine(const ServerModel& model, std::int32_t team, std::int32_t cls) {
     if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam)
         return nullptr;
@@ -168,23 +149,6 @@ std::optional<std::size_t> ClassSourceOf(const ServerModel& model, std::int32_t 
     if (source < 0)
         return std::nullopt;
     return static_cast<std::size_t>(source);
-}
-
-bool TakeClassLine(ServerModel& model, const IniDocument& document, std::size_t classIndex) {
-    const std::optional<std::string> line = document.classLine(classIndex);
-    if (!line)
-        return false;
-    const std::string joined = JoinTokens(ClassTokens(*line));
-    bool current = false;
-    for (std::int32_t team = 0; team < TeamCount; ++team)
-        for (std::int32_t cls = 0; cls < SlotsPerTeam; ++cls) {
-            if (ClassSourceOf(model, team, cls) != classIndex)
-                continue;
-            model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)] =
-                joined;
-            current = current || (team == model.CurrentTeam && cls == model.CurrentClass);
-        }
-    return current;
 }
 
 std::string ClassLineText(const ServerModel& model, const IniDocument* document, std::int32_t team,

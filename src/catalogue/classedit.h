@@ -17,12 +17,6 @@ namespace brindle {
 
 class IniDocument;
 
-// Replaces one token of ClassSlots[team][cls] and rejoins every token followed by one blank.
-// A position past the last token pads the line with "0" tokens first. False (nothing
-// changes) for a team, class or position outside the table.
-bool SetClassField(ServerModel& model, std::int32_t team, std::int32_t cls, std::int32_t position,
-                   const std::string& text);
-
 // The class line of a team and class; null outside the table.
 const std::string* ClassLine(const ServerModel& model, std::int32_t team, std::int32_t cls);
 
@@ -89,22 +83,6 @@ SpawnMarkerView ViewSpawnMarker(const std::string& xText, const std::string& yTe
 
 // --- Edits that reach the file
 
-// One merge id per box of the class panels: typing in one box is one step. Far from the
-// general panels' ids, though steps of different lines never merge anyway.
-namespace ClassEditBox {
-inline constexpr int Model = 1000;
-inline constexpr int Weapon(int slot) {
-    return 1001 + slot;
-}
-inline constexpr int Rounds(int slot) {
-    return 1004 + slot;
-}
-inline constexpr int Coord(int index) {
-    return 1007 + index;
-}
-inline constexpr int SpawnMap = 1010;
-} // namespace ClassEditBox
-
 // A class as the tree shows its numbers: "Class #03, Team 01".
 std::string ClassCaption(std::int32_t team, std::int32_t cls);
 // The name of a user's change of a class: "Weapon 2 of Class #03, Team 01".
@@ -114,10 +92,6 @@ std::string ClassStepName(std::string_view what, std::int32_t team, std::int32_t
 // of its own.
 std::optional<std::size_t> ClassSourceOf(const ServerModel& model, std::int32_t team,
                                          std::int32_t cls);
-
-// After the file's class line `classIndex` changed: every slot holding it takes the line's
-// tokens joined by single blanks. True when the current class is one of them.
-bool TakeClassLine(ServerModel& model, const IniDocument& document, std::size_t classIndex);
 
 // A slot's class line as it now stands, as an INI line ("class = " and the tokens joined by
 // single blanks): the file's line when the slot has one, else the slot's own.

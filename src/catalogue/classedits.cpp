@@ -8,30 +8,34 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 
 namespace brindle {
 
-ClassEdits::ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent)
+ClassEdits::ClassEdits(const ServerModel& model, ServerDocument* document, QObject* parent)
     : QObject(parent), m_model(model), m_document(document) {
     if (m_document) {
-        // The document may outlive the window: a change after it is gone reaches nobody.
-        m_document->addObserver([self = QPointer<ClassEdits>(this)](const DocumentChange& c) {
-            if (self)
-                self->documentChanged(c);
-        });
+        m_subscription =
+            m_document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
     }
     // Leaving a box ends its typing step.
     connect(qApp, &QApplication::focusChanged, this, &ClassEdits::endTyping);
+}
+
+void ClassEdits::select(std::int32_t team, std::int32_t cls) {
+    const ClassSelection next{team, cls};
+    if (next == m_selection)
+        return;
+    m_selection = next;
+    emit selectionChanged(team, cls);
 }
 
 void ClassEdits::edit(std::int32_t position, const std::string& token, const std::string& what,
                       int box) {
     if (!m_document || !m_document->isOpen())
         return;
-    const std::int32_t team = m_model.CurrentTeam, cls = m_model.CurrentClass;
+    const std::int32_t team = m_selection.team, cls = m_selection.cls;
     const std::string name = ClassStepName(what, team, cls);
     const std::optional<std::size_t> source = ClassSourceOf(m_model, team, cls);
     if (!source) {
@@ -57,8 +61,8 @@ void ClassEdits::endTyping() {
 }
 
 QString ClassEdits::currentLine() const {
-    return Q(ClassLineText(m_model, m_document ? &m_document->ini() : nullptr, m_model.CurrentTeam,
-                           m_model.CurrentClass));
+    return Q(ClassLineText(m_model, m_document ? &m_document->ini() : nullptr, m_selection.team,
+                           m_selection.cls));
 }
 
 void ClassEdits::showCurrentLine() {
@@ -70,27 +74,15 @@ void ClassEdits::documentChanged(const DocumentChange& change) {
         m_toldNotInFile.clear();
         return;
     }
-    if (change.kind == DocumentChange::Kind::General && change.key == "worldbounds") {
-        // The tree's World Boundaries node places what the model holds: the file's value.
-        m_model.General.WorldBoundsText = m_document->ini().general("worldbounds").value_or("");
+    if (change.kind != DocumentChange::Kind::Class ||
+        ClassSourceOf(m_model, m_selection.team, m_selection.cls) != change.classIndex)
         return;
-    }
-    if (change.kind != DocumentChange::Kind::Class)
-        return;
-    // The user's own edit: the panel wrote the slot as it shows it (padding an emptied token
-    // the file cannot hold); only undo and redo bring the file's line back.
-    bool current = false;
-    if (m_editing) {
-        const std::optional<std::size_t> source =
-            ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass);
-        current = source == change.classIndex;
-    } else {
-        current = TakeClassLine(m_model, m_document->ini(), change.classIndex);
-        if (current)
-            emit currentClassChanged();
-    }
-    if (current)
-        showCurrentLine();
+    // The user's own edit: the panel already shows what was typed (an emptied box the file
+    // cannot hold stays empty until the class shows again); undo and redo show the file's line
+    // anew.
+    if (!m_editing)
+        emit currentClassChanged();
+    showCurrentLine();
 }
 
 ClassLineBox::ClassLineBox(QWidget* parent) : QWidget(parent) {

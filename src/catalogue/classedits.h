@@ -1,11 +1,12 @@
 #pragma once
 
 // What the user does to a class in its panels reaches the file: each change of a token is one
-// named step of the document. Undo and redo bring a changed line back into the slots and the
-// panels. Only the panels' user signals (a list or drop-down chosen, a box typed in, a click on
-// the small map) call edit(); filling the panels to show a class never does. The model's
-// world-bounds text follows the file too, for the tree's World Boundaries node.
+// named step of the document. Undo and redo show the changed line in the panels anew, read from
+// the file. Only the panels' user signals (a list or drop-down chosen, a box typed in, a click on
+// the small map) call edit(); filling the panels to show a class never does, and nothing here
+// keeps a copy of a line.
 
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 
 #include <QObject>
@@ -20,14 +21,15 @@ class QPushButton;
 
 namespace brindle {
 
-class ServerDocument;
-struct DocumentChange;
-
 class ClassEdits : public QObject {
     Q_OBJECT
   public:
     // Without a document nothing is edited; the line shown is then the slot's own.
-    ClassEdits(ServerModel& model, ServerDocument* document, QObject* parent = nullptr);
+    ClassEdits(const ServerModel& model, ServerDocument* document, QObject* parent = nullptr);
+
+    // The class the panels edit; a change of it is told by selectionChanged.
+    const ClassSelection& selection() const { return m_selection; }
+    void select(std::int32_t team, std::int32_t cls);
 
     // The user set a token of the current class in a box (`box` its merge id); `what` names
     // the box in the step's name ("Rounds 1").
@@ -39,6 +41,7 @@ class ClassEdits : public QObject {
     QString currentLine() const;
 
   signals:
+    void selectionChanged(int team, int cls);
     void lineChanged(const QString& line);
     // Undo or redo changed the current class's line: its panels show it anew.
     void currentClassChanged();
@@ -47,10 +50,13 @@ class ClassEdits : public QObject {
   private:
     void documentChanged(const DocumentChange& change);
 
-    ServerModel& m_model;
+    const ServerModel& m_model;
     ServerDocument* m_document;
+    ClassSelection m_selection;
     bool m_editing = false; // our own step: the panel already shows what the user did
     std::set<std::pair<std::int32_t, std::int32_t>> m_toldNotInFile;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 // The class line as it now stands, read-only, with a button that copies it.

@@ -2,6 +2,7 @@
 
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
+#include "config/edithistory.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
 #include "platform/datafolder.h"
@@ -45,8 +46,8 @@ std::string WeaponPicturePath(const std::string& programFolder, std::int32_t num
            PathSeparator + "weapons" + PathSeparator + std::to_string(number) + ".jpg";
 }
 
-ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent)
-    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+ModelPanel::ModelPanel(std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_programFolder(std::move(programFolder)) {
     setObjectName("DISPLAY2");
     setFrameShape(QFrame::StyledPanel);
 
@@ -94,8 +95,8 @@ ModelPanel::ModelPanel(ServerModel& model, std::string programFolder, QWidget* p
             return;
         const std::optional<std::int32_t> number = lstPedsClick();
         if (number && m_edits)
-            m_edits->edit(m_model.ClassField.ModelId, std::to_string(*number), "Model",
-                          ClassEditBox::Model);
+            m_edits->edit(ClassField.ModelId, std::to_string(*number), "Model",
+                          MergeIdOf(MergeId::ClassModel));
     });
 
     classLine = new ClassLineBox(this);
@@ -151,13 +152,12 @@ std::optional<std::int32_t> ModelPanel::lstPedsClick() {
     if (!number)
         return std::nullopt; // an entry without a number stands for no model
     ShowModel(*number);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, m_model.ClassField.ModelId,
-                  std::to_string(*number));
     return number;
 }
 
 void ModelPanel::ShowModel(std::int32_t number) {
-    emit modifyingChanged(m_model.CurrentTeam, m_model.CurrentClass);
+    if (m_edits)
+        emit modifyingChanged(m_edits->selection().team, m_edits->selection().cls);
     pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(number)));
     QPixmap picture(PathQ(ModelPicturePath(m_programFolder, number)));
     if (picture.isNull())

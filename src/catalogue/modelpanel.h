@@ -1,7 +1,7 @@
 #pragma once
 
-// The model panel: the model's picture and the catalogue list; choosing an entry writes the
-// model number into the current class line.
+// The model panel: the model's picture and the catalogue list; the user's choice of an entry is
+// an edit of the current class line in the file.
 
 #include "config/servermodel.h"
 
@@ -21,7 +21,7 @@ class ClassLineBox;
 class ModelPanel : public QFrame {
     Q_OBJECT
   public:
-    ModelPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+    explicit ModelPanel(std::string programFolder, QWidget* parent = nullptr);
 
     void setEntries(const std::vector<std::string>& entries);
     // Selects the first entry with that number and runs the list's click; empty clears the
@@ -49,7 +49,6 @@ class ModelPanel : public QFrame {
     void showPicture(const QPixmap& picture);
     void showNoPicture(const QString& why);
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;

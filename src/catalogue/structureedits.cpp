@@ -76,7 +76,7 @@ std::string KeyAfterLines(const ServerModel& model, const ConfigTree& tree,
     return "teams";
 }
 
-StructureEdits::StructureEdits(ServerModel& model, ServerDocument& document, Dialogs& dialogs)
+StructureEdits::StructureEdits(const ServerModel& model, ServerDocument& document, Dialogs& dialogs)
     : m_model(model), m_document(document), m_dialogs(dialogs),
       m_place([] { return WorldMapCentre; }) {}
 
@@ -105,9 +105,10 @@ std::string StructureEdits::templateLine(const std::string& key) const {
     if (std::optional<int> team = TeamOfKey(key))
         if (const std::vector<std::size_t> lines = m_document.teamClasses(*team); !lines.empty())
             return ini.classLine(lines.front()).value_or("");
-    if (std::optional<std::size_t> line =
-            ClassSourceOf(m_model, m_model.CurrentTeam, m_model.CurrentClass))
-        return ini.classLine(*line).value_or("");
+    if (m_selection)
+        if (std::optional<std::size_t> line =
+                ClassSourceOf(m_model, m_selection->team, m_selection->cls))
+            return ini.classLine(*line).value_or("");
     if (ini.classCount() > 0)
         return ini.classLine(0).value_or("");
     const WorldPoint at = m_place();

@@ -27,7 +27,9 @@ inline constexpr WorldPoint WorldMapCentre{-400, 0};
 
 class StructureEdits {
   public:
-    StructureEdits(ServerModel& model, ServerDocument& document, Dialogs& dialogs);
+    StructureEdits(const ServerModel& model, ServerDocument& document, Dialogs& dialogs);
+    // The class the panels edit, whose line a new class copies when the key names none.
+    void setSelection(const ClassSelection* selection) { m_selection = selection; }
 
     // Where a new vehicle goes: the centre of what the map shows.
     void setNewVehiclePlace(std::function<WorldPoint()> place) { m_place = std::move(place); }
@@ -54,7 +56,8 @@ class StructureEdits {
     bool taken(bool took, const std::string& error);
     void refuse(const std::string& reason);
 
-    ServerModel& m_model;
+    const ServerModel& m_model;
+    const ClassSelection* m_selection = nullptr;
     ServerDocument& m_document;
     Dialogs& m_dialogs;
     std::function<WorldPoint()> m_place;

@@ -14,12 +14,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
-#include <QPointer>
 
 namespace brindle {
 namespace {
 
 constexpr std::array<const char*, 6> BoxNames = {"X", "Y", "Z", "Angle", "Colour 1", "Colour 2"};
+static_assert(MergeIdOf(MergeId::VehicleBox, BoxNames.size()) == MergeIdOf(MergeId::GeneralBox),
+              "a merge id for each box");
 constexpr std::array<const char*, 6> BoxTips = {
     "Where the vehicle stands: west to east",
     "Where the vehicle stands: south to north",
@@ -27,8 +28,6 @@ constexpr std::array<const char*, 6> BoxTips = {
     "Which way the vehicle faces, in degrees",
     "The first colour's number; -1 for a random colour",
     "The second colour's number; -1 for a random colour"};
-// Typing in one box is one step; these ids keep the boxes apart from the class panels'.
-constexpr int MergeBase = 1 << 16;
 
 std::string VehicleCaption(std::size_t index) {
     return "Vehicle " + FormatZeroHash(static_cast<std::int64_t>(index + 1));
@@ -92,10 +91,8 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
     line->setToolTip("The vehicle line as it now stands in the file");
 
     if (m_document) {
-        m_document->addObserver([self = QPointer<VehiclePanel>(this)](const DocumentChange& c) {
-            if (self)
-                self->documentChanged(c);
-        });
+        m_subscription =
+            m_document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         connect(qApp, &QApplication::focusChanged, this, [this] {
             if (m_document)
                 m_document->endTyping();
@@ -203,7 +200,7 @@ void VehiclePanel::boxEdited(int box, const QString& text) {
     m_document->setVehicleField(*m_index, box + 1, token,
                                 std::string(BoxNames[static_cast<std::size_t>(box)]) + " of " +
                                     VehicleCaption(*m_index),
-                                MergeBase + box, &error);
+                                MergeIdOf(MergeId::VehicleBox, box), &error);
     m_editing = false;
     line->setText(Q(m_document->ini().vehicleLine(*m_index).value_or("")));
     line->setCursorPosition(0);

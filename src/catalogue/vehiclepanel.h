@@ -4,6 +4,7 @@
 // chosen from the vehicle catalogue and six boxes. Each change the user makes is a step of the
 // document; undo and redo show the line anew. Showing a vehicle never edits it.
 
+#include "config/serverdocument.h"
 #include <QFrame>
 #include <array>
 #include <cstddef>
@@ -15,9 +16,6 @@ class QLineEdit;
 class QListWidget;
 
 namespace brindle {
-
-class ServerDocument;
-struct DocumentChange;
 
 class VehiclePanel : public QFrame {
     Q_OBJECT
@@ -48,6 +46,8 @@ class VehiclePanel : public QFrame {
     std::optional<std::size_t> m_index;
     bool m_filling = false;
     bool m_editing = false;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 // The placeholder or real picture of a vehicle model: images/vehicles/<id>.jpg beside the

@@ -4,20 +4,20 @@
 #include "catalogue/classedits.h"
 #include "catalogue/focusedwheel.h"
 #include "catalogue/modelpanel.h"
+#include "config/edithistory.h"
 #include "config/textutil.h"
 #include "platform/noblanks.h"
 #include "platform/qtext.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace brindle {
 
-WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent)
-    : QFrame(parent), m_model(model), m_programFolder(std::move(programFolder)) {
+WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
+    : QFrame(parent), m_programFolder(std::move(programFolder)) {
     setObjectName("DISPLAY4");
     setFrameShape(QFrame::StyledPanel);
     setStyleSheet("QGroupBox { font-family: Arial; font-size: 9.75pt; font-weight: bold;"
@@ -61,15 +61,17 @@ WeaponPanel::WeaponPanel(ServerModel& model, std::string programFolder, QWidget*
         connect(weapon[slot], &QComboBox::activated, this, [this, i, slot] {
             weaponClick(i);
             if (m_edits)
-                m_edits->edit(m_model.ClassField.Weapons[slot].WeaponId,
+                m_edits->edit(ClassField.Weapons[slot].WeaponId,
                               std::to_string(IdFromListEntry(S(weapon[slot]->currentText()))),
-                              "Weapon " + std::to_string(i + 1), ClassEditBox::Weapon(i));
+                              "Weapon " + std::to_string(i + 1),
+                              MergeIdOf(MergeId::ClassWeapon, i));
         });
-        connect(rounds[slot], &QLineEdit::textChanged, this, [this, i] { roundsChanged(i); });
+        connect(rounds[slot], &QLineEdit::textChanged, this, &WeaponPanel::rebuildSummary);
         connect(rounds[slot], &QLineEdit::textEdited, this, [this, i, slot](const QString& text) {
             if (m_edits)
-                m_edits->edit(m_model.ClassField.Weapons[slot].Rounds, S(text),
-                              "Rounds " + std::to_string(i + 1), ClassEditBox::Rounds(i));
+                m_edits->edit(ClassField.Weapons[slot].Rounds, S(text),
+                              "Rounds " + std::to_string(i + 1),
+                              MergeIdOf(MergeId::ClassRounds, i));
         });
     }
     weapentry = new QLineEdit(this);
@@ -133,7 +135,6 @@ void WeaponPanel::SelectWeapon(std::optional<std::int32_t> firstNumber, int weap
         box->setCurrentIndex(static_cast<int>(*index));
     }
     weaponClick(weapIndex);
-    QCoreApplication::processEvents();
 }
 
 void WeaponPanel::setRoundsText(int slot, const std::optional<std::string>& text) {
@@ -157,8 +158,6 @@ void WeaponPanel::PickWeapon(int slot) {
     const std::int32_t number = IdFromListEntry(S(weapon[i]->currentText()));
     m_notInCatalogue[i].reset();
     showSlotPicture(i, number);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
-                  m_model.ClassField.Weapons[i].WeaponId, std::to_string(number));
 }
 
 void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
@@ -174,13 +173,6 @@ void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
 void WeaponPanel::showSlotNote(std::size_t slot, const QString& note, const QString& why) {
     weapDisplay[slot]->setText(note);
     weapDisplay[slot]->setToolTip(why);
-}
-
-void WeaponPanel::roundsChanged(int slot) {
-    const auto i = static_cast<std::size_t>(slot);
-    SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass,
-                  m_model.ClassField.Weapons[i].Rounds, S(rounds[i]->text()));
-    rebuildSummary();
 }
 
 void WeaponPanel::rebuildSummary() {

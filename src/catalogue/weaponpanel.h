@@ -1,7 +1,7 @@
 #pragma once
 
-// The weapons panel: three slots of weapon and rounds, each change written into the current
-// class line, and the summary line of all six values.
+// The weapons panel: three slots of weapon and rounds, each change by the user an edit of the
+// current class line in the file, and the summary line of all six values as shown.
 
 #include "config/servermodel.h"
 
@@ -23,7 +23,7 @@ class ClassLineBox;
 class WeaponPanel : public QFrame {
     Q_OBJECT
   public:
-    WeaponPanel(ServerModel& model, std::string programFolder, QWidget* parent = nullptr);
+    explicit WeaponPanel(std::string programFolder, QWidget* parent = nullptr);
 
     void setEntries(const std::vector<std::string>& entries);
     // Chooses the first entry with that number and runs the slot's click; empty shows an
@@ -43,12 +43,10 @@ class WeaponPanel : public QFrame {
     ClassLineBox* classLine;
 
   private:
-    void roundsChanged(int slot);
     void rebuildSummary();
     void showSlotPicture(std::size_t slot, std::int32_t number);
     void showSlotNote(std::size_t slot, const QString& note, const QString& why);
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     std::string m_programFolder;
     std::vector<std::string> m_entries;

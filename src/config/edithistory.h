@@ -12,6 +12,24 @@
 
 namespace brindle {
 
+// Every merge id the windows give their steps, one list so that no two sources share one: a
+// box per id (typing in it is one step), and one for every marker drag on the map.
+enum class MergeId : int {
+    None = -1,
+    ClassModel,
+    ClassWeapon,                    // three, one per slot
+    ClassRounds = ClassWeapon + 3,  // three, one per slot
+    ClassCoord = ClassRounds + 3,   // x, y, z
+    ClassSpawnMap = ClassCoord + 3, // a click or drag on the small map
+    MarkerDrag,                     // a marker on the world map
+    VehicleBox,                     // six: x, y, z, angle, two colours
+    GeneralBox = VehicleBox + 6,    // one per general panel control, in their order
+};
+// The id of the `index`-th box of a group (the weapon slot, the coordinate, the control).
+constexpr int MergeIdOf(MergeId group, int index = 0) {
+    return static_cast<int>(group) + index;
+}
+
 // One undoable step: what it is called ("Max players", "Weapon 2 of Class #3, Team 01"), the
 // byte change, and a merge id. Steps with the same id >= 0, one right after the other, become
 // one step (typing in one box); -1 never merges.

@@ -63,12 +63,12 @@ std::vector<std::string> PlaceClasses(ServerModel& model, ParseHost& host) {
     return teamFields;
 }
 
-void AddClassNodes(ServerModel& model, ConfigTree& tree, ParseHost& host) {
+void AddClassNodes(const ServerModel& model, ConfigTree& tree, ParseHost& host) {
     const LogFn log = [&host](const std::string& m) { host.debugLog(m); };
+    const std::array<std::string, TeamCount> buffers = TeamBuffersOf(model);
     int last = LastTeamIndex(model.General);
     for (int t = 0; t <= last; ++t) {
-        std::vector<std::string> lines =
-            Split(model.TeamBuffers[static_cast<std::size_t>(t)], NewLine);
+        std::vector<std::string> lines = Split(buffers[static_cast<std::size_t>(t)], NewLine);
         for (std::size_t j = 0; j + 1 < lines.size(); ++j) {
             if (RemoveAll(lines[j], NewLine).empty())
                 continue;
@@ -114,12 +114,10 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     model.General.NumberOfTeams = std::to_string(static_cast<long>(distinct.size()) - 2);
     host.debugLog("Set GeneralConfig.NumberOfTeams to = " + g.NumberOfTeams);
 
-    host.enableClassCalcs();
+    // The buffers are made from the placed lines when the class nodes are added, not kept by a
+    // timer: nothing shows them, and a later edit is in the file alone. The log tells the read
+    // as the server's users know it.
     host.debugLog("Listening for class-buffer activity..");
-    // Filled here rather than awaited from the timer: a read without classes, or whose
-    // teams do not start at 0, leaves every buffer empty and must still finish.
-    RebuildTeamBuffers(model);
-    host.letEventsRun();
     host.debugLog("Buffers appear to be filled, adding teams to treeview!");
 
     for (std::size_t k = 0; k + 1 < distinct.size(); ++k) {

@@ -71,8 +71,6 @@ class ParseHost {
     virtual void selectOption(PanelControl control) = 0;
     virtual void messageBox(const std::string& text, const std::string& title,
                             MessageIcon icon) = 0;
-    virtual void enableClassCalcs() = 0;
-    virtual void letEventsRun() = 0;
 };
 
 } // namespace brindle

@@ -37,8 +37,6 @@ class RecordingHost : public ParseHost {
     void messageBox(const std::string& text, const std::string& title, MessageIcon icon) override {
         messages.push_back({text, title, icon});
     }
-    void enableClassCalcs() override { classCalcsEnabled = true; }
-    void letEventsRun() override { ++eventRuns; }
 
     const PanelValue& panel(PanelControl control) const {
         return panels[static_cast<std::size_t>(control)];
@@ -50,8 +48,6 @@ class RecordingHost : public ParseHost {
     std::vector<std::string> arrangeTestsCalls;
     std::array<PanelValue, PanelControlCount> panels{};
     int expandFormCalls = 0;
-    int eventRuns = 0;
-    bool classCalcsEnabled = false;
 };
 
 } // namespace brindle

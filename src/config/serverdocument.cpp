@@ -4,6 +4,7 @@
 #include "config/servermodel.h"
 #include "config/textutil.h"
 
+#include <algorithm>
 #include <array>
 
 namespace brindle {
@@ -474,9 +475,46 @@ SaveStatus ServerDocument::saveAs(const std::string& path, std::string& error) {
     return status;
 }
 
+DocumentSubscription::DocumentSubscription(DocumentSubscription&& other) noexcept
+    : m_list(std::move(other.m_list)), m_id(std::exchange(other.m_id, -1)) {}
+
+DocumentSubscription& DocumentSubscription::operator=(DocumentSubscription&& other) noexcept {
+    if (this != &other) {
+        reset();
+        m_list = std::move(other.m_list);
+        m_id = std::exchange(other.m_id, -1);
+    }
+    return *this;
+}
+
+void DocumentSubscription::reset() {
+    if (const std::shared_ptr<List> list = m_list.lock())
+        std::erase_if(list->observers, [this](const auto& entry) { return entry.first == m_id; });
+    m_list.reset();
+    m_id = -1;
+}
+
+DocumentSubscription ServerDocument::addObserver(Observer observer) {
+    const int id = m_observers->next++;
+    m_observers->observers.emplace_back(id, std::move(observer));
+    return DocumentSubscription(m_observers, id);
+}
+
 void ServerDocument::tell(const DocumentChange& change) {
-    for (const Observer& observer : m_observers)
+    // An observer may take itself or another off while told (a view that goes): those taken
+    // off are not told, and the one running is kept alive until it returns.
+    std::vector<int> ids;
+    for (const auto& entry : m_observers->observers)
+        ids.push_back(entry.first);
+    for (const int id : ids) {
+        const auto& list = m_observers->observers;
+        const auto found = std::find_if(list.begin(), list.end(),
+                                        [id](const auto& entry) { return entry.first == id; });
+        if (found == list.end())
+            continue;
+        const Observer observer = found->second;
         observer(change);
+    }
 }
 
 } // namespace brindle

@@ -11,9 +11,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brindle {
@@ -55,6 +57,29 @@ std::optional<int> VehicleFieldByName(std::string_view name);
 inline std::vector<std::string> VehicleTokens(std::string_view line) {
     return ClassTokens(line);
 }
+
+// An observer's place in a document's list: it stays told while this lives and is taken off
+// when this goes, whether the document is still there or gone before it.
+class DocumentSubscription {
+  public:
+    DocumentSubscription() = default;
+    DocumentSubscription(DocumentSubscription&& other) noexcept;
+    DocumentSubscription& operator=(DocumentSubscription&& other) noexcept;
+    DocumentSubscription(const DocumentSubscription&) = delete;
+    DocumentSubscription& operator=(const DocumentSubscription&) = delete;
+    ~DocumentSubscription() { reset(); }
+    void reset();
+
+  private:
+    friend class ServerDocument;
+    struct List {
+        std::vector<std::pair<int, std::function<void(const DocumentChange&)>>> observers;
+        int next = 0;
+    };
+    DocumentSubscription(std::weak_ptr<List> list, int id) : m_list(std::move(list)), m_id(id) {}
+    std::weak_ptr<List> m_list;
+    int m_id = -1;
+};
 
 class ServerDocument {
   public:
@@ -118,7 +143,8 @@ class ServerDocument {
     // Saves to another file (no backup), which becomes the document's file.
     SaveStatus saveAs(const std::string& path, std::string& error);
 
-    void addObserver(Observer observer) { m_observers.push_back(std::move(observer)); }
+    // Told of every change until the subscription goes.
+    [[nodiscard]] DocumentSubscription addObserver(Observer observer);
 
   private:
     bool push(EditCommand command, std::string* error);
@@ -138,7 +164,8 @@ class ServerDocument {
     FileStamp m_stamp;
     IniDocument m_ini;
     EditHistory m_history;
-    std::vector<Observer> m_observers;
+    std::shared_ptr<DocumentSubscription::List> m_observers =
+        std::make_shared<DocumentSubscription::List>();
 };
 
 } // namespace brindle

@@ -1,7 +1,10 @@
 #pragma once
 
-// The one in-memory picture of a server configuration. Owned by the application and passed
-// by reference; nothing here is global, so every test builds its own.
+// What a read of a server INI produces: the general values, the class and vehicle lines and
+// where the class lines were placed. The reader writes it; everything else reads it (the file
+// as it now stands is the document's). Owned by the application and passed by reference;
+// nothing here is global, so every test builds its own. Beside it the constant tables of a
+// class line's fields and the team colours, and the class selection's type.
 
 #include <array>
 #include <cstdint>
@@ -83,8 +86,23 @@ inline constexpr BgrColour Bgr(int red, int green, int blue) {
            static_cast<BgrColour>(blue) << 16;
 }
 
-ClassFieldPositions InitClassFields();
-std::array<BgrColour, 14> InitTeamColours();
+// Where each field stands in a class line.
+inline constexpr ClassFieldPositions ClassField{
+    0, 1, 2, 3, 4, 5, {WeaponField{6, 7}, WeaponField{8, 9}, WeaponField{10, 11}}};
+
+// The spawn markers' colours, one per team from the first.
+inline constexpr std::array<BgrColour, 14> TeamColours = {
+    Bgr(90, 121, 165), Bgr(255, 207, 0),  Bgr(165, 56, 206), Bgr(66, 199, 165), Bgr(198, 166, 82),
+    Bgr(198, 56, 57),  Bgr(57, 105, 189), Bgr(189, 65, 132), Bgr(198, 134, 57), Bgr(222, 142, 206),
+    Bgr(123, 65, 33),  Bgr(206, 182, 90), Bgr(49, 166, 165), Bgr(82, 207, 148)};
+
+// Which class the class panels edit: the last class or class item shown, kept until another
+// is. The class edits own it and tell its changes.
+struct ClassSelection {
+    std::int32_t team = 0;
+    std::int32_t cls = 0;
+    bool operator==(const ClassSelection&) const = default;
+};
 
 inline std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> EmptySources() {
     std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> sources{};
@@ -102,12 +120,7 @@ struct ServerModel {
     // Which class line of the file (index into Classes) each slot holds; -1 for none. Edits
     // of a slot reach the file through it.
     std::array<std::array<std::int32_t, SlotsPerTeam>, TeamCount> ClassSource = EmptySources();
-    std::array<std::string, TeamCount> TeamBuffers{};
     std::int32_t VehicleCount = 0;
-    std::int32_t CurrentTeam = 0;
-    std::int32_t CurrentClass = 0;
-    ClassFieldPositions ClassField{};
-    std::array<BgrColour, 14> TeamColours{};
 
     // Forgets everything one read put here, so a second read shows its file alone.
     void ClearReadState();
@@ -117,7 +130,8 @@ struct ServerModel {
 // table (distinct spellings of one team number, "0" and "00", can push it past 15).
 int LastTeamIndex(const GeneralConfig& config);
 
-// One ClassCalcs tick: every team buffer up to the last team, rebuilt from its slots.
-void RebuildTeamBuffers(ServerModel& model);
+// Each team's placed lines in slot order, each followed by a line end, for the teams up to
+// the last one; the teams after it have none.
+std::array<std::string, TeamCount> TeamBuffersOf(const ServerModel& model);
 
 } // namespace brindle

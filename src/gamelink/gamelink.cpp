@@ -403,6 +403,7 @@ void GameLink::ShowIngame(const WorldBox& box) {
                      RoundToInt32Or0(north + (south - north) / 2), false, tmpX, tmpY);
         RedefCamera(tmpX, tmpY, SubZ + 100, tmpX, tmpY + 30, 0);
     }
+    // A drag sends a box at every mouse move: the attach and key ticks get their turn between.
     m_host.letEventsRun();
 }
 

@@ -35,7 +35,20 @@ Form1::Form1(QWidget* parent)
     p.setColor(QPalette::Window, QColor(128, 128, 128));
     setPalette(p);
     resize(301, 568);
+    buildHeading();
+    auto* picture = new QWidget(this);
+    picture->setObjectName("Picture1");
+    picture->setGeometry(0, 88, 305, 441);
+    const char* axes[] = {"X", "Y", "Z"};
+    const char* colours[] = {"#ff0000", "#00c000", "#0000ff"};
+    const int lefts[] = {16, 104, 192};
+    for (int i = 0; i < 3; ++i)
+        coord[static_cast<std::size_t>(i)] =
+            buildCoordRow(*picture, i, axes[i], colours[i], lefts[i]);
+    buildActions(*picture);
+}
 
+void Form1::buildHeading() {
     auto* band = new QLabel(this);
     band->setObjectName("Label2");
     band->setGeometry(-8, 56, 321, 33);
@@ -47,33 +60,28 @@ Form1::Form1(QWidget* parent)
     heading->setAlignment(Qt::AlignCenter);
     heading->setFont(Font("Arial", 20.25, true));
     m_heading = heading;
+}
 
-    auto* picture = new QWidget(this);
-    picture->setObjectName("Picture1");
-    picture->setGeometry(0, 88, 305, 441);
+QLineEdit* Form1::buildCoordRow(QWidget& picture, int index, const char* axis, const char* colour,
+                                int left) {
+    auto* head = new QLabel(axis, &picture);
+    head->setObjectName(QString("Label1_%1").arg(index));
+    head->setGeometry(left, 40, 89, 40);
+    head->setAlignment(Qt::AlignCenter);
+    head->setFont(Font("Arial", 24, true));
+    head->setStyleSheet(QString("color: %1;").arg(colour));
+    auto* box = new QLineEdit("0.0", &picture);
+    box->setObjectName(QString("coord%1").arg(index));
+    box->setGeometry(left, 80, 89, 19);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFont(Font("Arial", 8.25, true));
+    box->setStyleSheet(QString("color: %1;").arg(colour));
+    box->setValidator(new NoBlanksValidator(box));
+    return box;
+}
 
-    const char* axes[] = {"X", "Y", "Z"};
-    const char* colours[] = {"#ff0000", "#00c000", "#0000ff"};
-    const int lefts[] = {16, 104, 192};
-    for (int i = 0; i < 3; ++i) {
-        const auto k = static_cast<std::size_t>(i);
-        auto* axis = new QLabel(axes[i], picture);
-        axis->setObjectName(QString("Label1_%1").arg(i));
-        axis->setGeometry(lefts[i], 40, 89, 40);
-        axis->setAlignment(Qt::AlignCenter);
-        axis->setFont(Font("Arial", 24, true));
-        axis->setStyleSheet(QString("color: %1;").arg(colours[i]));
-        auto* box = new QLineEdit("0.0", picture);
-        box->setObjectName(QString("coord%1").arg(i));
-        box->setGeometry(lefts[i], 80, 89, 19);
-        box->setAlignment(Qt::AlignCenter);
-        box->setFont(Font("Arial", 8.25, true));
-        box->setStyleSheet(QString("color: %1;").arg(colours[i]));
-        box->setValidator(new NoBlanksValidator(box));
-        coord[k] = box;
-    }
-
-    auto* frame = new QGroupBox("I want to...", picture);
+void Form1::buildActions(QWidget& picture) {
+    auto* frame = new QGroupBox("I want to...", &picture);
     frame->setObjectName("Frame1");
     frame->setGeometry(16, 112, 265, 113);
     frame->setFont(Font("Arial", 8.25, true));
@@ -89,12 +97,12 @@ Form1::Form1(QWidget* parent)
                             "required for the game to be open in order to calculate the Z "
                             "coordinate value. Quillmark, with your permission, does this "
                             "automatically.",
-                            picture);
+                            &picture);
     note->setObjectName("Label3");
     note->setGeometry(16, 240, 265, 64);
     note->setWordWrap(true);
     note->setFont(Font("Arial", 8.25, false));
-    auto* calculate = new QRadioButton("Calculate Z from ingame", picture);
+    auto* calculate = new QRadioButton("Calculate Z from ingame", &picture);
     calculate->setObjectName("Option1");
     calculate->setGeometry(16, 304, 193, 17);
 }

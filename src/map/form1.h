@@ -29,6 +29,12 @@ class Form1 : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The constructor's parts: the heading band, one axis caption and box, the buttons below.
+    void buildHeading();
+    QLineEdit* buildCoordRow(QWidget& picture, int index, const char* axis, const char* colour,
+                             int left);
+    void buildActions(QWidget& picture);
+
     QMetaObject::Connection m_ownerGone;
     QWidget* m_band = nullptr;
     QWidget* m_heading = nullptr;

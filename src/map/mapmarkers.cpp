@@ -40,7 +40,7 @@ std::int32_t Number(const std::string* token) {
 
 std::vector<MapMarker> CollectMarkers(const ServerModel& model, const IniDocument* ini) {
     std::vector<MapMarker> markers;
-    const ClassFieldPositions& f = model.ClassField;
+    const ClassFieldPositions& f = ClassField;
     const int lastTeam = std::min(LastTeamIndex(model.General), MarkerTeams - 1);
     for (int t = 0; t <= lastTeam; ++t)
         for (int c = 0; c < SlotsPerTeam; ++c) {

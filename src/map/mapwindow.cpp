@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -57,7 +56,7 @@ const QRect MapArea(0, 0, MapRegion::LargePicture, MapRegion::LargePicture);
 const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
-constexpr int MarkerDragMergeId = 3000;
+constexpr int MarkerDragMergeId = MergeIdOf(MergeId::MarkerDrag);
 
 QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
     auto* button = new QToolButton(parent);
@@ -174,7 +173,8 @@ void MapWindow::buildControls() {
     m_c.debug->setGeometry(4, 12, 177, 81);
     m_c.debug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_c.debug->setStyleSheet("background: black; color: white; border: none;");
-    m_c.debug->setPlainText("Idle\n");
+    m_c.debug->setPlainText("Idle\n" + m_earlyDebug);
+    m_earlyDebug.clear();
 
     // Over the map's lower right corner, beside the coordinates.
     const struct {
@@ -203,6 +203,7 @@ void MapWindow::buildControls() {
     m_c.layersMenu->setObjectName("mapLayersMenu");
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
+    showState();
     // Made after the window was shown: children show only when told to.
     if (isVisible())
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -404,6 +405,8 @@ void MapWindow::paintEvent(QPaintEvent* event) {
 }
 
 void MapWindow::showState() {
+    if (!m_built)
+        return; // the controls show the editor's state when they are made
     const BoundsEditor& e = m_editor;
     c().lblStatus->setText(Q(e.lblStatus));
     c().lblCoordinates->setText(Q(e.lblCoordinates));
@@ -441,6 +444,11 @@ void MapWindow::ArrangeTests(const std::string& worldBounds) {
 }
 
 void MapWindow::DEBG(const std::string& what) {
+    if (!m_built) {
+        // A read before the controls exist (a file from the command line) makes none.
+        m_earlyDebug += Q(what) + "\n";
+        return;
+    }
     c().debug->moveCursor(QTextCursor::End);
     c().debug->insertPlainText(Q(what) + "\n");
     c().debug->verticalScrollBar()->setValue(c().debug->verticalScrollBar()->maximum());
@@ -540,7 +548,7 @@ void MapWindow::moveMarker(QPointF to) {
     m_editing = true;
     if (marker.kind == MapMarker::Kind::Spawn) {
         const std::string name = "Spawn position of " + MarkerName(marker);
-        const ClassFieldPositions& f = m_model->ClassField;
+        const ClassFieldPositions& f = ClassField;
         done = m_document->setClassField(marker.line, f.PosX, FormatFloat(x), name,
                                          MarkerDragMergeId, &error) &&
                m_document->setClassField(marker.line, f.PosY, FormatFloat(y), name,
@@ -628,11 +636,8 @@ bool MapWindow::event(QEvent* event) {
 
 void MapWindow::setDocument(ServerDocument& document) {
     m_document = &document;
-    // The document may outlive the window: a change after it is gone reaches nobody.
-    document.addObserver([self = QPointer<MapWindow>(this)](const DocumentChange& change) {
-        if (self)
-            self->documentChanged(change);
-    });
+    m_subscription =
+        document.addObserver([this](const DocumentChange& change) { documentChanged(change); });
 }
 
 void MapWindow::documentChanged(const DocumentChange& change) {

@@ -4,6 +4,7 @@
 // (or its edges, corners and inside), every spawn point and vehicle of the file, zoom and
 // pan, the four bounds and the composed "WorldBounds = ..." line, and the game link's log.
 
+#include "config/serverdocument.h"
 #include "gamelink/gamelink.h"
 #include "map/boundseditor.h"
 #include "map/mapmarkers.h"
@@ -30,8 +31,6 @@ class QMenu;
 
 namespace brindle {
 
-class ServerDocument;
-struct DocumentChange;
 struct ServerModel;
 
 class MapWindow : public QWidget {
@@ -146,6 +145,7 @@ class MapWindow : public QWidget {
     const Controls& c() const;
     Controls m_c;
     bool m_built = false;
+    QString m_earlyDebug; // what DEBG said before the controls were made
     ServerDocument* m_document = nullptr;
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
@@ -162,6 +162,8 @@ class MapWindow : public QWidget {
     std::optional<std::size_t> m_dragMarker; // a left press took this marker
     QPointF m_dragFrom;
     bool m_markerMoved = false;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 } // namespace brindle

@@ -1,6 +1,7 @@
 #include "map/spawnpanel.h"
 
 #include "catalogue/classedits.h"
+#include "config/edithistory.h"
 #include "config/textutil.h"
 #include "map/form1.h"
 #include "map/mapart.h"
@@ -150,8 +151,7 @@ void SpawnMap::mouseReleaseEvent(QMouseEvent* event) {
     emit released();
 }
 
-SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
-    : QFrame(parent), m_model(model), m_form1(form1) {
+SpawnPanel::SpawnPanel(Form1& form1, QWidget* parent) : QFrame(parent), m_form1(form1) {
     setObjectName("DISPLAY3");
     setFrameShape(QFrame::StyledPanel);
 
@@ -205,11 +205,11 @@ SpawnPanel::SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent)
         connect(box, &QLineEdit::textChanged, this, &SpawnPanel::coordChanged);
         // Only the user edits a box's text: that reaches the file.
         connect(box, &QLineEdit::textEdited, this, [this, i](const QString& text) {
-            const ClassFieldPositions& f = m_model.ClassField;
+            const ClassFieldPositions& f = ClassField;
             const std::int32_t positions[] = {f.PosX, f.PosY, f.PosZ};
             if (m_edits)
                 m_edits->edit(positions[i], S(text), "Spawn position",
-                              ClassEditBox::Coord(static_cast<int>(i)));
+                              MergeIdOf(MergeId::ClassCoord, static_cast<int>(i)));
         });
     }
 }
@@ -224,10 +224,10 @@ void SpawnPanel::mapPointChosen(double x, double y) {
     setFromPixel(x, y);
     if (!m_edits)
         return;
-    const ClassFieldPositions& f = m_model.ClassField;
+    const ClassFieldPositions& f = ClassField;
     for (const auto& [position, box] : {std::pair{f.PosX, 0}, {f.PosY, 1}})
         m_edits->edit(position, S(m_form1.coord[static_cast<std::size_t>(box)]->text()),
-                      "Spawn position", ClassEditBox::SpawnMap);
+                      "Spawn position", MergeIdOf(MergeId::ClassSpawnMap));
 }
 
 void SpawnPanel::setFromPixel(double x, double y) {
@@ -241,19 +241,10 @@ void SpawnPanel::coordChanged() {
     const std::string x = S(m_form1.coord[0]->text());
     const std::string y = S(m_form1.coord[1]->text());
     const std::string z = S(m_form1.coord[2]->text());
-    if (m_model.CurrentTeam >= 0 &&
-        m_model.CurrentTeam < static_cast<int>(m_model.TeamColours.size())) {
-        m_markerColour =
-            FromBgr(m_model.TeamColours[static_cast<std::size_t>(m_model.CurrentTeam)]);
+    const std::int32_t team = m_edits ? m_edits->selection().team : 0;
+    if (team >= 0 && team < static_cast<int>(TeamColours.size())) {
+        m_markerColour = FromBgr(TeamColours[static_cast<std::size_t>(team)]);
         static_cast<Marker*>(pointPed)->setColour(m_markerColour);
-    }
-    const ClassFieldPositions& f = m_model.ClassField;
-    const std::string* line = ClassLine(m_model, m_model.CurrentTeam, m_model.CurrentClass);
-    for (const auto& [position, text] : {std::pair{f.PosX, x}, {f.PosY, y}, {f.PosZ, z}}) {
-        // An empty box for a token the line does not have: nothing to write, nothing to pad.
-        if (text.empty() && line && !ClassToken(*line, position))
-            continue;
-        SetClassField(m_model, m_model.CurrentTeam, m_model.CurrentClass, position, text);
     }
     showMarker();
 }

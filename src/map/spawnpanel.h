@@ -2,7 +2,7 @@
 
 // The spawn panel: the 400-pixel world map with the class's spawn marker in its team's
 // colour and the model's pin above it. Clicks and drags set x and y in Form1's boxes;
-// every change of a box writes the class line and moves the marker.
+// every change of a box moves the marker, and the user's own is an edit of the class line.
 
 #include "catalogue/classedit.h"
 #include "config/servermodel.h"
@@ -80,7 +80,7 @@ class SpawnMap : public QWidget {
 class SpawnPanel : public QFrame {
     Q_OBJECT
   public:
-    SpawnPanel(ServerModel& model, Form1& form1, QWidget* parent = nullptr);
+    explicit SpawnPanel(Form1& form1, QWidget* parent = nullptr);
 
     // Sets x then y from a pixel of the map (each box's change writes the line).
     void setFromPixel(double x, double y);
@@ -113,7 +113,6 @@ class SpawnPanel : public QFrame {
     // Moves the marker and pin, or points at them, and marks a box that is not a number.
     void showMarker();
 
-    ServerModel& m_model;
     ClassEdits* m_edits = nullptr;
     Form1& m_form1;
     QColor m_markerColour = Qt::white;

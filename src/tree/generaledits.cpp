@@ -10,15 +10,11 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRadioButton>
 
 namespace brindle {
 
 namespace {
-
-// Clear of the other panels' ids and of the map's drag.
-constexpr int MergeIdBase = 4096;
 
 constexpr std::array<PanelControl, 18> TextControls = {
     PanelControl::maxPlayers,     PanelControl::listenPort,    PanelControl::txtPass,
@@ -134,7 +130,7 @@ QRadioButton* PanelOption(GeneralPanel& g, OptionsPanel& o, PanelControl control
 }
 
 int GeneralEdits::mergeIdOf(PanelControl box) {
-    return MergeIdBase + static_cast<int>(box);
+    return MergeIdOf(MergeId::GeneralBox, static_cast<int>(box));
 }
 
 GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerDocument* document,
@@ -157,11 +153,8 @@ GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerD
         connect(option, &QRadioButton::pressed, this, [this, control] { optionPressed(control); });
         connect(option, &QRadioButton::clicked, this, [this, control] { optionClicked(control); });
     }
-    // The document may outlive this object; a change told after it is gone reaches nobody.
-    m_document->addObserver([self = QPointer<GeneralEdits>(this)](const DocumentChange& change) {
-        if (self)
-            self->documentChanged(change);
-    });
+    m_subscription =
+        m_document->addObserver([this](const DocumentChange& change) { documentChanged(change); });
 }
 
 bool GeneralEdits::eventFilter(QObject* watched, QEvent* event) {

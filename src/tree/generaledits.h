@@ -5,6 +5,7 @@
 // typing and clicks are edits: a read or an undo fills the controls without one.
 
 #include "config/parsehost.h"
+#include "config/serverdocument.h"
 
 #include <QObject>
 #include <array>
@@ -21,8 +22,6 @@ namespace brindle {
 
 class GeneralPanel;
 class OptionsPanel;
-class ServerDocument;
-struct DocumentChange;
 
 // The box or option button of the two panels a control names; null for none of its kind.
 QLineEdit* PanelTextBox(GeneralPanel& general, OptionsPanel& options, PanelControl control);
@@ -68,6 +67,8 @@ class GeneralEdits : public QObject {
     std::optional<PanelControl> m_checkedAtPress;
     // The reason last logged for each control, so a refusal is told once while it lasts.
     std::array<std::string, PanelControlCount> m_toldRefusal;
+    // Last, so it goes first: no change reaches a half-destroyed object.
+    DocumentSubscription m_subscription;
 };
 
 } // namespace brindle

@@ -68,6 +68,13 @@ QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = t
     return edit;
 }
 
+// One row of the panel's form: its caption, and the box beside it.
+QLineEdit* MakeRow(QWidget* parent, const char* caption, QRect captionRect, const char* captionName,
+                   QRect boxRect, const char* boxName) {
+    MakeLabel(parent, caption, captionRect, captionName);
+    return MakeEdit(parent, boxRect, boxName);
+}
+
 QRadioButton* MakeOption(QWidget* parent, const QString& text, QRect rect, const char* name) {
     auto* option = new QRadioButton(text, parent);
     option->setGeometry(rect);
@@ -135,10 +142,18 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("DISPLAY0");
     setFrameShape(QFrame::StyledPanel);
     StyleFrames(this);
+    buildPlayerRows();
+    buildPasswordGroup();
+    buildServerRows();
+    buildCharacterGroup();
+    buildGameplayRow();
+    connectHandlers();
+}
 
-    MakeLabel(this, "Maximum Players:", TwRect(120, 120, 1440, 255), "Label1");
+void GeneralPanel::buildPlayerRows() {
     // No length limit: a count typed too long is told out of range, not cut.
-    maxPlayers = MakeEdit(this, TwRect(1560, 120, 1215, 285), "maxPlayers");
+    maxPlayers = MakeRow(this, "Maximum Players:", TwRect(120, 120, 1440, 255), "Label1",
+                         TwRect(1560, 120, 1215, 285), "maxPlayers");
     // Two lines, the range under the warning, left of where the sliding icon comes to rest.
     invMaxPlayers = MakeWarning(this, RangeWarning(MaxPlayersRange),
                                 TwRect(3000, 20, WarningWidth, 450), "invMaxPlayers");
@@ -150,8 +165,8 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     imgUsers->setGeometry(TwRect(3000, 120, 480, 480));
     imgUsers->raise(); // covers the warning until it slides away
 
-    MakeLabel(this, "Listen Port:", TwRect(120, 480, 1440, 255), "Label2");
-    listenPort = MakeEdit(this, TwRect(1560, 480, 1215, 285), "listenPort");
+    listenPort = MakeRow(this, "Listen Port:", TwRect(120, 480, 1440, 255), "Label2",
+                         TwRect(1560, 480, 1215, 285), "listenPort");
     invListenPort = MakeWarning(this, RangeWarning(PortRange), TwRect(3000, 470, WarningWidth, 450),
                                 "invListenPort");
     invListenPort->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -160,7 +175,9 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
 
     slot = new SlotMarkers(this);
     slot->setGeometry(Px(120), Px(840), Px(100 * PlayerSlotMarkers), Px(135));
+}
 
+void GeneralPanel::buildPasswordGroup() {
     Frame1 = new QGroupBox("Password config", this);
     Frame1->setObjectName("Frame1");
     MakeLabel(Frame1, "PW Protected:", TwRect(120, 360, 1440, 255), "Label3")->setFont(QFont());
@@ -193,20 +210,24 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     adminPassWhy = MakeWarning(this, AdminPassRequired, {}, "adminPassWhy");
     reqAdminPass->setToolTip(AdminPassRequired);
     placePasswordRow();
+}
 
-    MakeLabel(this, "Server Name:", TwRect(120, 3000, 1560, 255), "Label7");
-    txtServerName = MakeEdit(this, TwRect(1680, 3000, 2295, 285), "txtServerName");
-    MakeLabel(this, "Game Mode:", TwRect(120, 3360, 1560, 255), "Label8");
-    txtGameMode = MakeEdit(this, TwRect(1680, 3360, 2295, 285), "txtGameMode");
+void GeneralPanel::buildServerRows() {
+    txtServerName = MakeRow(this, "Server Name:", TwRect(120, 3000, 1560, 255), "Label7",
+                            TwRect(1680, 3000, 2295, 285), "txtServerName");
+    txtGameMode = MakeRow(this, "Game Mode:", TwRect(120, 3360, 1560, 255), "Label8",
+                          TwRect(1680, 3360, 2295, 285), "txtGameMode");
     txtGameMode->setEnabled(false);
     MakeLabel(this, "(unused)", TwRect(4080, 3360, 1000, 255), "Label9_0")
         ->setStyleSheet("color: grey; font-weight: bold;");
-    MakeLabel(this, "Mode Version:", TwRect(120, 3720, 1560, 255), "Label10");
-    txtModeVersion = MakeEdit(this, TwRect(1680, 3720, 2295, 285), "txtModeVersion");
+    txtModeVersion = MakeRow(this, "Mode Version:", TwRect(120, 3720, 1560, 255), "Label10",
+                             TwRect(1680, 3720, 2295, 285), "txtModeVersion");
     txtModeVersion->setEnabled(false);
     MakeLabel(this, "(unused)", TwRect(4080, 3720, 1000, 255), "Label9_1")
         ->setStyleSheet("color: grey; font-weight: bold;");
+}
 
+void GeneralPanel::buildCharacterGroup() {
     auto* frame2 = new QGroupBox("Character select", this);
     frame2->setObjectName("Frame2");
     frame2->setGeometry(TwRect(120, 4200, 4935, 1935));
@@ -249,7 +270,9 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     QLabel* help = MakeLabel(frame2, "Help", TwRect(4380, 1560, 540, 255), "Label21");
     help->setFont(QFont());
     help->setStyleSheet("color: #c04000; text-decoration: underline;");
+}
 
+void GeneralPanel::buildGameplayRow() {
     MakeLabel(this, "Gameplay:", TwRect(240, 6240, 1200, 255), "Label14");
     optTeams = MakeOption(this, "Teams", TwRect(1440, 6240, 1000, 255), "optTeams");
     optFFA = MakeOption(this, "FFA (Deathmatch)", TwRect(2520, 6240, 2200, 255), "optFFA");
@@ -261,7 +284,9 @@ GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
         group->addButton(a);
         group->addButton(b);
     }
+}
 
+void GeneralPanel::connectHandlers() {
     for (int k = 0; k < 2; ++k) {
         m_tmrSlide[static_cast<std::size_t>(k)].setInterval(10);
         connect(&m_tmrSlide[static_cast<std::size_t>(k)], &QTimer::timeout, this,
@@ -316,7 +341,6 @@ void GeneralPanel::adminPassChanged(const QString& text) {
 }
 
 void GeneralPanel::passwordSwitchClicked(bool on) {
-    QCoreApplication::processEvents();
     txtPass->setEnabled(on);
     UpdatePasswordPanel();
 }
@@ -395,7 +419,6 @@ void GeneralPanel::SlidePasswordClosed() {
 }
 
 void GeneralPanel::tmrSlideTick(int k) {
-    QCoreApplication::processEvents();
     if (auto left = AlertSlideStep(m_imgUsersLeft, k)) {
         m_imgUsersLeft = *left;
         placeAlertIcon();
@@ -405,7 +428,6 @@ void GeneralPanel::tmrSlideTick(int k) {
 }
 
 void GeneralPanel::PWSliderTick(int k) {
-    QCoreApplication::processEvents();
     if (auto row = PasswordSlideStep(m_row, k)) {
         m_row = *row;
         placePasswordRow();

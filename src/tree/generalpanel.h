@@ -93,6 +93,13 @@ class GeneralPanel : public QFrame {
     QRadioButton* optFFA;
 
   private:
+    // The constructor's parts, top to bottom of the panel, then the handlers.
+    void buildPlayerRows();
+    void buildPasswordGroup();
+    void buildServerRows();
+    void buildCharacterGroup();
+    void buildGameplayRow();
+    void connectHandlers();
     void maxPlayersChanged(const QString& text);
     void listenPortChanged(const QString& text);
     void adminPassChanged(const QString& text);

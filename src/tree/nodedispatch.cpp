@@ -1,5 +1,7 @@
 #include "tree/nodedispatch.h"
 
+#include "config/inidocument.h"
+#include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 
@@ -25,7 +27,20 @@ std::optional<std::int32_t> TokenNumber(const std::vector<std::string>& tokens,
 
 } // namespace
 
-void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) {
+std::vector<std::string> ShownClassTokens(const ServerModel& model, const IniDocument* document,
+                                          std::int32_t team, std::int32_t cls) {
+    if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam)
+        return {};
+    const auto t = static_cast<std::size_t>(team), c = static_cast<std::size_t>(cls);
+    if (document && model.ClassSource[t][c] >= 0)
+        if (const std::optional<std::string> line =
+                document->classLine(static_cast<std::size_t>(model.ClassSource[t][c])))
+            return ClassTokens(*line); // as the document's edits count them
+    return Split(model.ClassSlots[t][c], " ");
+}
+
+void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDocument* document,
+                   PanelHost& host) {
     const NodeKeyInfo info = ClassifyNodeKey(key);
     std::vector<std::string> tokens;
     std::optional<std::int32_t> modelNumber;
@@ -34,19 +49,14 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
         auto ref = DecodeClassSuffix(RemoveAll(key, info.Tag));
         if (!ref)
             return; // not a key the tree builds
-        const std::string& line = model.ClassSlots[static_cast<std::size_t>(ref->team)]
-                                                  [static_cast<std::size_t>(ref->cls)];
-        tokens = Split(line, " ");
-        modelNumber = TokenNumber(tokens, model.ClassField.ModelId);
-        model.CurrentTeam = ref->team;
-        model.CurrentClass = ref->cls;
-        host.setModifying(model.CurrentTeam, model.CurrentClass);
+        tokens = ShownClassTokens(model, document, ref->team, ref->cls);
+        modelNumber = TokenNumber(tokens, ClassField.ModelId);
+        host.selectClass(ref->team, ref->cls);
+        host.setModifying(ref->team, ref->cls);
         host.loadModelPicture(modelNumber.value_or(0));
-    } else {
-        host.letEventsRun();
     }
 
-    const ClassFieldPositions& f = model.ClassField;
+    const ClassFieldPositions& f = ClassField;
     if (info.Tag == "general") {
         host.showPanel(0);
         host.setToolBar("General", 2, "Configuration");
@@ -57,7 +67,8 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
         host.showPanel(NoPanel);
     } else if (info.Tag == "worldbounds") {
         host.showPanel(NoPanel);
-        host.arrangeTestsAndShowMap(model.General.WorldBoundsText);
+        host.arrangeTestsAndShowMap(document ? document->general("worldbounds").value_or("")
+                                             : model.General.WorldBoundsText);
     } else if (info.Tag == "stat_weapon") {
         host.showPanel(4);
         host.setToolBar("Weapons", 38, "None");
@@ -69,16 +80,8 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
     } else if (info.Tag == "stat_position") {
         host.showPanel(3);
         host.setToolBar("Coords", 37, "None");
-        // Each box's change writes all three into the line: a box the line has no token for
-        // is emptied first, so the previous class's values never reach this line.
-        const std::array<std::optional<std::string>, 3> coords = {
-            Token(tokens, f.PosX), Token(tokens, f.PosY), Token(tokens, f.PosZ)};
         for (int i = 0; i < 3; ++i)
-            if (!coords[static_cast<std::size_t>(i)])
-                host.setCoordText(i, std::nullopt);
-        for (int i = 0; i < 3; ++i)
-            if (coords[static_cast<std::size_t>(i)])
-                host.setCoordText(i, coords[static_cast<std::size_t>(i)]);
+            host.setCoordText(i, Token(tokens, std::array{f.PosX, f.PosY, f.PosZ}[i]));
     } else if (info.Tag == "stat_modelid") {
         host.showPanel(2);
         host.setToolBar("Model ID", 36, "None");
@@ -87,7 +90,6 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
         host.showPanel(NoPanel);
         host.setToolBar("Unknown", 1, "Unknown");
     }
-    host.letEventsRun();
 }
 
 } // namespace brindle

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a click on a tree node does: which class becomes current, which panel shows, what the
-// tool bar says, and in which order the panel's controls are filled (filling one writes back
-// into the class line, so the current class must be set first).
+// tool bar says, and what the panel's controls are filled with: the file's class line as it now
+// stands. Filling writes nothing; only the user's own input in a control is an edit.
 
 #include "config/servermodel.h"
 
@@ -10,14 +10,19 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 namespace brindle {
+
+class IniDocument;
 
 inline constexpr int NoPanel = 500;
 
 class PanelHost {
   public:
     virtual ~PanelHost() = default;
-    virtual void letEventsRun() = 0;
+    // The class the class panels edit from now on: comes before anything of its panels.
+    virtual void selectClass(std::int32_t team, std::int32_t cls) = 0;
     virtual void setModifying(std::int32_t team, std::int32_t cls) = 0;
     // Shows the model's picture in the tool bar and on the spawn map; false when it could
     // not be loaded (both pictures are then cleared).
@@ -34,6 +39,13 @@ class PanelHost {
     virtual void setCoordText(int index, const std::optional<std::string>& text) = 0;
 };
 
-void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host);
+// The tokens a class's panels show: the file's line when the slot has one and a file is open,
+// else the line as the read placed it.
+std::vector<std::string> ShownClassTokens(const ServerModel& model, const IniDocument* document,
+                                          std::int32_t team, std::int32_t cls);
+
+// Without a document the panels show what the read placed.
+void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDocument* document,
+                   PanelHost& host);
 
 } // namespace brindle

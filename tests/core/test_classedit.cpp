@@ -3,12 +3,14 @@
 // panels' controls.
 
 #include "catalogue/classedit.h"
+#include "config/inidocument.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
 #include "tree/nodedispatch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -22,107 +24,6 @@ namespace {
 using namespace brindle;
 
 const std::string kFullLine = "0 12 1.5 2.5 3.5 0 22 100 0 0 0 0";
-
-// ---- SetClassField -----------------------------------------------------------------------
-
-struct FieldWrite {
-    std::int32_t position;
-    std::string text;
-};
-
-struct SetFieldCase {
-    const char* name;
-    std::string line;
-    std::vector<FieldWrite> writes; // applied in order to the same line
-    std::string expected;
-};
-
-void PrintTo(const SetFieldCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const SetFieldCase kSetFieldCases[] = {
-    {"ReplacesTokenAndEndsWithOneBlank",
-     kFullLine,
-     {{1, "7"}},
-     "0 7 1.5 2.5 3.5 0 22 100 0 0 0 0 "},
-    {"SecondWriteAddsSecondTrailingBlank",
-     kFullLine,
-     {{1, "7"}, {1, "8"}},
-     "0 8 1.5 2.5 3.5 0 22 100 0 0 0 0  "},
-    {"EveryWriteAddsOneBlank",
-     kFullLine,
-     {{6, "23"}, {7, "100"}, {8, "0"}},
-     "0 12 1.5 2.5 3.5 0 23 100 0 0 0 0   "},
-    {"EmptyTokenBetweenTwoBlanksKept", "0  12", {{2, "5"}}, "0  5 "},
-    {"EmptyTextStoredAsEmptyToken", kFullLine, {{9, ""}}, "0 12 1.5 2.5 3.5 0 22 100 0  0 0 "},
-    {"FirstTokenReplaced", kFullLine, {{0, "3"}}, "3 12 1.5 2.5 3.5 0 22 100 0 0 0 0 "},
-    {"LastTokenReplaced", kFullLine, {{11, "9"}}, "0 12 1.5 2.5 3.5 0 22 100 0 0 0 9 "},
-    {"ShortLinePaddedWithZeroTokens", "0 12", {{4, "9"}}, "0 12 0 0 9 "},
-    {"ShortLinePaddedToTwelveTokens", "0 12 1.5", {{11, "30"}}, "0 12 1.5 0 0 0 0 0 0 0 0 30 "},
-    {"PositionJustPastTheEndAppends", "0 12", {{2, "-1375"}}, "0 12 -1375 "},
-    // After one write the line ends with a blank, so its last token is the empty one.
-    {"PaddingAfterTrailingBlankKeepsEmptyToken", "0 12 ", {{3, "4"}}, "0 12  4 "},
-};
-
-class SetClassFieldTable : public ::testing::TestWithParam<SetFieldCase> {};
-
-TEST_P(SetClassFieldTable, RewritesTheLine) {
-    const SetFieldCase& c = GetParam();
-    ServerModel model;
-    model.ClassSlots[3][5] = c.line;
-    model.ClassSlots[3][6] = "untouched";
-    for (const FieldWrite& w : c.writes)
-        ASSERT_TRUE(SetClassField(model, 3, 5, w.position, w.text));
-    EXPECT_EQ(model.ClassSlots[3][5], c.expected);
-    EXPECT_EQ(model.ClassSlots[3][6], "untouched");
-}
-
-INSTANTIATE_TEST_SUITE_P(ClassEdit, SetClassFieldTable, ::testing::ValuesIn(kSetFieldCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct OutOfTableCase {
-    const char* name;
-    std::int32_t team;
-    std::int32_t cls;
-    std::int32_t position;
-    bool accepted;
-};
-
-void PrintTo(const OutOfTableCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const OutOfTableCase kOutOfTableCases[] = {
-    {"TeamBelowZero", -1, 0, 1, false},     {"TeamSixteen", 16, 0, 1, false},
-    {"ClassBelowZero", 0, -1, 1, false},    {"ClassThirtyThree", 0, 33, 1, false},
-    {"PositionBelowZero", 0, 0, -1, false}, {"LastTeamAndClass", 15, 32, 1, true},
-    {"FirstTeamAndClass", 0, 0, 1, true},
-};
-
-class SetClassFieldBounds : public ::testing::TestWithParam<OutOfTableCase> {};
-
-TEST_P(SetClassFieldBounds, OutsideTheTableChangesNothing) {
-    const OutOfTableCase& c = GetParam();
-    ServerModel model;
-    for (auto& team : model.ClassSlots)
-        team.fill(kFullLine);
-    const auto before = model.ClassSlots;
-    EXPECT_EQ(SetClassField(model, c.team, c.cls, c.position, "7"), c.accepted);
-    if (!c.accepted) {
-        EXPECT_EQ(model.ClassSlots, before);
-        return;
-    }
-    const auto t = static_cast<std::size_t>(c.team);
-    const auto k = static_cast<std::size_t>(c.cls);
-    EXPECT_EQ(model.ClassSlots[t][k], "0 7 1.5 2.5 3.5 0 22 100 0 0 0 0 ");
-    auto others = model.ClassSlots;
-    others[t][k] = kFullLine;
-    EXPECT_EQ(others, before) << "only the named class changes";
-}
-
-INSTANTIATE_TEST_SUITE_P(ClassEdit, SetClassFieldBounds, ::testing::ValuesIn(kOutOfTableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClassEditToken, ReadsTokensAndReportsMissingOnes) {
     struct Case {
@@ -390,9 +291,12 @@ std::string Opt(const std::optional<std::string>& s) {
 // ran before the current class was set shows up with the old class.
 class RecordingHost : public PanelHost {
   public:
-    explicit RecordingHost(const ServerModel& model) : m_model(model) {}
+    explicit RecordingHost(ClassSelection current = {}) : selection(current) {}
 
-    void letEventsRun() override { add("events"); }
+    void selectClass(std::int32_t team, std::int32_t cls) override {
+        add("select " + std::to_string(team) + " " + std::to_string(cls));
+        selection = {team, cls};
+    }
     void setModifying(std::int32_t team, std::int32_t cls) override {
         add("modifying " + std::to_string(team) + " " + std::to_string(cls));
     }
@@ -422,15 +326,15 @@ class RecordingHost : public PanelHost {
 
     std::vector<std::string> calls;   // everything, in order
     std::vector<std::string> fillers; // the panel fillers only, each with the current class
+    ClassSelection selection;         // as the dispatch last selected it
 
   private:
     void add(const std::string& call) { calls.push_back(call); }
     void fill(const std::string& call) {
         add(call);
-        fillers.push_back(call + " @" + std::to_string(m_model.CurrentTeam) + "/" +
-                          std::to_string(m_model.CurrentClass));
+        fillers.push_back(call + " @" + std::to_string(selection.team) + "/" +
+                          std::to_string(selection.cls));
     }
-    const ServerModel& m_model;
 };
 
 struct DispatchCase {
@@ -470,12 +374,11 @@ const DispatchCase kDispatchCases[] = {
      "stat_position3b",
      "1 12 100.5 -200.25 10 0 22 100 0 0 0 0",
      {"coord0 '100.5' @1/3", "coord1 '-200.25' @1/3", "coord2 '10' @1/3"}},
-    // Boxes without a token are emptied before any box is filled: filling one writes all
-    // three, and the previous class's values must not reach this line.
+    // Boxes without a token are emptied: the previous class's values do not stay.
     {"SpawnOfShortLineIsEmpty",
      "stat_position3b",
      "1 12 100.5",
-     {"coord1 none @1/3", "coord2 none @1/3", "coord0 '100.5' @1/3"}},
+     {"coord0 '100.5' @1/3", "coord1 none @1/3", "coord2 none @1/3"}},
     {"ModelNumber", "stat_modelid3b", kFullLine, {"model 12 @1/3"}},
     {"ModelNumberRoundedHalfToEven", "stat_modelid3b", "1 12.5 0", {"model 12 @1/3"}},
     {"ModelOfOneTokenLineIsEmpty", "stat_modelid3b", "1", {"model none @1/3"}},
@@ -487,17 +390,16 @@ class DispatchOrder : public ::testing::TestWithParam<DispatchCase> {};
 TEST_P(DispatchOrder, CurrentClassSetBeforeAnyFiller) {
     const DispatchCase& c = GetParam();
     ServerModel model;
-    model.ClassField = InitClassFields();
     model.ClassSlots[1][3] = c.line;
-    RecordingHost host(model);
+    RecordingHost host;
 
-    ShowNodePanel(c.key, model, host);
+    ShowNodePanel(c.key, model, nullptr, host);
 
     EXPECT_EQ(host.fillers, c.fillers);
-    EXPECT_EQ(model.CurrentTeam, 1);
-    EXPECT_EQ(model.CurrentClass, 3);
-    ASSERT_FALSE(host.calls.empty());
-    EXPECT_EQ(host.calls.front(), "modifying 1 3") << "before the picture, panel and fillers";
+    EXPECT_EQ(host.selection, (ClassSelection{1, 3}));
+    ASSERT_GE(host.calls.size(), 2u);
+    EXPECT_EQ(host.calls[0], "select 1 3") << "before the picture, panel and fillers";
+    EXPECT_EQ(host.calls[1], "modifying 1 3");
     // The dispatch reads the line; only the panels' handlers write it.
     EXPECT_EQ(model.ClassSlots[1][3], c.line);
 }
@@ -507,18 +409,15 @@ INSTANTIATE_TEST_SUITE_P(ClassEdit, DispatchOrder, ::testing::ValuesIn(kDispatch
 
 TEST(ClassEditDispatch, WeaponsItemCallSequence) {
     ServerModel model;
-    model.ClassField = InitClassFields();
     model.ClassSlots[0][0] = kFullLine;
-    model.CurrentTeam = 4;
-    model.CurrentClass = 9;
-    RecordingHost host(model);
+    RecordingHost host(ClassSelection{4, 9});
 
-    ShowNodePanel("stat_weapon0a", model, host);
+    ShowNodePanel("stat_weapon0a", model, nullptr, host);
 
     const std::vector<std::string> expected = {
-        "modifying 0 0", "picture 12",    "panel 4",   "toolbar Weapons 38 None",
-        "weapon0 22",    "rounds0 '100'", "weapon1 0", "rounds1 '0'",
-        "weapon2 0",     "rounds2 '0'",   "events",
+        "select 0 0",  "modifying 0 0", "picture 12", "panel 4",     "toolbar Weapons 38 None",
+        "weapon0 22",  "rounds0 '100'", "weapon1 0",  "rounds1 '0'", "weapon2 0",
+        "rounds2 '0'",
     };
     EXPECT_EQ(host.calls, expected);
 }
@@ -527,17 +426,69 @@ TEST(ClassEditDispatch, OtherNodesLeaveTheCurrentClass) {
     for (const std::string key : {"general", "general2", "vehicle01", "worldbounds", "teams"}) {
         SCOPED_TRACE(key);
         ServerModel model;
-        model.ClassField = InitClassFields();
         model.ClassSlots[0][0] = kFullLine;
-        model.CurrentTeam = 2;
-        model.CurrentClass = 7;
-        RecordingHost host(model);
-        ShowNodePanel(key, model, host);
-        EXPECT_EQ(model.CurrentTeam, 2);
-        EXPECT_EQ(model.CurrentClass, 7);
+        RecordingHost host(ClassSelection{2, 7});
+        ShowNodePanel(key, model, nullptr, host);
+        EXPECT_EQ(host.selection, (ClassSelection{2, 7}));
         EXPECT_TRUE(host.fillers.empty());
-        for (const std::string& call : host.calls)
+        for (const std::string& call : host.calls) {
             EXPECT_NE(call.rfind("modifying", 0), 0u) << call;
+            EXPECT_NE(call.rfind("select", 0), 0u) << call;
+        }
+    }
+}
+
+// The panels show the file as it now stands, not the line the read placed: a class whose file
+// line was edited (or whose slot holds no line of the file) is shown from the right source.
+TEST(ClassEditDispatch, FillsFromTheFilesLine) {
+    struct Case {
+        const char* name;
+        std::int32_t source; // the slot's class line in the file; -1 for none
+        bool withDocument;
+        std::vector<std::string> fillers;
+    };
+    const Case cases[] = {
+        {"FileLineWins",
+         1,
+         true,
+         {"weapon0 30 @0/0", "rounds0 '150' @0/0", "weapon1 0 @0/0", "rounds1 '0' @0/0",
+          "weapon2 0 @0/0", "rounds2 '0' @0/0"}},
+        {"NoLineOfItsOwnShowsThePlacedLine",
+         -1,
+         true,
+         {"weapon0 22 @0/0", "rounds0 '100' @0/0", "weapon1 0 @0/0", "rounds1 '0' @0/0",
+          "weapon2 0 @0/0", "rounds2 '0' @0/0"}},
+        {"WithoutADocumentThePlacedLine",
+         1,
+         false,
+         {"weapon0 22 @0/0", "rounds0 '100' @0/0", "weapon1 0 @0/0", "rounds1 '0' @0/0",
+          "weapon2 0 @0/0", "rounds2 '0' @0/0"}},
+        {"LineGoneFromTheFileShowsThePlacedLine",
+         7,
+         true,
+         {"weapon0 22 @0/0", "rounds0 '100' @0/0", "weapon1 0 @0/0", "rounds1 '0' @0/0",
+          "weapon2 0 @0/0", "rounds2 '0' @0/0"}},
+    };
+    // Blanks of the file's line as written: the document's edits count tokens the same way.
+    const IniDocument document("class = 1 5\r\nclass = 0  12 1 2 3 0 30\t150 0 0 0 0\r\n"
+                               "worldbounds = 1 2 3 4\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerModel model;
+        model.ClassSlots[0][0] = kFullLine;
+        model.ClassSource[0][0] = c.source;
+        model.General.WorldBoundsText = "read's bounds";
+        const auto before = model.ClassSlots;
+        RecordingHost host;
+        ShowNodePanel("stat_weapon0a", model, c.withDocument ? &document : nullptr, host);
+        EXPECT_EQ(host.fillers, c.fillers);
+        EXPECT_EQ(model.ClassSlots, before) << "showing a class writes nothing";
+
+        RecordingHost map;
+        ShowNodePanel("worldbounds", model, c.withDocument ? &document : nullptr, map);
+        EXPECT_NE(std::find(map.calls.begin(), map.calls.end(),
+                            c.withDocument ? "map 1 2 3 4" : "map read's bounds"),
+                  map.calls.end());
     }
 }
 

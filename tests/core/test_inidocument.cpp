@@ -31,7 +31,6 @@ struct ReaderView {
 
 ReaderView ReadWithReader(const std::string& bytes) {
     ReaderView view;
-    view.model.ClassField = InitClassFields();
     ConfigTree tree;
     SetupTreeView(tree);
     RecordingHost host;

@@ -131,8 +131,6 @@ TEST_F(UnreadableTest, ReadWholeFileRefusesWithTheReason) {
 
 TEST_F(UnreadableTest, ParseINIChangesNothing) {
     ServerModel model;
-    model.ClassField = InitClassFields();
-    model.TeamColours = InitTeamColours();
     ConfigTree tree;
     SetupTreeView(tree);
     RecordingHost host;

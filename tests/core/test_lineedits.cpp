@@ -38,10 +38,12 @@ struct Lines : ::testing::Test {
         EXPECT_EQ(document.ini().bytes(), after);
     }
     Lines() {
-        document.addObserver([this](const DocumentChange& c) { told.push_back(Describe(c)); });
+        subscription =
+            document.addObserver([this](const DocumentChange& c) { told.push_back(Describe(c)); });
     }
     ServerDocument document;
     std::vector<std::string> told;
+    DocumentSubscription subscription;
 };
 
 TEST_F(Lines, ANewClassGoesAfterTheLastClassOfItsTeamInTheFilesLineEnds) {

@@ -36,7 +36,6 @@ struct Read {
     ConfigTree tree;
     IniDocument ini{kIni};
     Read() {
-        model.ClassField = InitClassFields();
         SetupTreeView(tree);
         RecordingHost host;
         ParseINIText("server.ini", kIni, model, tree, host);

@@ -57,8 +57,9 @@ std::string Describe(const ServerModel& model, const ConfigTree& tree, const Rec
             if (!model.ClassSlots[t][k].empty())
                 s += "slot " + std::to_string(t) + "/" + std::to_string(k) + " [" +
                      model.ClassSlots[t][k] + "]\n";
-    for (std::size_t t = 0; t < model.TeamBuffers.size(); ++t)
-        s += "buffer " + std::to_string(t) + " [" + model.TeamBuffers[t] + "]\n";
+    const auto buffers = TeamBuffersOf(model);
+    for (std::size_t t = 0; t < buffers.size(); ++t)
+        s += "buffer " + std::to_string(t) + " [" + buffers[t] + "]\n";
     for (const TreeNode& n : tree.nodes())
         s += "node " + n.key + " <" + tree.parentKey(n) + "> [" + n.text + "] " +
              std::to_string(n.image) + "\n";
@@ -81,8 +82,6 @@ std::string Describe(const ServerModel& model, const ConfigTree& tree, const Rec
 // One read with its own model, tree and window stand-in, as the program holds them.
 struct Reading {
     Reading() {
-        model.ClassField = InitClassFields();
-        model.TeamColours = InitTeamColours();
         SetupTreeView(tree);
         host.time = "14:05:09";
     }
@@ -147,7 +146,7 @@ constexpr std::string_view kCommentsEnd = "Reconstructing split into un-commente
 // --- The model on its own ----------------------------------------------------------------
 
 TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
-    const ClassFieldPositions f = InitClassFields();
+    const ClassFieldPositions f = ClassField;
     const std::int32_t positions[] = {f.TeamNo,
                                       f.ModelId,
                                       f.PosX,
@@ -167,7 +166,7 @@ TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
                             {198, 166, 82}, {198, 56, 57},   {57, 105, 189}, {189, 65, 132},
                             {198, 134, 57}, {222, 142, 206}, {123, 65, 33},  {206, 182, 90},
                             {49, 166, 165}, {82, 207, 148}};
-    const std::array<BgrColour, 14> colours = InitTeamColours();
+    const std::array<BgrColour, 14> colours = TeamColours;
     for (std::size_t t = 0; t < 14; ++t) {
         SCOPED_TRACE(t);
         EXPECT_EQ(colours[t] & 0xFF, static_cast<BgrColour>(rgb[t][0]));
@@ -178,22 +177,23 @@ TEST(ServerModel, ClassFieldsAndTeamColoursAreFixedAtStartUp) {
     EXPECT_EQ(colours[1], 0x0000CFFFu); // &H00CFFF: red in the lowest byte
 }
 
-TEST(ServerModel, TeamBuffersAreRebuiltUpToTheLastTeamOnly) {
+TEST(ServerModel, TeamBuffersAreMadeUpToTheLastTeamOnly) {
     ServerModel model;
     model.General.NumberOfTeams = "1";
     model.ClassSlots[0][0] = "0 a";
     model.ClassSlots[0][2] = "0 c"; // an empty slot between is left out
     model.ClassSlots[1][32] = "1 z";
     model.ClassSlots[2][0] = "2 x";
-    model.TeamBuffers[2] = "stale";
-    RebuildTeamBuffers(model);
-    EXPECT_EQ(model.TeamBuffers[0], "0 a\r\n0 c\r\n");
-    EXPECT_EQ(model.TeamBuffers[1], "1 z\r\n");
-    EXPECT_EQ(model.TeamBuffers[2], "stale");
+    auto buffers = TeamBuffersOf(model);
+    EXPECT_EQ(buffers[0], "0 a\r\n0 c\r\n");
+    EXPECT_EQ(buffers[1], "1 z\r\n");
+    EXPECT_EQ(buffers[2], "") << "after the last team";
 
     model.ClassSlots[0][0].clear();
-    RebuildTeamBuffers(model);
-    EXPECT_EQ(model.TeamBuffers[0], "0 c\r\n");
+    EXPECT_EQ(TeamBuffersOf(model)[0], "0 c\r\n");
+    model.General.NumberOfTeams = "-1"; // a read without classes
+    for (const std::string& buffer : TeamBuffersOf(model))
+        EXPECT_EQ(buffer, "") << "no last team";
 }
 
 TEST(ServerModel, LastTeamIndexStaysInsideTheTable) {
@@ -364,7 +364,6 @@ TEST_F(ReaderTest, LogsEveryStageOfASmallReadInOrder) {
     };
     EXPECT_EQ(host.log, expected);
     EXPECT_EQ(host.expandFormCalls, 1);
-    EXPECT_TRUE(host.classCalcsEnabled);
     EXPECT_TRUE(host.messages.empty());
 }
 
@@ -565,11 +564,12 @@ TEST_F(ReaderTest, ClassRunsFillSlotsTeamNodesAndClassNodes) {
     EXPECT_TRUE(Logged("Set GeneralConfig.NumberOfTeams to = 1"));
 
     // Each buffer holds its team's lines in slot order, each followed by CR LF.
-    EXPECT_EQ(model.TeamBuffers[0], "0 1 0 0 0 0 0 0 0 0 0 0\r\n0 2 0 0 0 0 0 0 0 0 0 0\r\n");
-    EXPECT_EQ(model.TeamBuffers[1], "1 3 0 0 0 0 0 0 0 0 0 0\r\n1 4 0 0 0 0 0 0 0 0 0 0\r\n"
-                                    "1 5 0 0 0 0 0 0 0 0 0 0\r\n");
-    for (std::size_t t = 2; t < model.TeamBuffers.size(); ++t)
-        EXPECT_EQ(model.TeamBuffers[t], "") << "team " << t;
+    const auto buffers = TeamBuffersOf(model);
+    EXPECT_EQ(buffers[0], "0 1 0 0 0 0 0 0 0 0 0 0\r\n0 2 0 0 0 0 0 0 0 0 0 0\r\n");
+    EXPECT_EQ(buffers[1], "1 3 0 0 0 0 0 0 0 0 0 0\r\n1 4 0 0 0 0 0 0 0 0 0 0\r\n"
+                          "1 5 0 0 0 0 0 0 0 0 0 0\r\n");
+    for (std::size_t t = 2; t < buffers.size(); ++t)
+        EXPECT_EQ(buffers[t], "") << "team " << t;
 
     ASSERT_NE(Node("team0"), nullptr);
     ASSERT_NE(Node("team1"), nullptr);
@@ -654,7 +654,7 @@ TEST_F(ReaderTest, NoClassLinesStillCompletes) {
     Read(Ini({"maxplayers = 4", "vehicle = 130"}));
     EXPECT_TRUE(ChildrenOf("teams").empty());
     EXPECT_TRUE(KeysStartingWith("class").empty());
-    for (const std::string& buffer : model.TeamBuffers)
+    for (const std::string& buffer : TeamBuffersOf(model))
         EXPECT_EQ(buffer, "");
     EXPECT_EQ(host.log.back(), kGoodbye);
     EXPECT_TRUE(Logged("Buffers appear to be filled, adding teams to treeview!"));
@@ -1021,7 +1021,7 @@ TEST_F(ReaderTest, ASecondReadShowsTheSecondFileAlone) {
     EXPECT_EQ(KeysStartingWith("class"), std::vector<std::string>{"class0a"});
     EXPECT_EQ(model.ClassSlots[0][1], "");
     EXPECT_EQ(model.ClassSlots[1][0], "");
-    EXPECT_EQ(model.TeamBuffers[1], "");
+    EXPECT_EQ(TeamBuffersOf(model)[1], "");
     EXPECT_EQ(model.General.NumberOfTeams, "0");
     EXPECT_EQ(tree.count(), FixedNodeCount + 1 + 1 + 4);
 }

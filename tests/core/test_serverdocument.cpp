@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,13 @@ std::string Describe(const DocumentChange& c) {
 
 struct Funnel : ::testing::Test {
     Funnel() {
-        document.addObserver([this](const DocumentChange& c) { told.push_back(Describe(c)); });
+        subscription =
+            document.addObserver([this](const DocumentChange& c) { told.push_back(Describe(c)); });
         document.open("server.ini", Ini, FileStamp{});
         told.clear();
     }
     ServerDocument document;
+    DocumentSubscription subscription;
     std::vector<std::string> told;
 };
 
@@ -150,7 +153,8 @@ TEST(FunnelOnDisk, SaveKeepsABackupAndSaveAsMovesTheDocumentToTheNewFile) {
 
     ServerDocument document;
     std::vector<std::string> told;
-    document.addObserver([&told](const DocumentChange& c) { told.push_back(Describe(c)); });
+    const DocumentSubscription subscription =
+        document.addObserver([&told](const DocumentChange& c) { told.push_back(Describe(c)); });
     std::string bytes, error;
     FileStamp stamp;
     ASSERT_TRUE(ReadFileForEdit(file.string(), bytes, stamp, error)) << error;
@@ -175,6 +179,49 @@ TEST(FunnelOnDisk, SaveKeepsABackupAndSaveAsMovesTheDocumentToTheNewFile) {
     EXPECT_FALSE(document.isModified());
     EXPECT_EQ(told, (std::vector<std::string>{"whole", "general listenport", "saved",
                                               "general listenport", "saved"}));
+}
+
+} // namespace
+} // namespace brindle
+
+namespace brindle {
+namespace {
+
+// An observer is told while its subscription lives, in the order they came; one that goes, even
+// while the others are being told, is told no more; a subscription that outlives its document
+// goes quietly.
+TEST(DocumentObservers, SubscriptionsEndWhenTheyGo) {
+    std::vector<std::string> told;
+    auto document = std::make_unique<ServerDocument>();
+    DocumentSubscription second;
+    DocumentSubscription first = document->addObserver([&](const DocumentChange&) {
+        told.push_back("first");
+        second.reset(); // a view that goes while a change is told
+    });
+    second = document->addObserver([&](const DocumentChange&) { told.push_back("second"); });
+    DocumentSubscription third =
+        document->addObserver([&](const DocumentChange&) { told.push_back("third"); });
+    document->open("server.ini", "maxplayers = 8\r\n", FileStamp{});
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "third"}));
+
+    told.clear();
+    DocumentSubscription moved = std::move(third);
+    third.reset(); // moved from: holds nothing
+    ASSERT_TRUE(document->setGeneral("maxplayers", "9", "Maximum players"));
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "third"}));
+
+    told.clear();
+    { const DocumentSubscription gone = std::move(moved); }
+    first = DocumentSubscription();
+    ASSERT_TRUE(document->setGeneral("maxplayers", "10", "Maximum players"));
+    EXPECT_TRUE(told.empty());
+
+    DocumentSubscription outliving =
+        document->addObserver([&](const DocumentChange&) { told.push_back("late"); });
+    document.reset();
+    outliving.reset(); // the document went first: nothing to take it off (the sanitizer build
+                       // sees a use of the freed list)
+    EXPECT_TRUE(told.empty());
 }
 
 } // namespace

@@ -19,7 +19,7 @@ const std::string Ini = "class = 0 7 1 2 3 0 0 0 0 0 0 0\n"
 
 struct VehicleFunnel : ::testing::Test {
     VehicleFunnel() {
-        document.addObserver([this](const DocumentChange& c) {
+        subscription = document.addObserver([this](const DocumentChange& c) {
             if (c.kind == DocumentChange::Kind::Vehicle)
                 told.push_back(c.vehicleIndex);
         });
@@ -27,6 +27,7 @@ struct VehicleFunnel : ::testing::Test {
     }
     ServerDocument document;
     std::vector<std::size_t> told;
+    DocumentSubscription subscription;
 };
 
 TEST_F(VehicleFunnel, OnlyLinesWithAValueAreVehicles) {

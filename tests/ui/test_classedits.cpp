@@ -12,6 +12,7 @@
 #include "config/serverdocument.h"
 #include "config/textutil.h"
 #include "map/spawnpanel.h"
+#include "tree/toolbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -206,6 +207,25 @@ class TestClassEdits : public QObject {
 
     // ---- Showing is not an edit -------------------------------------------------------
 
+    // The class edits own the class the panels edit and tell each change of it once: a second
+    // item of the same class and any other node leave it.
+    void selectionIsToldWhenItChanges() {
+        Loaded l;
+        ClassEdits& edits = l.w().classEdits();
+        QSignalSpy told(&edits, &ClassEdits::selectionChanged);
+        l.w().ShowNodePanel("stat_weapon2a");
+        l.w().ShowNodePanel("stat_modelid2a");
+        l.w().ShowNodePanel("general");
+        l.w().ShowNodePanel("worldbounds");
+        QCOMPARE(edits.selection(), (ClassSelection{0, 2}));
+        l.w().ShowNodePanel("stat_position0b");
+        QCOMPARE(told.size(), 2);
+        QCOMPARE(told[0], (QList<QVariant>{0, 2}));
+        QCOMPARE(told[1], (QList<QVariant>{1, 0}));
+        QCOMPARE(edits.selection(), (ClassSelection{1, 0}));
+        QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 0 under Team 1"));
+    }
+
     void showingAClassIsNoStep() {
         Loaded l;
         for (const char* panel : {"stat_weapon", "stat_position", "stat_modelid"})
@@ -216,9 +236,9 @@ class TestClassEdits : public QObject {
                 QVERIFY2(!l.h.document.isModified(), key.c_str());
                 QCOMPARE(l.bytes(), Q(Ini()));
             }
-        // The slots were rejoined and padded as the panels show them; the file was not.
-        QVERIFY(l.h.model.ClassSlots[0][3] != kOdd);
-        QVERIFY(l.h.model.ClassSlots[0][2] != kShort);
+        // Nor is anything else written: the read's lines stay as the file has them.
+        QCOMPARE(Q(l.h.model.ClassSlots[0][3]), Q(kOdd));
+        QCOMPARE(Q(l.h.model.ClassSlots[0][2]), Q(kShort));
     }
 
     // An edit of a short line pads it in the file as in the slot; only that line changes.
@@ -355,8 +375,9 @@ class TestClassEdits : public QObject {
         QCOMPARE(l.bytes(), Q(Ini()));
         const QString told = "Class #0, Team 0 has no class line of its own in the file";
         QCOMPARE(Q(l.h.log()).count(told), 1);
-        // The panel still edits the slot as it did.
-        QCOMPARE(Q(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("6"));
+        // The box keeps what was typed; nothing keeps a copy of it.
+        QCOMPARE(l.w().weaponPanel().rounds[1]->text(), QString("6"));
+        QCOMPARE(Q(Split(l.h.model.ClassSlots[0][0], " ")[9]), QString("0"));
     }
 };
 

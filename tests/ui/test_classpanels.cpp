@@ -1,12 +1,12 @@
 // The three class-item panels in the real main window: what choosing Model ID, Weapons and
-// Spawn location shows, what it writes back into the class line and in which order, and what
-// the user's clicks, typing and drags on those panels (and on the docked coordinate window)
-// change.
+// Spawn location shows (the file's class line, writing nothing), and what the user's clicks,
+// typing and drags on those panels (and on the docked coordinate window) change.
 
 #include "fixture.h"
 #include "platform/qtext.h"
 
 #include "catalogue/classedit.h"
+#include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/textutil.h"
@@ -96,8 +96,8 @@ void PasteInto(QLineEdit* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-QColor TeamColour(const ServerModel& model, int team) {
-    const BgrColour c = model.TeamColours[static_cast<std::size_t>(team)];
+QColor MarkerColourOf(int team) {
+    const BgrColour c = TeamColours[static_cast<std::size_t>(team)];
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
@@ -139,8 +139,10 @@ struct Loaded {
         h.readIni(PanelsIni());
     }
     MainWindow& w() { return h.w(); }
-    std::string& line(int team, int cls) {
-        return h.model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
+    // The class line the file holds for a slot.
+    std::string line(int team, int cls) {
+        const std::optional<std::size_t> source = ClassSourceOf(h.model, team, cls);
+        return source ? h.document.ini().classLine(*source).value_or("") : std::string();
     }
     QLabel* pedImg() { return w().toolBar().findChild<QLabel*>("PedImg"); }
     Form1& form1() { return h.form1; }
@@ -167,7 +169,7 @@ class TestClassPanels : public QObject {
         QVERIFY2(panel.lstPeds->currentItem()->text().startsWith("12 -"),
                  qPrintable(panel.lstPeds->currentItem()->text()));
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 12"));
-        QCOMPARE(Q(l.line(0, 0)), Q(kMain + " "));
+        QCOMPARE(Q(l.line(0, 0)), Q(kMain));
         QCOMPARE(l.w().toolBar().caption(), QString("Model ID"));
         QCOMPARE(l.w().toolBar().secondary(), QString("Modifying Class 0 under Team 0"));
 
@@ -182,7 +184,7 @@ class TestClassPanels : public QObject {
         QVERIFY(seven >= 0);
         panel.lstPeds->setCurrentRow(seven);
         QCOMPARE(panel.pedIDStatus->text(), QString("Pedestrian: 07"));
-        QCOMPARE(Q(l.line(0, 0)), QString("0 7 1.5 2.5 3.5 0 22 100 0 0 0 0  "));
+        QCOMPARE(Q(l.line(0, 0)), QString("0 7 1.5 2.5 3.5 0 22 100 0 0 0 0"));
         QVERIFY(panel.picPed->pixmap().isNull());
         QVERIFY(panel.pictureNote->text().contains("no picture"));
         QVERIFY(l.pedImg()->pixmap().isNull());
@@ -270,34 +272,28 @@ class TestClassPanels : public QObject {
         QCOMPARE(Joined(Tokens(l.line(0, 0))), Joined(Tokens(kMain)));
     }
 
-    void weaponsFillingWritesSlotBySlot() {
+    void weaponsFillingWritesNothing() {
         Loaded l;
         // Every value of class 1a differs from 3a's, so each step of filling 3a changes the
-        // summary once, right after it wrote its token.
+        // summary; the file's line stays as written ("22.0", "00" and "0.0" included).
         l.w().ShowNodePanel("stat_weapon1a");
         WeaponPanel& panel = l.w().weaponPanel();
         QStringList seen;
         connect(panel.weapentry, &QLineEdit::textChanged, this,
                 [&] { seen << QString::fromStdString(l.line(0, 3)); });
+        const QByteArray before = QByteArray::fromStdString(l.h.document.ini().bytes());
 
         l.w().ShowNodePanel("stat_weapon3a");
 
-        // Weapon tokens are written as the chosen entry's number ("22.0" becomes "22"),
-        // rounds as typed; every write adds one trailing blank.
-        ServerModel expected;
-        expected.ClassSlots[0][3] = kOddWeapons;
-        const std::pair<int, const char*> writes[] = {{6, "22"}, {7, "100"}, {8, "0"},
-                                                      {9, "0"},  {10, "0"},  {11, "0"}};
-        QStringList wanted;
-        for (const auto& [position, text] : writes) {
-            SetClassField(expected, 0, 3, position, text);
-            wanted << QString::fromStdString(expected.ClassSlots[0][3]);
-        }
-        QCOMPARE(seen, wanted);
+        QVERIFY(seen.size() >= 3);
+        for (const QString& line : seen)
+            QCOMPARE(line, Q(kOddWeapons));
+        QCOMPARE(QByteArray::fromStdString(l.h.document.ini().bytes()), before);
+        QVERIFY(!l.h.document.isModified());
         QCOMPARE(panel.summary(), QString("Weapon Entry: 22 100 0 0 0 0"));
     }
 
-    void weaponPictureMissingClearsSlotAndStillWrites() {
+    void weaponPictureMissingClearsSlotAndKeepsTheLine() {
         Loaded l;
         for (int weapon : {22, 24, 25, 26})
             QVERIFY(WritePicture(l.h, QString("images/weapons/%1.jpg").arg(weapon),
@@ -315,9 +311,7 @@ class TestClassPanels : public QObject {
                  Normalised(PictureFile(l.h, "images/weapons/22.jpg")));
         QVERIFY(panel.weapDisplay[1]->pixmap().isNull());
         QVERIFY(panel.weapDisplay[2]->pixmap().isNull());
-        const std::vector<std::string> tokens = Tokens(l.line(0, 3));
-        QCOMPARE(Q(tokens[8]), QString("0"));  // was "00"
-        QCOMPARE(Q(tokens[10]), QString("0")); // was "0.0"
+        QCOMPARE(Q(l.line(0, 3)), Q(kOddWeapons)); // "00" and "0.0" as written
     }
 
     void weaponWithoutEntryShowsNoneAndKeepsToken() {
@@ -357,12 +351,12 @@ class TestClassPanels : public QObject {
         WeaponPanel& panel = l.w().weaponPanel();
         TypeInto(panel.rounds[static_cast<std::size_t>(slot)], typed);
 
+        // An emptied box keeps the file's token: a file token is one word.
         std::vector<std::string> expected = Tokens(kMain);
-        expected[static_cast<std::size_t>(7 + 2 * slot)] = typed.toStdString();
+        if (!typed.isEmpty())
+            expected[static_cast<std::size_t>(7 + 2 * slot)] = typed.toStdString();
         QCOMPARE(Joined(Tokens(l.line(0, 0))), Joined(expected));
         QCOMPARE(panel.summary(), summary);
-        if (typed.isEmpty())
-            QVERIFY(l.line(0, 0).find("  ") != std::string::npos);
     }
 
     void choosingWeaponFromListWrites() {
@@ -414,7 +408,8 @@ class TestClassPanels : public QObject {
         QCOMPARE(edit->text(), stored);
         // The token holds the text without blanks and every other token stays in place.
         std::vector<std::string> expected = Tokens(kMain);
-        expected[static_cast<std::size_t>(position)] = stored.toStdString();
+        if (!stored.isEmpty())
+            expected[static_cast<std::size_t>(position)] = stored.toStdString();
         QCOMPARE(Joined(Tokens(l.line(0, 0))), Joined(expected));
     }
 
@@ -432,7 +427,7 @@ class TestClassPanels : public QObject {
         QCOMPARE(panel.markerPosition(), QPoint(251, 221));
         QCOMPARE(panel.pinPosition(), QPoint(246, 179));
         QCOMPARE(Joined(Tokens(l.line(0, 1))), Joined(Tokens(kOther)));
-        QCOMPARE(panel.markerColour(), TeamColour(l.h.model, 0));
+        QCOMPARE(panel.markerColour(), MarkerColourOf(0));
     }
 
     void releaseOnMapSetsXAndY() {
@@ -567,10 +562,10 @@ class TestClassPanels : public QObject {
         SpawnPanel& panel = l.w().spawnPanel();
         QCOMPARE(panel.markerPosition(), marker);
         QCOMPARE(panel.pinPosition(), marker - QPoint(5, 42));
-        // Written as typed, whether a number or not.
+        // Written as typed, whether a number or not; an emptied box keeps the file's token.
         const std::vector<std::string> tokens = Split(l.line(0, 1), " ");
         QCOMPARE(QString::fromStdString(tokens[2]), x);
-        QCOMPARE(QString::fromStdString(tokens[3]), y);
+        QCOMPARE(QString::fromStdString(tokens[3]), y.isEmpty() ? QString("-200.25") : y);
         QCOMPARE(Q(tokens[4]), QString("10"));
         QCOMPARE(Q(tokens[6]), QString("24"));
     }
@@ -581,13 +576,13 @@ class TestClassPanels : public QObject {
         // A kept colour only shows against colours that differ.
         for (int a = 0; a < 14; ++a)
             for (int b = a + 1; b < 14; ++b)
-                QVERIFY(TeamColour(l.h.model, a) != TeamColour(l.h.model, b));
+                QVERIFY(MarkerColourOf(a) != MarkerColourOf(b));
 
         for (int team = 0; team < 14; ++team) {
             const std::string key = "stat_position0" + IndexToLetter(team);
             l.w().ShowNodePanel(key);
-            QVERIFY2(panel.markerColour() == TeamColour(l.h.model, team), key.c_str());
-            QVERIFY2(MarkerFill(panel) == TeamColour(l.h.model, team), key.c_str());
+            QVERIFY2(panel.markerColour() == MarkerColourOf(team), key.c_str());
+            QVERIFY2(MarkerFill(panel) == MarkerColourOf(team), key.c_str());
         }
         // Teams 14 and 15 have no colour of their own: the marker keeps the last one, and
         // still moves and writes.
@@ -595,12 +590,12 @@ class TestClassPanels : public QObject {
         for (const auto& [coloured, team] : keptAfter) {
             l.w().ShowNodePanel("stat_position0" + IndexToLetter(coloured));
             l.w().ShowNodePanel("stat_position0" + IndexToLetter(team));
-            QCOMPARE(panel.markerColour(), TeamColour(l.h.model, coloured));
-            QCOMPARE(MarkerFill(panel), TeamColour(l.h.model, coloured));
+            QCOMPARE(panel.markerColour(), MarkerColourOf(coloured));
+            QCOMPARE(MarkerFill(panel), MarkerColourOf(coloured));
             const Pixel p =
                 SpawnMarkerPosition(std::to_string(10 * team), "-" + std::to_string(10 * team));
             QCOMPARE(panel.markerPosition(), QPoint(p.x, p.y));
-            QCOMPARE(l.h.model.CurrentTeam, team);
+            QCOMPARE(l.h.w().classEdits().selection().team, team);
         }
         TypeInto(l.form1().coord[2], "77");
         QCOMPARE(Q(Tokens(l.line(14, 0))[4]), QString("77"));
@@ -690,26 +685,73 @@ class TestClassPanels : public QObject {
                  Joined({"0", "12", "5.5", "0", "0", "0", "0", "0", "0", "0", "0", "30"}));
     }
 
-    // ---- Team buffers ------------------------------------------------------------------
+    // ---- One source: the file ----------------------------------------------------------
 
-    void teamBuffersFollowAnEdit() {
+    // An emptied box writes nothing (a file token is one word); the next time the class shows,
+    // the box, the summary and the class line all say what the file holds.
+    void emptiedRoundsShowTheFileAgain() {
         Loaded l;
-        l.w().ShowNodePanel("stat_position0b");
-        TypeInto(l.form1().coord[2], "42.5");
+        QByteArray ini = PanelsIni();
+        ini.replace(QByteArray::fromStdString(kMain), "0 12 1.5 2.5 3.5 0 22 150 0 0 0 0");
+        l.h.readIni(ini);
         l.w().ShowNodePanel("stat_weapon0a");
-        TypeInto(l.w().weaponPanel().rounds[1], "7");
-        l.w().ClassCalcsTick();
+        WeaponPanel& panel = l.w().weaponPanel();
+        QCOMPARE(panel.rounds[0]->text(), QString("150"));
+        const QByteArray bytes = QByteArray::fromStdString(l.h.document.ini().bytes());
 
-        for (int team : {0, 1}) {
-            std::string expected;
-            for (const std::string& line : l.h.model.ClassSlots[static_cast<std::size_t>(team)])
-                if (!line.empty())
-                    expected += line + "\r\n";
-            QCOMPARE(Q(l.h.model.TeamBuffers[static_cast<std::size_t>(team)]), Q(expected));
-        }
-        QVERIFY(l.h.model.TeamBuffers[1].find(" 42.5 ") != std::string::npos);
-        QVERIFY(l.h.model.TeamBuffers[0].find("0 12 1.5 2.5 3.5 0 22 100 0 7 0 0") !=
-                std::string::npos);
+        TypeInto(panel.rounds[0], "");
+        QCOMPARE(panel.rounds[0]->text(), QString());
+        QCOMPARE(QByteArray::fromStdString(l.h.document.ini().bytes()), bytes);
+
+        l.w().ShowNodePanel("stat_weapon1a");
+        QCOMPARE(panel.rounds[0]->text(), QString("50"));
+        l.w().ShowNodePanel("stat_weapon0a");
+        QCOMPARE(panel.rounds[0]->text(), QString("150"));
+        QCOMPARE(panel.summary(), QString("Weapon Entry: 22 150 0 0 0 0"));
+        QCOMPARE(panel.classLine->line(), QString("class = 0 12 1.5 2.5 3.5 0 22 150 0 0 0 0"));
+        QCOMPARE(QByteArray::fromStdString(l.h.document.ini().bytes()), bytes);
+    }
+
+    // Showing a class, by any of its three panels, any number of times, changes neither the
+    // file nor what the read placed.
+    void showingAClassWritesNothing() {
+        Loaded l;
+        const std::string bytes = l.h.document.ini().bytes();
+        const auto placed = l.h.model.ClassSlots;
+        const auto sources = l.h.model.ClassSource;
+        const auto general = GeneralConfigFields(l.h.model.General);
+        std::vector<std::string> generalBefore;
+        for (const std::string* field : general)
+            generalBefore.push_back(*field);
+        const char* keys[] = {"stat_modelid3a", "stat_weapon3a", "stat_position2a",
+                              "stat_weapon2a"};
+        for (int show = 0; show < 64; ++show)
+            l.w().ShowNodePanel(keys[show % 4]);
+        QCOMPARE(Q(l.h.document.ini().bytes()), Q(bytes));
+        QVERIFY(!l.h.document.isModified());
+        QVERIFY(!l.h.document.canUndo());
+        QVERIFY(l.h.model.ClassSlots == placed);
+        QVERIFY(l.h.model.ClassSource == sources);
+        for (std::size_t i = 0; i < general.size(); ++i)
+            QCOMPARE(Q(*general[i]), Q(generalBefore[i]));
+        // The short line shows as short: the boxes it has no token for are empty.
+        QCOMPARE(l.w().weaponPanel().rounds[0]->text(), QString());
+        QCOMPARE(l.w().weaponPanel().classLine->line(), Q("class = " + kShort));
+    }
+
+    // Undo of an edit shows the file's value again in the open panel and its class line.
+    void undoShowsTheFilesValue() {
+        Loaded l;
+        l.w().ShowNodePanel("stat_weapon0a");
+        WeaponPanel& panel = l.w().weaponPanel();
+        TypeInto(panel.rounds[0], "250");
+        QCOMPARE(Q(l.line(0, 0)), QString("0 12 1.5 2.5 3.5 0 22 250 0 0 0 0"));
+        l.w().undo();
+        QCOMPARE(panel.rounds[0]->text(), QString("100"));
+        QCOMPARE(panel.classLine->line(), Q("class = " + kMain));
+        l.w().redo();
+        QCOMPARE(panel.rounds[0]->text(), QString("250"));
+        QCOMPARE(panel.summary(), QString("Weapon Entry: 22 250 0 0 0 0"));
     }
 };
 

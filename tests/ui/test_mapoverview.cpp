@@ -45,8 +45,6 @@ struct Overview {
 
     explicit Overview(const std::string& path = "server.ini", std::string bytes = kIni,
                       const FileStamp& stamp = {}) {
-        model.ClassField = InitClassFields();
-        model.TeamColours = InitTeamColours();
         SetupTreeView(tree);
         document.open(path, bytes, stamp);
         RecordingHost host;
@@ -117,7 +115,7 @@ class TestMapOverview : public QObject {
         QVERIFY(Near(shot.pixel(car.toPoint()), Qt::white));
         // The spawn picker's colours for its fourteen teams; teams 14 and 15 have colours of
         // their own, unlike the table's and each other's.
-        const auto picker = InitTeamColours();
+        const auto picker = TeamColours;
         for (int team = 0; team < 14; ++team) {
             const BgrColour bgr = picker[static_cast<std::size_t>(team)];
             QCOMPARE(o.w().teamColour(team),

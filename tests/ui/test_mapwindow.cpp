@@ -193,7 +193,11 @@ class TestMapWindow : public QObject {
         QVERIFY(!later.controlsBuilt()); // showing makes none
         use(whole);
         use(later);
-        QVERIFY(later.controlsBuilt());
+        // A read or a log line before the controls makes none: they show it when made.
+        const bool kept = firstUse == "read" || firstUse == "log";
+        QCOMPARE(later.controlsBuilt(), !kept);
+        if (kept)
+            later.buildControls();
         for (MapWindow* w : {&whole, &later})
             w->show();
         QCOMPARE(describe(later), describe(whole));

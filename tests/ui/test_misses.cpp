@@ -60,7 +60,11 @@ struct Loaded {
         h.readIni(Ini());
     }
     MainWindow& w() { return h.w(); }
-    std::string& line(int cls) { return h.model.ClassSlots[0][static_cast<std::size_t>(cls)]; }
+    // The class line the file holds for class `cls` of the first team.
+    std::string line(int cls) {
+        const std::optional<std::size_t> source = ClassSourceOf(h.model, 0, cls);
+        return source ? h.document.ini().classLine(*source).value_or("") : std::string();
+    }
     QString bytes() const { return Q(h.document.ini().bytes()); }
     // Showing left the file as read: no step, no modified mark, the class line as the file's.
     void verifyNoEdit(int panel, const std::string& fileLine) {
@@ -250,8 +254,10 @@ class TestMisses : public QObject {
         QCOMPARE(panel.markerShown(), markerShown);
         QCOMPARE(panel.picPedCoords->isHidden(), !markerShown);
         QVERIFY(!panel.MAPVC->showsPointer());
-        // Stored as before: the text as typed.
-        QCOMPARE(Q(Split(l.line(1), " ")[static_cast<std::size_t>(2 + box)]), typed);
+        // Stored as typed; an emptied box keeps the file's token (one word).
+        const QString kept[] = {"100.5", "-200.25", "10"};
+        QCOMPARE(Q(Split(l.line(1), " ")[static_cast<std::size_t>(2 + box)]),
+                 typed.isEmpty() ? kept[box] : typed);
         for (int other = 0; other < 3; ++other)
             if (other != box)
                 QVERIFY(l.h.form1.coord[static_cast<std::size_t>(other)]->toolTip() ==

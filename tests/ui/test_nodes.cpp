@@ -3,8 +3,12 @@
 
 #include "fixture.h"
 
+#include "catalogue/classedits.h"
+
+#include "catalogue/weaponpanel.h"
 #include "config/treebuild.h"
 #include "map/boundseditor.h"
+#include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/imagelist.h"
 #include "tree/toolbar.h"
@@ -208,8 +212,8 @@ class TestNodes : public QObject {
         QVERIFY(toolImage);
         QVERIFY(SamePicture(toolImage->pixmap(), ImageListPicture(image)));
         QCOMPARE(w.toolBar().secondary(), secondary);
-        QCOMPARE(h.model.CurrentTeam, team);
-        QCOMPARE(h.model.CurrentClass, cls);
+        QCOMPARE(h.w().classEdits().selection().team, team);
+        QCOMPARE(h.w().classEdits().selection().cls, cls);
 
         const bool map = key == "worldbounds";
         QCOMPARE(h.map.isVisible(), map);
@@ -261,8 +265,8 @@ class TestNodes : public QObject {
 
         h.w().ShowNodePanel("stat_position12f");
 
-        QCOMPARE(h.model.CurrentTeam, 5);
-        QCOMPARE(h.model.CurrentClass, 12);
+        QCOMPARE(h.w().classEdits().selection().team, 5);
+        QCOMPARE(h.w().classEdits().selection().cls, 12);
         QCOMPARE(h.w().toolBar().secondary(), QString("Modifying Class 12 under Team 5"));
         QCOMPARE(h.form1.coord[0]->text(), QString("512.5"));
         QCOMPARE(h.form1.coord[1]->text(), QString("-12.25"));
@@ -373,37 +377,32 @@ class TestNodes : public QObject {
         QCOMPARE(h.model.Classes.size(), std::size_t(1));
         QCOMPARE(h.model.ClassSlots[0][1], std::string());
         QCOMPARE(h.model.ClassSlots[1][0], std::string());
-        QCOMPARE(h.model.TeamBuffers[1], std::string());
+        QCOMPARE(TeamBuffersOf(h.model)[1], std::string());
         QCOMPARE(h.model.General.WorldBoundsText, std::string());
         QCOMPARE(h.model.General.MaxPlayers, std::string("10"));
         QCOMPARE(h.w().treeView().selectedKey(), std::string("general"));
     }
 
-    void classCalcsRebuildsTeamBuffers() {
+    // The team buffers are what the read placed, made when asked: an edit goes to the file
+    // alone, and the model stays as the read left it.
+    void teamBuffersAreTheReadsAfterAnEdit() {
         Harness h;
         h.startQuietly();
         h.readIni(SmallIni());
-        ServerModel& m = h.model;
-        QVERIFY(h.w().classCalcsTimer().isActive());
-        QCOMPARE(m.TeamBuffers[0],
-                 std::string("0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
-                             "0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n"
-                             "0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
-                             "0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"));
+        const std::string read = "0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
+                                 "0 24 -380.0 -540.0 17.2 0 18 100 0 0 0 0\r\n"
+                                 "0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
+                                 "0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n";
+        QCOMPARE(Q(TeamBuffersOf(h.model)[0]), Q(read));
+        const auto placed = h.model.ClassSlots;
 
-        // By hand: one tick takes the changed line in.
-        m.ClassSlots[0][1] = "0 99 5 5 5 0 0 0 0 0 0 0 ";
-        h.w().ClassCalcsTick();
-        QCOMPARE(m.TeamBuffers[0],
-                 std::string("0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
-                             "0 99 5 5 5 0 0 0 0 0 0 0 \r\n"
-                             "0 25 1.0 2.0 3.0 0 0 0 0 0 0 0\r\n"
-                             "0 26 -431.25 1144.5 11.071 0 22 60 26 30 12 4\r\n"));
-
-        // And the running timer does the same on its own.
-        m.ClassSlots[1][0] = "1 97 1 2 3 0 0 0 0 0 0 0 ";
-        QTRY_COMPARE_WITH_TIMEOUT(m.TeamBuffers[1], std::string("1 97 1 2 3 0 0 0 0 0 0 0 \r\n"),
-                                  10000);
+        h.w().ShowNodePanel("stat_weapon1a");
+        TypeInto(h.w().weaponPanel().rounds[0], "7");
+        QVERIFY(h.document.isModified());
+        QCOMPARE(Q(h.document.ini().classLine(1).value_or("")),
+                 QString("0 24 -380.0 -540.0 17.2 0 18 7 0 0 0 0"));
+        QVERIFY(h.model.ClassSlots == placed);
+        QCOMPARE(Q(TeamBuffersOf(h.model)[0]), Q(read));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
 #include "platform/datafolder.h"
+#include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
 #include "tree/optionspanel.h"
@@ -355,20 +356,19 @@ class TestStartup : public QObject {
         QCOMPARE(w.debugLogBox().width(), Px(9015));
         QVERIFY(!w.expWidthTimer().isActive());
         QVERIFY(!w.expHeightTimer().isActive());
-        QVERIFY(!w.classCalcsTimer().isActive());
         const auto& general = w.generalPanel();
         for (const auto& timer : general.slideTimers())
             QVERIFY(!timer.isActive());
         for (const auto& timer : general.passwordTimers())
             QVERIFY(!timer.isActive());
 
-        // The class-line positions and team colours are in place for the first read.
-        QCOMPARE(h.model.ClassField.ModelId, 1);
-        QCOMPARE(h.model.ClassField.PosZ, 4);
-        QCOMPARE(h.model.ClassField.Weapons[2].WeaponId, 10);
-        QCOMPARE(h.model.ClassField.Weapons[2].Rounds, 11);
-        QCOMPARE(h.model.TeamColours[0], Bgr(90, 121, 165));
-        QCOMPARE(h.model.TeamColours[13], Bgr(82, 207, 148));
+        // The class-line positions and team colours the panels and the map use.
+        QCOMPARE(ClassField.ModelId, 1);
+        QCOMPARE(ClassField.PosZ, 4);
+        QCOMPARE(ClassField.Weapons[2].WeaponId, 10);
+        QCOMPARE(ClassField.Weapons[2].Rounds, 11);
+        QCOMPARE(TeamColours[0], Bgr(90, 121, 165));
+        QCOMPARE(TeamColours[13], Bgr(82, 207, 148));
     }
 
     void fixedTreeNodes() {
@@ -421,16 +421,67 @@ class TestStartup : public QObject {
         QVERIFY(h.map.valueBox(0)->isVisible());
         QVERIFY(h.map.renderIngame()->isVisible());
         QCOMPARE(h.map.statusText(), QString("Drag a square on the map to form world boundaries."));
-        // A file read in between makes them at once, and the box follows it.
+        // A file read in between makes none; made after the main window's paint, the box
+        // shows the file's.
         Harness read(std::nullopt, nullptr, true);
         read.placeCatalogues();
         read.dialogs.inputAnswers.push_back(read.game.path());
         read.program.startUp();
         read.readIni(SmallIni());
-        QVERIFY(read.map.controlsBuilt());
+        QVERIFY(!read.map.controlsBuilt());
+        QTRY_VERIFY(read.map.controlsBuilt());
         QCOMPARE(read.map.valueBox(0)->text(), QString("1200"));
-        QTRY_VERIFY(read.map.updatesEnabled());
+        QVERIFY(read.map.updatesEnabled());
         QVERIFY(read.map.valueBox(0)->isVisible());
+        QVERIFY(read.map.debugText().startsWith("Idle\n"));
+    }
+
+    // A file from the command line is read once the main window has been drawn, so the window
+    // shows as soon as without one; the map waits for the paint that shows the file.
+    void fileFromTheCommandLineIsReadAfterTheFirstPaint() {
+        Harness h(std::nullopt, nullptr, true);
+        h.placeCatalogues();
+        h.dialogs.inputAnswers.push_back(h.game.path());
+        const std::string path = h.writeIni(SmallIni());
+        bool paintedBeforeRead = false;
+        struct Watch : QObject {
+            Harness& h;
+            bool& seen;
+            Watch(Harness& harness, bool& flag) : h(harness), seen(flag) {}
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint && !h.document.isOpen())
+                    seen = true;
+                return false;
+            }
+        } watch(h, paintedBeforeRead);
+        h.w().installEventFilter(&watch);
+        std::optional<bool> mapMadeAtRead;
+        const DocumentSubscription opened = h.document.addObserver([&](const DocumentChange& c) {
+            if (c.kind == DocumentChange::Kind::Whole)
+                mapMadeAtRead = h.map.controlsBuilt();
+        });
+        h.program.startUp(path);
+        QVERIFY(!h.document.isOpen());
+        QVERIFY(!h.w().workViewBuilt());
+        QTRY_VERIFY(h.document.isOpen());
+        QVERIFY(paintedBeforeRead);
+        QCOMPARE(Q(h.document.path()), Q(path));
+        QVERIFY(h.tree.positionOf("class0a") > 0);
+        QCOMPARE(mapMadeAtRead, std::optional<bool>(false));
+        QTRY_VERIFY(h.map.controlsBuilt());
+        QCOMPARE(h.map.valueBox(0)->text(), QString("1200"));
+        h.w().removeEventFilter(&watch);
+
+        // A file that cannot be read says so once the window is there, and nothing is open.
+        Harness missing(std::nullopt, nullptr, true);
+        missing.placeCatalogues();
+        missing.dialogs.inputAnswers.push_back(missing.game.path());
+        missing.program.startUp(Std(missing.iniDir.filePath("none.ini")));
+        QVERIFY(missing.dialogs.messages().empty());
+        QTRY_COMPARE(missing.dialogs.messages().size(), std::size_t(1));
+        QVERIFY(missing.dialogs.messages().front().text.rfind("Cannot read ", 0) == 0);
+        QVERIFY(!missing.document.isOpen());
+        QTRY_VERIFY(missing.map.controlsBuilt());
     }
 
     // Form1 shows first and goes at the docking timer's first tick; it is not drawn for that

@@ -4,6 +4,8 @@
 
 #include "fixture.h"
 
+#include "catalogue/classedits.h"
+
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
@@ -33,8 +35,8 @@ Shown WhatShows(const Harness& h) {
             s.panel = s.panel == -1 ? i : 99;
     s.caption = h.w().toolBar().caption();
     s.secondary = h.w().toolBar().secondary();
-    s.team = h.model.CurrentTeam;
-    s.cls = h.model.CurrentClass;
+    s.team = h.w().classEdits().selection().team;
+    s.cls = h.w().classEdits().selection().cls;
     return s;
 }
 
@@ -93,8 +95,8 @@ class TestTreeKeys : public QObject {
         QTest::keyClick(&tv, Qt::Key_Down);
         QTest::keyClick(&tv, Qt::Key_Down);
         QCOMPARE(tv.selectedKey(), std::string("stat_modelid0b"));
-        QCOMPARE(h.model.CurrentTeam, 1);
-        QCOMPARE(h.model.CurrentClass, 0);
+        QCOMPARE(h.w().classEdits().selection().team, 1);
+        QCOMPARE(h.w().classEdits().selection().cls, 0);
         QCOMPARE(h.w().toolBar().caption(), QStringLiteral("Model ID"));
     }
 

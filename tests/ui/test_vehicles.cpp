@@ -104,7 +104,6 @@ class TestVehicles : public QObject {
                  std::optional<std::string>("191 -12.5 25.0 10.0 90 2 -1"));
         const int node = h.tree.positionOf("vehicle02");
         QCOMPARE(h.tree.node(node).text, VehicleModelName(191));
-        QCOMPARE(h.model.Vehicles[1], std::string("191 -12.5 25.0 10.0 90 2 -1"));
 
         // Three steps: the model, colour 2, x (typed key by key, one step).
         QVERIFY(h.document.undo());

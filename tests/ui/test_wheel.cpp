@@ -67,8 +67,8 @@ class TestWheel : public QObject {
         QVERIFY(!box->hasFocus()); // the wheel gives no focus either
         QCOMPARE(panel.summary(), summary);
         QVERIFY(!h.document.canUndo());
-        QCOMPARE(QString::fromStdString(h.model.ClassSlots[0][0]).split(' ').mid(0, 12),
-                 QString::fromStdString(kLine).split(' '));
+        QCOMPARE(QString::fromStdString(h.document.ini().classLine(0).value_or("")),
+                 QString::fromStdString(kLine));
 
         // Focused by the user (a click or Tab), the wheel chooses as the keys do.
         box->setFocus(Qt::TabFocusReason);
@@ -76,7 +76,8 @@ class TestWheel : public QObject {
         QVERIFY(TurnWheel(box, notches));
         QCOMPARE(box->currentIndex(), before - notches);
         const std::int32_t chosen = IdFromListEntry(box->currentText().toStdString());
-        QCOMPARE(QString::fromStdString(Split(h.model.ClassSlots[0][0], " ")[6 + 2 * slot]),
+        QCOMPARE(QString::fromStdString(
+                     Split(h.document.ini().classLine(0).value_or(""), " ")[6 + 2 * slot]),
                  QString::number(chosen));
         QCOMPARE(QString::fromStdString(h.document.undoName()),
                  QString("Weapon %1 of Class #0, Team 0").arg(slot + 1));
