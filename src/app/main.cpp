@@ -212,59 +212,8 @@ int RunDump(const QCommandLineParser& parser) {
     return 0;
 }
 
-int RunEdit(const QCommandLineParser& parser) {
-    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
-        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
-                             "--reveal-secrets or --game-dir\n");
-        return 2;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
-        return 2;
-    }
-    const QStringList outputs = parser.values("output");
-    if (outputs.size() > 1) {
-        std::fprintf(stderr, "brindle: --output can be given once\n");
-        return 2;
-    }
-    // Values keep their bytes like paths; the core reads them as the file's text. The steps
-    // run in the order given, whichever option each is.
-    const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
-        {"set", brindle::EditStep::Kind::Set},
-        {"add-class", brindle::EditStep::Kind::AddClass},
-        {"add-vehicle", brindle::EditStep::Kind::AddVehicle},
-        {"delete", brindle::EditStep::Kind::Delete},
-    };
-    std::vector<brindle::EditStep> steps;
-    std::map<QString, qsizetype> taken;
-    for (const QString& name : parser.optionNames()) {
-        for (const auto& [option, kind] : kinds) {
-            if (name != QLatin1String(option))
-                continue;
-            const QStringList values = parser.values(name);
-            const qsizetype at = taken[name]++;
-            if (at < values.size())
-                steps.push_back({kind, ArgumentPath(values[at])});
-        }
-    }
-    std::optional<std::string> output;
-    if (!outputs.isEmpty())
-        output = ArgumentPath(outputs.front());
-    std::string errorLine;
-    std::vector<std::string> forced;
-    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output,
-                                             parser.isSet("force"), errorLine, forced);
-    // What --force let through is told even when the save then failed.
-    for (const std::string& line : forced)
-        PrintError("--force: " + line);
-    if (code != 0)
-        PrintError(errorLine);
-    return code;
-}
-
-// The edit steps of the command line in the order given, whichever option each is, as
-// RunEdit collects them.
+// The edit steps of the command line in the order given, whichever option each is, as the
+// edits and the check take them.
 std::vector<brindle::EditStep> EditSteps(const QCommandLineParser& parser) {
     // Values keep their bytes like paths; the core reads them as the file's text.
     const std::pair<const char*, brindle::EditStep::Kind> kinds[] = {
@@ -286,6 +235,38 @@ std::vector<brindle::EditStep> EditSteps(const QCommandLineParser& parser) {
         }
     }
     return steps;
+}
+
+int RunEdit(const QCommandLineParser& parser) {
+    if (parser.isSet("dump") || parser.isSet("reveal-secrets") || parser.isSet("game-dir")) {
+        std::fprintf(stderr, "brindle: --set and --output cannot go with --dump, "
+                             "--reveal-secrets or --game-dir\n");
+        return 2;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 1) {
+        std::fprintf(stderr, "brindle: --set and --output need exactly one FILE.ini\n");
+        return 2;
+    }
+    const QStringList outputs = parser.values("output");
+    if (outputs.size() > 1) {
+        std::fprintf(stderr, "brindle: --output can be given once\n");
+        return 2;
+    }
+    const std::vector<brindle::EditStep> steps = EditSteps(parser);
+    std::optional<std::string> output;
+    if (!outputs.isEmpty())
+        output = ArgumentPath(outputs.front());
+    std::string errorLine;
+    std::vector<std::string> forced;
+    const int code = brindle::RunEditCommand(ArgumentPath(files.front()), steps, output,
+                                             parser.isSet("force"), errorLine, forced);
+    // What --force let through is told even when the save then failed.
+    for (const std::string& line : forced)
+        PrintError("--force: " + line);
+    if (code != 0)
+        PrintError(errorLine);
+    return code;
 }
 
 int RunCheck(const QCommandLineParser& parser) {
