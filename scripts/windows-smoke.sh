@@ -15,7 +15,8 @@ ZIP=$(realpath "$1")
 LINUX=$(realpath "$2")/bin/brindle
 OUT=$ROOT/build-windows/smoke
 PREFIX=$OUT/prefix
-XVFB_PID=""
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
 CHECK="start"
 failures=0
 
@@ -32,40 +33,17 @@ stop_wine() {
     WINEPREFIX=$PREFIX wineserver -k >/dev/null 2>&1
     WINEPREFIX=$PREFIX wineserver -w >/dev/null 2>&1
 }
-stop_xvfb() {
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    fi
-}
 cleanup() {
     stop_wine
-    stop_xvfb
+    brindle_stop_xvfb
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The first display number from 151 on that nobody holds (scripts/wine-e2e.sh starts at 121).
+# Displays from 151 on (scripts/wine-e2e.sh starts at 121); -noreset: the root window's
+# properties outlive the client that set them.
 start_xvfb() {
-    local size=$1 n
-    for n in $(seq 151 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        # -noreset: the root window's properties outlive the client that set them.
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp -noreset >"$OUT/xvfb-$size.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 100); do
-            kill -0 "$XVFB_PID" 2>/dev/null || break
-            if [ -S "/tmp/.X11-unix/X$n" ] &&
-                [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        stop_xvfb
-    done
-    return 1
+    brindle_start_xvfb 151 199 "$1x24" "$OUT/xvfb-$1.log" -noreset
 }
 
 rm -rf "$OUT"
@@ -273,7 +251,7 @@ window_check() {
     local sw=${size%x*} sh=${size#*x}
     local ax=${4:-0} ay=${5:-0} aw=${6:-$sw} ah=${7:-$sh}
     stop_wine
-    stop_xvfb
+    brindle_stop_xvfb
     start_xvfb "$size" || fail "no X server could be started"
     if [ $# -gt 3 ]; then
         xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA &&

@@ -22,7 +22,8 @@ PREFIX=$BUILD/wine-prefix
 LOGS=$BUILD/wine-e2e-logs
 
 STEP="start"
-XVFB_PID=""
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
 PREFIX_USED=""
 
 fail() {
@@ -37,10 +38,7 @@ cleanup() {
         WINEPREFIX=$PREFIX wineserver -k >/dev/null 2>&1
         WINEPREFIX=$PREFIX wineserver -w >/dev/null 2>&1
     fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-    fi
+    brindle_stop_xvfb
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -63,32 +61,8 @@ mkdir -p "$LOGS"
 
 # --- X server ----------------------------------------------------------------------------
 phase "xvfb"
-# The first display number from 121 on that nobody holds. The lock file names the server
-# that holds a number, so a number taken by someone else at the same moment is not used.
-start_xvfb() {
-    local n
-    for n in $(seq 121 199); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$LOGS/xvfb.log" 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 100); do
-            if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-                break
-            fi
-            if [ -S "/tmp/.X11-unix/X$n" ] &&
-                [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$XVFB_PID" ]; then
-                export DISPLAY=":$n"
-                return 0
-            fi
-            sleep 0.1
-        done
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
-        XVFB_PID=""
-    done
-    return 1
-}
-start_xvfb || fail "no X server could be started (see $LOGS/xvfb.log)"
+brindle_start_xvfb 121 199 1024x768x24 "$LOGS/xvfb.log" ||
+    fail "no X server could be started (see $LOGS/xvfb.log)"
 echo "display $DISPLAY"
 
 # --- Wine prefix -------------------------------------------------------------------------
