@@ -16,7 +16,7 @@ constexpr std::array<PanelControlInfo, PanelControlCount> infos = {{
     {"camLookY", false, false},       {"camLookZ", false, false},
     {"optMasterYes", true, true},     {"optMasterNo", true, false},
     {"optSORyes", true, true},        {"optSORno", true, false},
-    {"optFFYes", true, true},         {"optFFNo", true, false},
+    {"optFFYes", true, false},        {"optFFNo", true, true},
     {"Text1", false, false},          {"Text2", false, false},
 }};
 } // namespace

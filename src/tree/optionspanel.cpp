@@ -90,8 +90,8 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     QGroupBox* frame7 = MakeFrame(this, "FriendlyFire", TwRect(120, 2760, 4935, 1095), "Frame7", 2);
     MakeLabel(frame7, "Can players of the same team harm eachother?", TwRect(720, 360, 4100, 255))
         ->setObjectName("Label27");
-    optFFYes = MakeOption(frame7, "Yes", 1560, 720, "optFFYes", true);
-    optFFNo = MakeOption(frame7, "No", 2520, 720, "optFFNo", false);
+    optFFYes = MakeOption(frame7, "Yes", 1560, 720, "optFFYes", false);
+    optFFNo = MakeOption(frame7, "No", 2520, 720, "optFFNo", true);
 
     QGroupBox* frame5 =
         MakeFrame(this, "REMOTE CONSOLE [RCON]", TwRect(120, 4080, 4935, 2415), "Frame5", 3);

@@ -394,8 +394,9 @@ TEST_F(ReaderTest, ReadingAFileMatchesReadingItsText) {
 }
 
 TEST_F(ReaderTest, PanelsStartInTheirDesignState) {
+    // With no FriendlyFire line the server keeps friendly fire off, so the panel starts at No.
     using P = PanelControl;
-    const P onAtStart[] = {P::PWFalse, P::optFFA, P::optMasterYes, P::optSORyes, P::optFFYes};
+    const P onAtStart[] = {P::PWFalse, P::optFFA, P::optMasterYes, P::optSORyes, P::optFFNo};
     for (std::size_t i = 0; i < PanelControlCount; ++i) {
         const P control = static_cast<P>(i);
         SCOPED_TRACE(Info(control).name);
