@@ -46,6 +46,7 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     font.setPointSizeF(8);
     QApplication::setFont(font);
     buildMenus();
+    buildEditorMenus();
     buildWidgets();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
@@ -214,7 +215,7 @@ void MainWindow::loadIni() {
     if (!mayDropEdits())
         return;
     std::string path = m_ctx.dialogs.openFile("Please select your server INI.",
-                                              "Torvane Server INI(*.ini)", "*.ini");
+                                              "Torvane Server INI(*.ini)", "*.ini", {});
     if (!path.empty())
         ParseINI(path);
 }

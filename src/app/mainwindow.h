@@ -64,6 +64,8 @@ struct MainWindowContext {
     // Keeps the game folder last accepted at the prompt; without one the prompt offers the
     // usual folder every time.
     QSettings* settings = nullptr;
+    // From --no-game: this run goes without the game, nothing is asked or kept.
+    bool noGame = false;
 };
 
 std::string DefaultGamePath();
@@ -115,6 +117,11 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void setSizeTwips(int width, int height);
 
     const std::string& GamePath() const { return m_gamePath; }
+    // No game folder was chosen: what needs the game is off, its tooltip says why.
+    bool withoutGame() const { return m_withoutGame; }
+    QString withoutGameReason() const;
+    // File, Game Folder...: the start-up prompt again; Cancel changes nothing.
+    void chooseGameFolder();
     const std::vector<std::string>& pedList() const { return m_pedList; }
     const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
     // The working view (tree, tool bar, panels, log) is built at its first use: the first
@@ -180,14 +187,23 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // wants them saved.
     bool mayWriteFailedValues();
     void buildMenus();
+    // The editor's own items (File, Edit), kept out of buildMenus.
+    void buildEditorMenus();
+    QMenu* barMenu(const QString& caption) const;
     void buildWidgets();
     void loadCatalogues();
+    // Asks until a folder that holds the game is given or the game is declined (true), or the
+    // prompt is cancelled (false).
+    bool askForGameFolder(std::string suggested);
+    void setGameFolder(const std::string& folder);
+    void showGameAvailability();
     void applySize();
     // A catalogue beside the program, else in the installed data folder.
     std::string programFile(const char* name) const;
 
     MainWindowContext m_ctx;
     std::string m_gamePath;
+    bool m_withoutGame = false;
     bool m_closeAnswered = false; // the user already answered the question of this close
     int m_widthTw = 0;
     int m_heightTw = 0;

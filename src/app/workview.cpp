@@ -146,6 +146,7 @@ void MainWindow::buildWorkView() {
         modelPanel->setEntries(m_pedList);
     if (!m_weaponLists[0].empty())
         weaponPanel->setEntries(m_weaponLists[0]);
+    showGameAvailability();
     for (const auto& [time, message] : m_earlyLog)
         log->append(time, message);
     m_earlyLog.clear();

@@ -159,6 +159,7 @@ void MapWindow::buildControls() {
     checkPalette.setColor(QPalette::WindowText, Qt::white);
     m_c.renderIngame->setPalette(checkPalette);
     connect(m_c.renderIngame, &QCheckBox::clicked, this, &MapWindow::renderIngameClicked);
+    showGameAvailability();
     connect(m_c.renderIngame, &QCheckBox::toggled, this,
             [this](bool on) { m_editor.renderIngame = on; });
 
@@ -683,6 +684,20 @@ void MapWindow::renderIngameClicked(bool ticked) {
     const bool stays = m_link->RenderIngameClicked(ticked, shownBox());
     if (stays != c().renderIngame->isChecked())
         c().renderIngame->setChecked(stays);
+}
+
+void MapWindow::setGameAvailable(bool available, const QString& why) {
+    m_gameAvailable = available;
+    m_noGameWhy = why;
+    if (m_built)
+        showGameAvailability();
+}
+
+void MapWindow::showGameAvailability() {
+    m_c.renderIngame->setEnabled(m_gameAvailable);
+    m_c.renderIngame->setToolTip(m_gameAvailable ? QString() : m_noGameWhy);
+    if (!m_gameAvailable && m_c.renderIngame->isChecked())
+        m_c.renderIngame->setChecked(false);
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

@@ -53,6 +53,8 @@ class MapWindow : public QWidget {
     void refreshMarkers();
     // Asked before the window closes (and the program with it); false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+    // Without a game folder "ShowMe Ingame" is off, its tooltip saying why.
+    void setGameAvailable(bool available, const QString& why);
 
     // The Z and X keys' timer tick (public so tests drive it).
     void KeyTimerTick();
@@ -150,6 +152,9 @@ class MapWindow : public QWidget {
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
     std::function<bool()> m_closeGuard;
+    bool m_gameAvailable = true;
+    QString m_noGameWhy;
+    void showGameAvailability();
 
     const ServerModel* m_model = nullptr;
     MapNavigation m_nav{*this, MapRegion::LargePicture,

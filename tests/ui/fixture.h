@@ -186,9 +186,10 @@ class Harness {
     // Without a game folder the prompt is asked (and answered by `dialogs`).
     // With `settings`, start-up remembers the game folder there.
     explicit Harness(std::optional<std::string> gameDir = std::nullopt,
-                     QSettings* settings = nullptr, bool mapAfterMainWindow = false)
+                     QSettings* settings = nullptr, bool mapAfterMainWindow = false,
+                     bool noGame = false)
         : program(ProgramSeams{dialogs, clock, folder(), std::move(gameDir), nullptr, settings,
-                               true, mapAfterMainWindow}) {}
+                               true, mapAfterMainWindow, noGame}) {}
 
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -213,7 +214,7 @@ class Harness {
     // Start-up with both catalogues and a good game folder: no message box at all.
     void startQuietly() {
         placeCatalogues();
-        dialogs.inputAnswers.push_back(game.path());
+        dialogs.answerGameFolder(game.path());
         w().startUp();
     }
 

@@ -134,7 +134,7 @@ struct Loaded {
         if (peds.open(QIODevice::Append))
             peds.write("Mystery Man\r\n");
         peds.close();
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         h.w().startUp();
         h.readIni(PanelsIni());
     }

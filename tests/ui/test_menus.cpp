@@ -74,8 +74,8 @@ class TestMenus : public QObject {
         const QList<QAction*> bar = h.w().menuBar()->actions();
         QCOMPARE(bar.size(), 4);
         QVERIFY(bar[0]->menu() && bar[1]->menu() && bar[2]->menu());
-        QCOMPARE(names(bar[0]->menu()),
-                 QStringList({"mnuLoad", "mnuSave", "mnuSaveAs", "mnuNew", "-", "mnuDebug"}));
+        QCOMPARE(names(bar[0]->menu()), QStringList({"mnuLoad", "mnuSave", "mnuSaveAs", "mnuNew",
+                                                     "-", "mnuGameFolder", "mnuDebug"}));
         QCOMPARE(names(bar[1]->menu()), QStringList({"mnuUndo", "mnuRedo"}));
         QCOMPARE(names(bar[2]->menu()),
                  QStringList({"ParseAll", "mnuBounds", "mnuPoint", "mnuConfine"}));
