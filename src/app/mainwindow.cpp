@@ -68,7 +68,13 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     if (m_ctx.document) {
         m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         // Closing the map ends the program: unsaved edits are asked about first.
-        m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
+        // The program's quit closes the main window next: the answer holds for it too.
+        m_ctx.map.setCloseGuard([this] {
+            if (!mayDropEdits())
+                return false;
+            m_closeAnswered = true;
+            return true;
+        });
         m_ctx.map.setDocument(*m_ctx.document);
     }
     m_ctx.map.setModel(m_ctx.model);
