@@ -148,6 +148,7 @@ void MainWindow::buildMenus() {
     about->setObjectName("mnuAbout");
     connect(about, &QAction::triggered, this, [this] {
         m_ctx.dialogs.messageBox(
+            "Brindle " BRINDLE_VERSION ", an editor for the server INI of a Torvane server.\r\n\r\n"
             "Brindle reads a server INI and shows it as a tree you can edit: the general "
             "settings, the world boundaries on a map, and each class's model, spawn point and "
             "weapons. File, Save writes it back: only what you edit changes, every other byte "

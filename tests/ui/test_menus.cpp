@@ -96,7 +96,9 @@ class TestMenus : public QObject {
         QTest::newRow("About")
             << "&About"
             << ""
-            << "Brindle reads a server INI and shows it as a tree you can edit: the general "
+            << "Brindle " BRINDLE_VERSION ", an editor for the server INI of a Torvane "
+               "server.\r\n\r\n"
+               "Brindle reads a server INI and shows it as a tree you can edit: the general "
                "settings, the world boundaries on a map, and each class's model, spawn point and "
                "weapons. File, Save writes it back: only what you edit changes, every other byte "
                "stays as it was, and the previous file is kept as a .bak beside it.";
