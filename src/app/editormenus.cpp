@@ -19,11 +19,28 @@ QMenu* MainWindow::barMenu(const QString& caption) const {
 void MainWindow::buildEditorMenus() {
     QMenu* file = barMenu("&File");
     QAction* debugOutput = &action("mnuDebug");
+    action("mnuLoad").setShortcut(QKeySequence::Open);
+    action("mnuNew").setShortcut(QKeySequence::New);
+
+    auto* recent = new QMenu("Open &Recent", file);
+    recent->setObjectName("mnuRecent");
+    recent->menuAction()->setObjectName("mnuRecent");
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    fillRecentMenu(recent);
+    QAction* afterLoad = file->actions().value(file->actions().indexOf(&action("mnuLoad")) + 1);
+    file->insertMenu(afterLoad, recent);
+
     auto* gameFolder = new QAction("&Game Folder...", file);
     gameFolder->setObjectName("mnuGameFolder");
     gameFolder->setToolTip("The folder that holds gta-vc.exe, or none: edit without the game");
     connect(gameFolder, &QAction::triggered, this, &MainWindow::chooseGameFolder);
     file->insertAction(debugOutput, gameFolder);
+
+    file->addSeparator();
+    QAction* quit = file->addAction("&Quit");
+    quit->setObjectName("mnuQuit");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     // Tooltips of disabled game items say why they are off.
     barMenu("&Debug")->setToolTipsVisible(true);

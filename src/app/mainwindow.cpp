@@ -9,6 +9,7 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/serverdocument.h"
+#include "config/textfile.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
@@ -65,6 +66,9 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
         m_FindGTA.start();
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&m_ctx.map),
+                            static_cast<QWidget*>(&m_ctx.form1)})
+        acceptDrops(*window);
     if (m_ctx.document) {
         m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         // Closing the map ends the program: unsaved edits are asked about first.
@@ -117,10 +121,7 @@ void MainWindow::buildMenus() {
     QAction* saveAs = add(file, "Save &As...", "mnuSaveAs");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveFileAs);
-    connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, [this] {
-        m_ctx.dialogs.messageBox("Feature not available in this compilation.",
-                                 std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
-    });
+    connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, &MainWindow::newIni);
     file->addSeparator();
     connect(add(file, "&Debug Output", "mnuDebug"), &QAction::triggered, this,
             &MainWindow::showDebugOutput);
@@ -222,7 +223,7 @@ void MainWindow::loadIni() {
     if (!mayDropEdits())
         return;
     std::string path = m_ctx.dialogs.openFile("Please select your server INI.",
-                                              "Torvane Server INI(*.ini)", "*.ini", {});
+                                              "Torvane Server INI(*.ini)", "*.ini", lastFolder());
     if (!path.empty())
         ParseINI(path);
 }
@@ -239,6 +240,8 @@ void MainWindow::ParseINI(const std::string& fileName) {
     // The panels' edits first, so they see the file opened; then the document, so that what
     // the read fills in is shown, not edited.
     work();
+    m_untitled = false;
+    rememberFile(fileName);
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
@@ -283,6 +286,8 @@ bool MainWindow::mayWriteFailedValues() {
 }
 
 bool MainWindow::saveFile() {
+    if (m_untitled)
+        return saveFileAs(); // a new file has no place yet
     if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
     std::string error;
@@ -292,20 +297,39 @@ bool MainWindow::saveFile() {
 bool MainWindow::saveFileAs() {
     if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
-    const std::string path = m_ctx.dialogs.saveFile(
-        "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", m_ctx.document->path());
-    if (path.empty())
+    const std::string suggested =
+        m_untitled ? (lastFolder().empty() ? std::string(UntitledName)
+                                           : JoinPath(lastFolder(), UntitledName))
+                   : m_ctx.document->path();
+    const std::string chosen = m_ctx.dialogs.saveFile(
+        "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", suggested);
+    if (chosen.empty())
+        return false;
+    // A name typed without an extension is an INI; the dialog asked only about the name typed.
+    const std::string path = withIniExtension(chosen);
+    if (path != chosen && FileExists(path) &&
+        m_ctx.dialogs.messageBox(ShownPath(path) + " already exists. Replace it?",
+                                 std::string(AppTitle), MessageIcon::Exclamation,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes)
         return false;
     std::string error;
-    return saveWith(static_cast<int>(m_ctx.document->saveAs(path, error)), error);
+    if (!saveWith(static_cast<int>(m_ctx.document->saveAs(path, error)), error))
+        return false;
+    m_untitled = false;
+    rememberFile(path);
+    updateTitleAndActions();
+    // The tree's root names the file.
+    if (const int root = m_ctx.tree.positionOf("main"); root > 0)
+        m_ctx.tree.setText(root, FileNameFromPath(path));
+    return true;
 }
 
 bool MainWindow::mayDropEdits() {
     if (m_closeAnswered || !m_ctx.document || !m_ctx.document->isModified())
         return true;
     const MessageAnswer answer = m_ctx.dialogs.messageBox(
-        "Save your changes to " + ShownPath(FileNameFromPath(m_ctx.document->path())) + "?",
-        std::string(AppTitle), MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+        "Save your changes to " + ShownPath(documentName()) + "?", std::string(AppTitle),
+        MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
     if (answer == MessageAnswer::Save)
         return saveFile();
     return answer == MessageAnswer::Discard;
@@ -342,8 +366,8 @@ void MainWindow::documentChanged(const DocumentChange& change) {
 
 void MainWindow::rebuildFromDocument(const DocumentChange& change) {
     RecordingHost quiet;
-    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
-                 quiet);
+    ParseINIText(m_untitled ? std::string(UntitledName) : m_ctx.document->path(),
+                 m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree, quiet);
     debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
              " line; the tree is built anew.");
     selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));
@@ -365,8 +389,7 @@ void MainWindow::selectNode(const std::string& key) {
 void MainWindow::updateTitleAndActions() {
     const bool open = m_ctx.document && m_ctx.document->isOpen();
     // The caption stays the program's; the file and Qt's modified mark come before it.
-    setWindowTitle(open ? PathQ(FileNameFromPath(m_ctx.document->path())) +
-                              "[*] - Torvane Brindle - dev test"
+    setWindowTitle(open ? PathQ(documentName()) + "[*] - Torvane Brindle - dev test"
                         : QString("Torvane Brindle - dev test"));
     setWindowModified(open && m_ctx.document->isModified());
     action("mnuSave").setEnabled(open);

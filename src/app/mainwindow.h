@@ -24,6 +24,7 @@ class QLabel;
 class QMenu;
 class QAction;
 class QSettings;
+class QMimeData;
 
 namespace brindle {
 
@@ -70,6 +71,11 @@ struct MainWindowContext {
 
 std::string DefaultGamePath();
 
+// The name a new file goes by until it is saved.
+inline constexpr const char* UntitledName = "Untitled.ini";
+// A new server INI: every key the server needs, with values it starts with.
+std::string NewIniText(const std::string& adminPassword);
+
 // Messages and the log are 8-bit text; a path in them is shown decoded as the file system
 // names it (characters beyond Latin-1 become "?").
 std::string ShownPath(const std::string& path);
@@ -85,6 +91,17 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
 
     // File, Load INI; and the same read for a path given on the command line.
     void loadIni();
+    // File, Create New INI: the template, unsaved until Save As.
+    void newIni();
+    // A recent or dropped file: asks about unsaved edits first, then reads it.
+    void openFile(const std::string& path);
+    // The last files read or saved, newest first, at most eight.
+    std::vector<std::string> recentFiles() const;
+    // Where the open and save dialogs start: the folder of the last file read or saved.
+    std::string lastFolder() const;
+    // The file's name as the title shows it; a new file's until it is saved.
+    std::string documentName() const;
+    bool untitled() const { return m_untitled; }
     void ParseINI(const std::string& fileName);
 
     // File, Save and Save As; false when nothing was written (cancelled or failed: the
@@ -171,6 +188,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Files dropped on any of the three windows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -190,6 +209,12 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // The editor's own items (File, Edit), kept out of buildMenus.
     void buildEditorMenus();
     QMenu* barMenu(const QString& caption) const;
+    void fillRecentMenu(QMenu* menu);
+    void rememberFile(const std::string& path);
+    std::string withIniExtension(const std::string& path) const;
+    std::string newAdminPassword() const;
+    void acceptDrops(QWidget& window);
+    std::optional<std::string> droppedFile(const QMimeData* data) const;
     void buildWidgets();
     void loadCatalogues();
     // Asks until a folder that holds the game is given or the game is declined (true), or the
@@ -204,6 +229,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     MainWindowContext m_ctx;
     std::string m_gamePath;
     bool m_withoutGame = false;
+    bool m_untitled = false;      // a new file not saved yet
     bool m_closeAnswered = false; // the user already answered the question of this close
     int m_widthTw = 0;
     int m_heightTw = 0;

@@ -74,8 +74,9 @@ class TestMenus : public QObject {
         const QList<QAction*> bar = h.w().menuBar()->actions();
         QCOMPARE(bar.size(), 4);
         QVERIFY(bar[0]->menu() && bar[1]->menu() && bar[2]->menu());
-        QCOMPARE(names(bar[0]->menu()), QStringList({"mnuLoad", "mnuSave", "mnuSaveAs", "mnuNew",
-                                                     "-", "mnuGameFolder", "mnuDebug"}));
+        QCOMPARE(names(bar[0]->menu()),
+                 QStringList({"mnuLoad", "mnuRecent", "mnuSave", "mnuSaveAs", "mnuNew", "-",
+                              "mnuGameFolder", "mnuDebug", "-", "mnuQuit"}));
         QCOMPARE(names(bar[1]->menu()), QStringList({"mnuUndo", "mnuRedo"}));
         QCOMPARE(names(bar[2]->menu()),
                  QStringList({"ParseAll", "mnuBounds", "mnuPoint", "mnuConfine"}));
@@ -90,9 +91,6 @@ class TestMenus : public QObject {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Create New INI") << "&File"
-                                        << "&Create New INI"
-                                        << "Feature not available in this compilation.";
         QTest::newRow("About")
             << "&About"
             << ""

@@ -1,0 +1,244 @@
+// A desktop editor's files: a new INI from the template, Save As's extension, the recent
+// files and the folder the dialogs start in, files dropped on a window, and Quit; on real
+// files in folders of the test's own.
+
+#include "fixture.h"
+
+#include "config/inidocument.h"
+#include "config/textutil.h"
+#include "tree/generalchecks.h"
+
+#include <QCloseEvent>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+#include <QtTest>
+
+using namespace brindle;
+using namespace brindle::testing;
+
+namespace {
+
+// A program over a settings file of its own, started with a game.
+struct Editor {
+    QTemporaryDir settingsDir;
+    QSettings settings{settingsDir.filePath("brindle.conf"), QSettings::IniFormat};
+    Harness h{std::nullopt, &settings};
+    Editor() { h.startQuietly(); }
+
+    const ScriptedDialogs::Call* last(ScriptedDialogs::Kind kind) const {
+        for (auto it = h.dialogs.calls.rbegin(); it != h.dialogs.calls.rend(); ++it)
+            if (it->kind == kind)
+                return &*it;
+        return nullptr;
+    }
+};
+
+// Drops the file on a window as a file manager does; the read follows the drop.
+void DropFile(QWidget& window, const std::string& path) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    QVERIFY(drop.isAccepted());
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    // The template holds every key the server needs, with values the server starts with
+    // and the checks pass; a new admin password each time, never the sample's "invalid".
+    void newIniHoldsWhatTheServerNeeds() {
+        const IniDocument ini(NewIniText("s3cret"));
+        for (const char* key : {"adminpassword", "playerpos", "campos", "camlook", "worldbounds",
+                                "maxplayers", "listenport", "rconport"})
+            QVERIFY2(ini.general(key) && !ini.general(key)->empty(), key);
+        QVERIFY(FailedGeneralChecks(ini).empty());
+        // maxX minX maxY minY, each maximum above its minimum.
+        const std::vector<std::string> bounds = ClassTokens(*ini.general("worldbounds"));
+        QCOMPARE(bounds.size(), std::size_t(4));
+        QVERIFY(Val(bounds[0]) > Val(bounds[1]) && Val(bounds[2]) > Val(bounds[3]));
+        QVERIFY(ini.general("listenport") != ini.general("rconport"));
+        QVERIFY(ini.classCount() >= 1);
+        // The server reads the last line twice: it must not be a class or vehicle line.
+        const std::string text = NewIniText("x");
+        QVERIFY(text.size() > 4 && text.substr(text.size() - 4) == "\r\n\r\n");
+    }
+
+    void createNewIniOpensTheTemplateUnsavedUntilSaveAs() {
+        Editor e;
+        QAction* item = MenuItem(e.h.w(), "&File", "&Create New INI");
+        QVERIFY(item);
+        QCOMPARE(item->shortcut(), QKeySequence(QKeySequence::New));
+        item->trigger();
+        QVERIFY(e.h.document.isOpen());
+        QVERIFY(e.h.w().untitled());
+        QCOMPARE(e.h.w().windowTitle(), QString("Untitled.ini[*] - Torvane Brindle - dev test"));
+        QCOMPARE(e.h.tree.node(e.h.tree.positionOf("main")).text, std::string("Untitled.ini"));
+        QVERIFY(e.h.tree.positionOf("vehicle01") > 0);
+        const std::optional<std::string> admin = e.h.document.ini().general("adminpassword");
+        QVERIFY(admin && admin->size() >= 10 && *admin != "\"invalid\"");
+
+        // Save has no place yet: it is Save As, which a cancel leaves unsaved.
+        QVERIFY(!e.h.w().saveFile());
+        QCOMPARE(int(e.h.dialogs.calls.back().kind), int(ScriptedDialogs::Kind::SaveFile));
+        QVERIFY(e.h.w().untitled());
+
+        const std::string typed = Std(e.h.iniDir.filePath("fresh"));
+        e.h.dialogs.saveFileAnswers.push_back(typed);
+        QVERIFY(e.h.w().saveFile());
+        QVERIFY(!e.h.w().untitled());
+        QCOMPARE(e.h.document.path(), typed + ".ini");
+        QCOMPARE(ContentOf(typed + ".ini"), QByteArray::fromStdString(e.h.document.ini().bytes()));
+        QCOMPARE(ContentOf(typed), QByteArray("<none>"));
+        QCOMPARE(e.h.w().windowTitle(), QString("fresh.ini[*] - Torvane Brindle - dev test"));
+        QCOMPARE(e.h.tree.node(e.h.tree.positionOf("main")).text, std::string("fresh.ini"));
+        QCOMPARE(e.h.w().recentFiles().front(), typed + ".ini");
+    }
+
+    void saveAsAddsTheExtensionOnlyWhenNoneIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saved");
+        const int none = int(MessageAnswer::Ok);
+        QTest::newRow("no extension") << "copy"
+                                      << "copy.ini" << false << none << true;
+        QTest::newRow("ini") << "copy.ini"
+                             << "copy.ini" << false << none << true;
+        QTest::newRow("other extension") << "copy.cfg"
+                                         << "copy.cfg" << false << none << true;
+        QTest::newRow("copy.ini exists, replace")
+            << "copy"
+            << "copy.ini" << true << int(MessageAnswer::Yes) << true;
+        QTest::newRow("copy.ini exists, keep")
+            << "copy"
+            << "copy.ini" << true << int(MessageAnswer::No) << false;
+    }
+
+    void saveAsAddsTheExtensionOnlyWhenNoneIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, existing);
+        QFETCH(int, answer);
+        QFETCH(bool, saved);
+        Editor e;
+        e.h.readIni(SmallIni());
+        QTemporaryDir target;
+        if (existing)
+            QVERIFY(WriteFile(target.filePath(written), "theirs"));
+        e.h.dialogs.saveFileAnswers.push_back(Std(target.filePath(typed)));
+        if (existing)
+            e.h.dialogs.messageAnswers.push_back(MessageAnswer(answer));
+        const std::size_t before = e.h.dialogs.messages().size();
+
+        QCOMPARE(e.h.w().saveFileAs(), saved);
+
+        QCOMPARE(e.h.dialogs.messages().size(), before + (existing ? 1 : 0));
+        QCOMPARE(ContentOf(Std(target.filePath(written))), saved ? SmallIni() : "theirs");
+        if (typed != written)
+            QCOMPARE(ContentOf(Std(target.filePath(typed))), QByteArray("<none>"));
+    }
+
+    // The last eight files read or saved, newest first, each once; the dialogs start in the
+    // folder of the last one; kept for the next run.
+    void recentFilesAndTheLastFolder() {
+        Editor e;
+        QTemporaryDir other;
+        std::vector<std::string> paths;
+        for (int i = 0; i < 9; ++i) {
+            const QString name = QString("f%1.ini").arg(i);
+            paths.push_back(Std((i % 2 ? other.filePath(name) : e.h.iniDir.filePath(name))));
+            QVERIFY(WriteFile(QString::fromStdString(paths.back()), SmallIni()));
+            e.h.w().ParseINI(paths.back());
+        }
+        e.h.w().ParseINI(paths[3]); // again: to the top, not twice
+        std::vector<std::string> expected = {paths[3], paths[8], paths[7], paths[6],
+                                             paths[5], paths[4], paths[2], paths[1]};
+        QCOMPARE(e.h.w().recentFiles(), expected);
+        QCOMPARE(e.h.w().lastFolder(), Std(other.path()));
+
+        e.h.w().loadIni(); // cancelled
+        QCOMPARE(e.last(ScriptedDialogs::Kind::OpenFile)->folder, Std(other.path()));
+
+        // The menu lists them as kept; an entry reads its file.
+        QMenu* recent = e.h.w().findChild<QMenu*>("mnuRecent");
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        const QList<QAction*> items = recent->actions();
+        QVERIFY(items.size() >= 8);
+        QCOMPARE(items[1]->text(), "&2 " + QString::fromStdString(paths[8]));
+        items[1]->trigger();
+        QCOMPARE(e.h.document.path(), paths[8]);
+
+        QSettings reread(e.settingsDir.filePath("brindle.conf"), QSettings::IniFormat);
+        Harness next(std::nullopt, &reread);
+        QCOMPARE(next.w().recentFiles().front(), paths[8]);
+    }
+
+    // A file dropped on any window is read as Load INI reads it, unsaved edits asked about.
+    void aDroppedFileOpensAfterTheQuestion_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("opens");
+        for (int window = 0; window < 3; ++window) {
+            const char* names[] = {"main", "map", "ShowMe"};
+            QTest::addRow("%s, Discard", names[window])
+                << window << int(MessageAnswer::Discard) << true;
+            QTest::addRow("%s, Cancel", names[window])
+                << window << int(MessageAnswer::Cancel) << false;
+        }
+    }
+
+    void aDroppedFileOpensAfterTheQuestion() {
+        QFETCH(int, window);
+        QFETCH(int, answer);
+        QFETCH(bool, opens);
+        Editor e;
+        const std::string first = e.h.readIni(SmallIni());
+        QVERIFY(e.h.document.setGeneral("maxplayers", "30", "Maximum players"));
+        const std::string dropped = e.h.writeIni("MaxPlayers = 12\r\n", "dropped.ini");
+        e.h.dialogs.messageAnswers.push_back(MessageAnswer(answer));
+        QWidget* windows[] = {&e.h.w(), &e.h.map, &e.h.form1};
+
+        DropFile(*windows[window], dropped);
+
+        const auto messages = e.h.dialogs.messages();
+        QVERIFY(!messages.empty());
+        QCOMPARE(int(messages.back().buttons), int(MessageButtons::SaveDiscardCancel));
+        QCOMPARE(e.h.document.path(), opens ? dropped : first);
+        QCOMPARE(*e.h.document.ini().general("maxplayers"), std::string(opens ? "12" : "30"));
+    }
+
+    void quitClosesAfterTheQuestion() {
+        Editor e;
+        QAction* quit = MenuItem(e.h.w(), "&File", "&Quit");
+        QVERIFY(quit);
+        QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(MenuItem(e.h.w(), "&File", "&Load INI")->shortcut(),
+                 QKeySequence(QKeySequence::Open));
+        e.h.readIni(SmallIni());
+        QVERIFY(e.h.document.setGeneral("maxplayers", "30", "Maximum players"));
+        e.h.w().show();
+        e.h.dialogs.messageAnswers.push_back(MessageAnswer::Cancel);
+        quit->trigger();
+        QVERIFY(e.h.w().isVisible());
+        e.h.dialogs.messageAnswers.push_back(MessageAnswer::Discard);
+        quit->trigger();
+        QVERIFY(!e.h.w().isVisible());
+        QVERIFY(!e.h.map.isVisible());
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"
