@@ -3,9 +3,12 @@
 
 #include "app/mainwindow.h"
 
+#include "app/debuglog.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 
 namespace brindle {
 
@@ -14,6 +17,23 @@ QMenu* MainWindow::barMenu(const QString& caption) const {
         if (top->text() == caption && top->menu())
             return top->menu();
     return nullptr;
+}
+
+namespace {
+constexpr const char* kDebugShownKey = "view/debugOutput";
+} // namespace
+
+bool MainWindow::debugOutputShown() const {
+    return !m_ctx.settings || m_ctx.settings->value(kDebugShownKey, true).toBool();
+}
+
+void MainWindow::setDebugOutputShown(bool shown) {
+    if (m_ctx.settings) {
+        m_ctx.settings->setValue(kDebugShownKey, shown);
+        m_ctx.settings->sync();
+    }
+    if (workViewBuilt())
+        m_work.log->setVisible(shown);
 }
 
 void MainWindow::buildEditorMenus() {
@@ -41,6 +61,9 @@ void MainWindow::buildEditorMenus() {
     quit->setObjectName("mnuQuit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    debugOutput->setCheckable(true);
+    debugOutput->setChecked(debugOutputShown());
 
     // Tooltips of disabled game items say why they are off.
     barMenu("&Debug")->setToolTipsVisible(true);

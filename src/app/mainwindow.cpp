@@ -403,6 +403,15 @@ void MainWindow::updateTitleAndActions() {
 }
 
 void MainWindow::showDebugOutput() {
+    // A log in view goes; one out of view (hidden, or below a compact window) comes.
+    QAction& item = action("mnuDebug");
+    const bool inView =
+        workViewBuilt() && !m_work.log->isHidden() &&
+        rect().contains(QRect(m_work.log->mapTo(this, QPoint(0, 0)), m_work.log->size()));
+    setDebugOutputShown(!inView);
+    item.setChecked(!inView);
+    if (inView)
+        return;
     // The log sits below the tree and is wider than the compact window: grow to show it.
     setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
                  std::max(m_heightTw, Geometry::CappedHeight));

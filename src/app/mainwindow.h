@@ -127,7 +127,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void ExpandForm();
     void ShowPanel(int index);
     void ShowNodePanel(const std::string& key);
+    // File, Debug Output: brings the log into view, or hides it when it is in view; kept for
+    // the next start (shown at first).
     void showDebugOutput();
+    bool debugOutputShown() const;
 
     int widthTwips() const { return m_widthTw; }
     int heightTwips() const { return m_heightTw; }
@@ -210,6 +213,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void buildEditorMenus();
     QMenu* barMenu(const QString& caption) const;
     void fillRecentMenu(QMenu* menu);
+    void setDebugOutputShown(bool shown);
     void rememberFile(const std::string& path);
     std::string withIniExtension(const std::string& path) const;
     std::string newAdminPassword() const;

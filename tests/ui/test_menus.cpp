@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
@@ -309,6 +310,38 @@ class TestMenus : public QObject {
                                                         .arg(box.height())
                                                         .arg(w.width())
                                                         .arg(w.height())));
+    }
+
+    // In view, the item hides the log; out of view it brings it; the choice is the next
+    // start's, which shows the log at first.
+    void debugOutputHidesAndShowsTheLogRemembered() {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("brindle.conf"), QSettings::IniFormat);
+        {
+            Harness h(std::nullopt, &settings);
+            h.startQuietly();
+            h.readIni(SmallIni());
+            h.w().show();
+            QAction* item = MenuItem(h.w(), "&File", "&Debug Output");
+            QVERIFY(item && item->isCheckable() && item->isChecked());
+            item->trigger(); // out of view in the compact window: brought into view
+            QVERIFY(item->isChecked());
+            QVERIFY(h.w().debugLogBox().isVisible());
+            item->trigger();
+            QVERIFY(!item->isChecked());
+            QVERIFY(h.w().debugLogBox().isHidden());
+        }
+        Harness next(std::nullopt, &settings);
+        next.startQuietly();
+        next.readIni(SmallIni());
+        QAction* item = MenuItem(next.w(), "&File", "&Debug Output");
+        QVERIFY(!item->isChecked());
+        QVERIFY(next.w().debugLogBox().isHidden());
+        QVERIFY(next.log().find("Parsing complete!") != std::string::npos); // still written
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QVERIFY(!next.w().debugLogBox().isHidden());
+        QVERIFY(settings.value("view/debugOutput").toBool());
     }
 
     void debugOutputKeepsWorkingSize() {
