@@ -49,6 +49,7 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     buildMenus();
     buildEditorMenus();
     buildWidgets();
+    buildStatusBar();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
@@ -392,6 +393,7 @@ void MainWindow::updateTitleAndActions() {
     setWindowTitle(open ? PathQ(documentName()) + "[*] - Torvane Brindle - dev test"
                         : QString("Torvane Brindle - dev test"));
     setWindowModified(open && m_ctx.document->isModified());
+    updateStatusBar();
     action("mnuSave").setEnabled(open);
     action("mnuSaveAs").setEnabled(open);
     QAction& undo = action("mnuUndo");

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,8 @@ std::string DefaultGamePath();
 inline constexpr const char* UntitledName = "Untitled.ini";
 // A new server INI: every key the server needs, with values it starts with.
 std::string NewIniText(const std::string& adminPassword);
+// How a file's lines end: "CRLF", "LF", "CR", "mixed", or "none" without a line end.
+std::string LineEndsOf(std::string_view bytes);
 
 // Messages and the log are 8-bit text; a path in them is shown decoded as the file system
 // names it (characters beyond Latin-1 become "?").
@@ -102,6 +105,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // The file's name as the title shows it; a new file's until it is saved.
     std::string documentName() const;
     bool untitled() const { return m_untitled; }
+    // The status bar's count of the server's problems with the file; none hides it.
+    void setProblemCount(std::optional<int> count);
     void ParseINI(const std::string& fileName);
 
     // File, Save and Save As; false when nothing was written (cancelled or failed: the
@@ -214,6 +219,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     QMenu* barMenu(const QString& caption) const;
     void fillRecentMenu(QMenu* menu);
     void setDebugOutputShown(bool shown);
+    void buildStatusBar();
+    void updateStatusBar();
     void rememberFile(const std::string& path);
     std::string withIniExtension(const std::string& path) const;
     std::string newAdminPassword() const;
@@ -242,6 +249,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     std::vector<std::string> m_pedList;
     std::array<std::vector<std::string>, 3> m_weaponLists;
 
+    QLabel* m_savedState = nullptr;
+    QLabel* m_lineEnds = nullptr;
+    QLabel* m_problemCount = nullptr;
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
     QLabel* m_lblHelp2 = nullptr;

@@ -9,8 +9,10 @@
 #include "tree/generalchecks.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QUrl>
 #include <QtTest>
 
@@ -218,6 +220,69 @@ class TestFiles : public QObject {
         QCOMPARE(int(messages.back().buttons), int(MessageButtons::SaveDiscardCancel));
         QCOMPARE(e.h.document.path(), opens ? dropped : first);
         QCOMPARE(*e.h.document.ini().general("maxplayers"), std::string(opens ? "12" : "30"));
+    }
+
+    void lineEndsAreNamed_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CRLF") << QByteArray("a = 1\r\nb = 2\r\n") << "CRLF";
+        QTest::newRow("LF") << QByteArray("a = 1\nb = 2\n") << "LF";
+        QTest::newRow("CR") << QByteArray("a = 1\rb = 2\r") << "CR";
+        QTest::newRow("CRLF and LF") << QByteArray("a = 1\r\nb = 2\n") << "mixed";
+        QTest::newRow("LF then CR") << QByteArray("a = 1\n\rb") << "mixed";
+        QTest::newRow("CR at the very end") << QByteArray("a = 1\r\nb\r") << "mixed";
+        QTest::newRow("one line") << QByteArray("a = 1") << "none";
+        QTest::newRow("empty") << QByteArray() << "none";
+    }
+
+    void lineEndsAreNamed() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QCOMPARE(QString::fromStdString(LineEndsOf(bytes.toStdString())), name);
+    }
+
+    // Hidden until a file is open; then saved or not, the file's line ends, and a slot for
+    // the problem count; it lies below the log at the working size.
+    void statusBarFollowsTheFile() {
+        Editor e;
+        QStatusBar* bar = e.h.w().statusBar();
+        auto* saved = bar->findChild<QLabel*>("savedState");
+        auto* ends = bar->findChild<QLabel*>("lineEnds");
+        auto* problems = bar->findChild<QLabel*>("problemCount");
+        QVERIFY(saved && ends && problems);
+        QVERIFY(bar->isHidden());
+
+        e.h.readIni("MaxPlayers = 20\nListenPort = 5192\n", "lf.ini");
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(saved->text(), QString("Saved"));
+        QCOMPARE(ends->text(), QString("Line ends: LF"));
+        QVERIFY(e.h.document.setGeneral("maxplayers", "30", "Maximum players"));
+        QCOMPARE(saved->text(), QString("Unsaved changes"));
+        QVERIFY(e.h.document.undo());
+        QCOMPARE(saved->text(), QString("Saved"));
+        QVERIFY(e.h.document.redo());
+        QVERIFY(e.h.w().saveFile());
+        QCOMPARE(saved->text(), QString("Saved"));
+
+        e.h.readIni(SmallIni());
+        QCOMPARE(ends->text(), QString("Line ends: CRLF"));
+        e.h.w().newIni();
+        QCOMPARE(saved->text(), QString("New file, not saved yet"));
+
+        QVERIFY(problems->isHidden());
+        e.h.w().setProblemCount(3);
+        QCOMPARE(problems->text(), QString("3 problems"));
+        QVERIFY(!problems->isHidden());
+        e.h.w().setProblemCount(std::nullopt);
+        QVERIFY(problems->isHidden());
+
+        e.h.w().setSizeTwips(9511, 9301);
+        e.h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&e.h.w()));
+        const DebugLog& log = e.h.w().debugLogBox();
+        const int logBottom = log.mapTo(&e.h.w(), QPoint(0, log.height())).y();
+        QVERIFY2(logBottom <= bar->geometry().top(),
+                 qPrintable(QString("log to %1, bar from %2").arg(logBottom).arg(bar->y())));
     }
 
     void quitClosesAfterTheQuestion() {
