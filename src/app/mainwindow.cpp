@@ -394,6 +394,7 @@ void MainWindow::updateTitleAndActions() {
                         : QString("Torvane Brindle - dev test"));
     setWindowModified(open && m_ctx.document->isModified());
     updateStatusBar();
+    updateEditActions();
     action("mnuSave").setEnabled(open);
     action("mnuSaveAs").setEnabled(open);
     QAction& undo = action("mnuUndo");

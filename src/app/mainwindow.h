@@ -220,6 +220,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void fillRecentMenu(QMenu* menu);
     void setDebugOutputShown(bool shown);
     void buildStatusBar();
+    void buildEditMenuItems();
+    void updateEditActions();
+    // The Edit items that act on the tree: added to it, and following its selection.
+    void wireEditorTree();
     void updateStatusBar();
     void rememberFile(const std::string& path);
     std::string withIniExtension(const std::string& path) const;

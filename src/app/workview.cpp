@@ -147,6 +147,7 @@ void MainWindow::buildWorkView() {
     if (!m_weaponLists[0].empty())
         weaponPanel->setEntries(m_weaponLists[0]);
     showGameAvailability();
+    wireEditorTree();
     for (const auto& [time, message] : m_earlyLog)
         log->append(time, message);
     m_earlyLog.clear();

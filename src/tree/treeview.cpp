@@ -4,9 +4,11 @@
 #include "platform/qtext.h"
 #include "tree/imagelist.h"
 
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <array>
 
 namespace brindle {
@@ -204,7 +206,53 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     --m_userInput;
 }
 
+void TreeView::showContextMenuAtCurrent() {
+    if (!m_contextMenu || m_contextMenu->isVisible() || !OffersContextMenu(selectedKey()))
+        return;
+    const QRect row = visualRect(currentIndex());
+    emit contextMenuShown();
+    m_contextMenu->popup(viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint()));
+}
+
+void TreeView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    // The mouse's menu comes at the right button's release.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showContextMenuAtCurrent();
+}
+
+void TreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    const QRect row = visualRect(currentIndex());
+    if (!row.isValid())
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Highlight).darker(150));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+}
+
+void TreeView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void TreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        showContextMenuAtCurrent();
+        return;
+    }
     // Enter shows the current node's panel as a click on it does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {

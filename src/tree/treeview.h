@@ -46,6 +46,8 @@ class TreeView : public QTreeView {
     TreeView(ConfigTree& tree, QWidget* parent = nullptr);
 
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // The pop-up menu under the current node, as the Menu key and Shift+F10 open it.
+    void showContextMenuAtCurrent();
 
     ConfigTreeModel& treeModel() const { return *m_model; }
     QModelIndex indexOf(int position) const { return m_model->indexOf(position); }
@@ -69,6 +71,11 @@ class TreeView : public QTreeView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // A mark around the current node while the keyboard is in the tree.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void selectIndex(const QModelIndex& index);

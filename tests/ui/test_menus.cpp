@@ -78,7 +78,9 @@ class TestMenus : public QObject {
         QCOMPARE(names(bar[0]->menu()),
                  QStringList({"mnuLoad", "mnuRecent", "mnuSave", "mnuSaveAs", "mnuNew", "-",
                               "mnuGameFolder", "mnuDebug", "-", "mnuQuit"}));
-        QCOMPARE(names(bar[1]->menu()), QStringList({"mnuUndo", "mnuRedo"}));
+        QCOMPARE(names(bar[1]->menu()),
+                 QStringList({"mnuUndo", "mnuRedo", "-", "mnuAddClass", "mnuAddVehicle",
+                              "mnuAddTeam", "mnuInsert", "-", "mnuDuplicate", "mnuDelete"}));
         QCOMPARE(names(bar[2]->menu()),
                  QStringList({"ParseAll", "mnuBounds", "mnuPoint", "mnuConfine"}));
         QCOMPARE(bar[3]->objectName(), QString("mnuAbout"));
