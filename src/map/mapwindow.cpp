@@ -29,6 +29,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindle {
@@ -91,7 +92,7 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     m_keyTimer.setInterval(100);
     connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
-    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    setFocusPolicy(Qt::StrongFocus); // Space held over the map pans, arrows move it
     if (controlsNow)
         buildControls();
 }
@@ -473,6 +474,7 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (held == Qt::LeftButton && onMap) {
         if (const std::optional<std::size_t> hit = markerAt(p)) {
             m_dragMarker = hit;
+            m_selectedMarkerKey = markers()[*hit].key; // the one Shift+arrows move
             m_dragFrom = p;
             m_markerMoved = false;
             emit markerChosen(Q(markers()[*hit].key));
@@ -602,8 +604,74 @@ void MapWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void MapWindow::keyPressEvent(QKeyEvent* event) {
+    if (arrowKey(*event))
+        return;
     if (!m_nav.key(*event, true))
         QWidget::keyPressEvent(event);
+}
+
+bool MapWindow::arrowKey(const QKeyEvent& event) {
+    int dx = 0, dy = 0; // east and north
+    switch (event.key()) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = 1;
+        break;
+    case Qt::Key_Down:
+        dy = -1;
+        break;
+    default:
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        // A tenth of what shows, as a scroll bar's step.
+        MapView to = view();
+        const double step = MapArea.width() / 10.0;
+        to.panBy(-dx * step, dy * step);
+        m_nav.setView(to.zoom(), to.origin().x, to.origin().y);
+        return true;
+    }
+    if (mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const float units = (mods & Qt::ControlModifier) ? 10.0f : 1.0f;
+        nudgeSelectedMarker(dx * units, dy * units);
+        return true;
+    }
+    return false;
+}
+
+void MapWindow::nudgeSelectedMarker(float dx, float dy) {
+    if (m_selectedMarkerKey.empty() || !m_document || !m_document->isOpen() || !m_model)
+        return;
+    const std::vector<MapMarker>& all = markers();
+    const auto found = std::find_if(all.begin(), all.end(), [this](const MapMarker& m) {
+        return m.key == m_selectedMarkerKey;
+    });
+    if (found == all.end())
+        return;
+    const MapMarker marker = *found;
+    const std::string x = FormatFloat(marker.x + dx), y = FormatFloat(marker.y + dy);
+    std::string error;
+    bool done = false;
+    // One key press, one step: no merge id, and the step closed at once.
+    if (marker.kind == MapMarker::Kind::Spawn) {
+        const std::string name = "Spawn position of " + MarkerName(marker);
+        const ClassFieldPositions& f = m_model->ClassField;
+        done = m_document->setClassField(marker.line, dx != 0 ? f.PosX : f.PosY, dx != 0 ? x : y,
+                                         name, -1, &error);
+    } else {
+        const std::string name = "Position of " + MarkerName(marker);
+        done = m_document->setVehicleField(marker.line, dx != 0 ? 1 : 2, dx != 0 ? x : y, name, -1,
+                                           &error);
+    }
+    m_document->endTyping();
+    if (!done)
+        DEBG("Could not move " + MarkerName(marker) + ": " + error + ".");
 }
 
 void MapWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -213,6 +213,44 @@ class TestEditKeys : public QObject {
             differ += focused.pixel(x, row.top()) != unfocused.pixel(x, row.top());
         QVERIFY2(differ > row.width() / 4, qPrintable(QString("%1 pixels differ").arg(differ)));
     }
+
+    // Arrows pan; Shift+arrows move the marker clicked last by 1 world unit, Ctrl+Shift by 10,
+    // each press one undoable step.
+    void mapArrowKeysPanAndMoveTheMarker() {
+        Loaded l;
+        MapWindow& map = l.h.map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        map.navigation().setView(4, 100, 100);
+        const PointF origin = map.view().origin();
+        QTest::keyClick(&map, Qt::Key_Right);
+        QVERIFY(map.view().origin().x > origin.x);
+        QTest::keyClick(&map, Qt::Key_Down);
+        QVERIFY(map.view().origin().y > origin.y);
+
+        // The vehicle 1 at (-100, 20): click its marker, then nudge it.
+        std::optional<std::size_t> hit;
+        for (std::size_t i = 0; i < map.markers().size(); ++i)
+            if (map.markers()[i].key == "vehicle01")
+                hit = i;
+        QVERIFY(hit);
+        map.navigation().fit();
+        const MapMarker& m = map.markers()[*hit];
+        // Zoomed in, apart from vehicle 2 ten units away.
+        map.navigation().zoomBy(16, QPointF(map.view().columnAt(m.x), map.view().rowAt(m.y)));
+        const QPoint at(int(map.view().columnAt(m.x)), int(map.view().rowAt(m.y)));
+        QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(map.markerAt(at).value_or(999), *hit);
+        const std::string before = l.ini().bytes();
+        QTest::keyClick(&map, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(*l.ini().vehicleLine(0), std::string("130 -99 20.0 10.0 0 1 1"));
+        QTest::keyClick(&map, Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(*l.ini().vehicleLine(0), std::string("130 -99 30 10.0 0 1 1"));
+        QVERIFY(l.h.document.undo());
+        QCOMPARE(*l.ini().vehicleLine(0), std::string("130 -99 20.0 10.0 0 1 1"));
+        QVERIFY(l.h.document.undo());
+        QCOMPARE(l.ini().bytes(), before);
+    }
 };
 
 QTEST_MAIN(TestEditKeys)
