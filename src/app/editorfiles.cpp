@@ -160,6 +160,10 @@ void MainWindow::acceptDrops(QWidget& window) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this && event->type() == QEvent::WindowActivate)
+        checkFileOnDisk();
+    else if (watched == centralWidget() && event->type() == QEvent::Resize)
+        placeDiskBar();
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (droppedFile(drag->mimeData())) {

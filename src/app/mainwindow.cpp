@@ -50,6 +50,7 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     buildEditorMenus();
     buildWidgets();
     buildStatusBar();
+    buildDiskBar();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
@@ -362,6 +363,8 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     } else if (change.kind == DocumentChange::Kind::Lines) {
         rebuildFromDocument(change);
     }
+    if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Saved)
+        watchDocumentFile(); // another file, or this one as now written
     updateTitleAndActions();
 }
 

@@ -5,6 +5,7 @@
 
 #include "config/configtree.h"
 #include "config/parsehost.h"
+#include "config/safesave.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -26,6 +27,9 @@ class QMenu;
 class QAction;
 class QSettings;
 class QMimeData;
+class QFrame;
+class QPushButton;
+class QFileSystemWatcher;
 
 namespace brindle {
 
@@ -105,6 +109,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // The file's name as the title shows it; a new file's until it is saved.
     std::string documentName() const;
     bool untitled() const { return m_untitled; }
+    // The file changed on disk: the bar offering Reload or Keep mine. Checked when the watch
+    // tells of a change and when the window is activated.
+    void checkFileOnDisk();
+    bool diskBarShown() const;
     // The status bar's count of the server's problems with the file; none hides it.
     void setProblemCount(std::optional<int> count);
     void ParseINI(const std::string& fileName);
@@ -220,6 +228,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void fillRecentMenu(QMenu* menu);
     void setDebugOutputShown(bool shown);
     void buildStatusBar();
+    void buildDiskBar();
+    void placeDiskBar();
+    void watchDocumentFile();
+    void reloadFromDisk();
     void buildEditMenuItems();
     void updateEditActions();
     // The Edit items that act on the tree: added to it, and following its selection.
@@ -253,6 +265,12 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     std::vector<std::string> m_pedList;
     std::array<std::vector<std::string>, 3> m_weaponLists;
 
+    QFrame* m_diskBar = nullptr;
+    QLabel* m_diskText = nullptr;
+    QPushButton* m_diskReload = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    FileStamp m_seenDiskStamp;
+    std::optional<FileStamp> m_keptDiskStamp; // the change "Keep mine" answered
     QLabel* m_savedState = nullptr;
     QLabel* m_lineEnds = nullptr;
     QLabel* m_problemCount = nullptr;

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
@@ -283,6 +284,79 @@ class TestFiles : public QObject {
         const int logBottom = log.mapTo(&e.h.w(), QPoint(0, log.height())).y();
         QVERIFY2(logBottom <= bar->geometry().top(),
                  qPrintable(QString("log to %1, bar from %2").arg(logBottom).arg(bar->y())));
+    }
+
+    // Without edits, the bar's Reload is one click; the watch shows the bar by itself.
+    void changedOnDiskReloadsInOneClick() {
+        Editor e;
+        const std::string path = e.h.readIni(SmallIni());
+        QVERIFY(!e.h.w().diskBarShown());
+        QVERIFY(WriteFile(QString::fromStdString(path), "MaxPlayers = 12\r\n"));
+        QTRY_VERIFY(e.h.w().diskBarShown());
+        auto* reload = e.h.w().findChild<QPushButton*>("diskReload");
+        QVERIFY(reload && !reload->isHidden());
+        const std::size_t before = e.h.dialogs.calls.size();
+        reload->click();
+        QCOMPARE(e.h.dialogs.calls.size(), before);
+        QCOMPARE(e.h.document.ini().bytes(), std::string("MaxPlayers = 12\r\n"));
+        QVERIFY(!e.h.w().diskBarShown());
+        // Our own save changes the file too: no bar for that.
+        QVERIFY(e.h.document.setGeneral("maxplayers", "14", "Maximum players"));
+        QVERIFY(e.h.w().saveFile());
+        QTest::qWait(50);
+        e.h.w().checkFileOnDisk();
+        QVERIFY(!e.h.w().diskBarShown());
+    }
+
+    // With edits, Reload asks first; Keep mine hides the bar for this change, not the next.
+    void changedOnDiskWithEditsAsksOrKeeps() {
+        Editor e;
+        const std::string path = e.h.readIni(SmallIni());
+        QVERIFY(e.h.document.setGeneral("maxplayers", "30", "Maximum players"));
+        const std::string mine = e.h.document.ini().bytes();
+        QVERIFY(WriteFile(QString::fromStdString(path), "MaxPlayers = 12\r\n"));
+        e.h.w().checkFileOnDisk();
+        QVERIFY(e.h.w().diskBarShown());
+        QVERIFY(e.h.w().findChild<QLabel*>("diskChangedText")->text().contains("lose your edits"));
+
+        e.h.dialogs.messageAnswers.push_back(MessageAnswer::No);
+        e.h.w().findChild<QPushButton*>("diskReload")->click();
+        QCOMPARE(int(e.h.dialogs.messages().back().buttons), int(MessageButtons::YesNo));
+        QCOMPARE(e.h.document.ini().bytes(), mine);
+        QVERIFY(e.h.w().diskBarShown());
+
+        e.h.w().findChild<QPushButton*>("diskKeepMine")->click();
+        QVERIFY(!e.h.w().diskBarShown());
+        e.h.w().checkFileOnDisk(); // the window activated again: the same change
+        QVERIFY(!e.h.w().diskBarShown());
+        QCOMPARE(e.h.document.ini().bytes(), mine);
+
+        QVERIFY(WriteFile(QString::fromStdString(path), "MaxPlayers = 10\r\nListenPort = 1\r\n"));
+        e.h.w().checkFileOnDisk();
+        QVERIFY(e.h.w().diskBarShown());
+        e.h.dialogs.messageAnswers.push_back(MessageAnswer::Yes);
+        e.h.w().findChild<QPushButton*>("diskReload")->click();
+        QCOMPARE(e.h.document.ini().bytes(), std::string("MaxPlayers = 10\r\nListenPort = 1\r\n"));
+        QVERIFY(!e.h.document.isModified());
+    }
+
+    void fileGoneFromDiskOffersOnlyKeepMine() {
+        Editor e;
+        const std::string path = e.h.readIni(SmallIni());
+        QVERIFY(QFile::remove(QString::fromStdString(path)));
+        e.h.w().checkFileOnDisk();
+        QVERIFY(e.h.w().diskBarShown());
+        QVERIFY(e.h.w().findChild<QPushButton*>("diskReload")->isHidden());
+        e.h.w().findChild<QPushButton*>("diskKeepMine")->click();
+        e.h.w().checkFileOnDisk();
+        QVERIFY(!e.h.w().diskBarShown());
+        QVERIFY(e.h.w().findChild<QLabel*>("diskChangedText")->text().contains("Save As"));
+        // Save As puts it back, and the bar stays away.
+        e.h.dialogs.saveFileAnswers.push_back(path);
+        QVERIFY2(e.h.w().saveFileAs(), qPrintable(Describe(e.h.dialogs.messages())));
+        QCOMPARE(ContentOf(path), SmallIni());
+        e.h.w().checkFileOnDisk();
+        QVERIFY(!e.h.w().diskBarShown());
     }
 
     void quitClosesAfterTheQuestion() {
