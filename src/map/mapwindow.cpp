@@ -60,6 +60,36 @@ const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 // One step for every drag of a marker, apart from the boxes' typing steps.
 constexpr int MarkerDragMergeId = 3000;
 
+// A menu of switches: a switch toggled by mouse, Space or Enter leaves the menu open, so
+// several are set in one go.
+class StayOpenMenu : public QMenu {
+  public:
+    using QMenu::QMenu;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (toggleActive())
+            return;
+        QMenu::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+             event->key() == Qt::Key_Enter) &&
+            toggleActive())
+            return;
+        QMenu::keyPressEvent(event);
+    }
+
+  private:
+    bool toggleActive() {
+        QAction* action = activeAction();
+        if (!action || !action->isCheckable() || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+};
+
 QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -201,7 +231,9 @@ void MapWindow::buildControls() {
         MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
     m_c.layersButton->setGeometry(left, 528, 556 - left, 16);
     m_c.layersButton->setPopupMode(QToolButton::InstantPopup);
-    m_c.layersMenu = new QMenu(m_c.layersButton);
+    m_c.layersMenu = new StayOpenMenu(m_c.layersButton);
+    // The teams listed are the file's own, as they are when the menu opens.
+    connect(m_c.layersMenu, &QMenu::aboutToShow, this, &MapWindow::buildLayersMenu);
     m_c.layersMenu->setObjectName("mapLayersMenu");
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
@@ -239,10 +271,15 @@ void MapWindow::buildLayersMenu() {
     add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
     add("Vehicles", m_layers.vehicles, {}, [this](bool on) { m_layers.vehicles = on; });
     m_c.layersMenu->addSeparator();
+    std::array<bool, MarkerTeams> inFile{};
+    for (const MapMarker& marker : markers())
+        if (marker.kind == MapMarker::Kind::Spawn && marker.team >= 0 && marker.team < MarkerTeams)
+            inFile[static_cast<std::size_t>(marker.team)] = true;
     for (int team = 0; team < MarkerTeams; ++team)
-        add(QString("Team %1").arg(Q(FormatZeroHash(team))),
-            m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
-            [this, team](bool on) { m_layers.teams[static_cast<std::size_t>(team)] = on; });
+        if (inFile[static_cast<std::size_t>(team)])
+            add(QString("Team %1").arg(Q(FormatZeroHash(team))),
+                m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
+                [this, team](bool on) { m_layers.teams[static_cast<std::size_t>(team)] = on; });
 }
 
 void MapWindow::setLayers(const MarkerLayers& layers) {
