@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 
 namespace brindle {
@@ -32,6 +33,22 @@ bool OffersContextMenu(const std::string& key) {
     return kind == 1 || kind == 2 || key.starts_with("team") || key == "cars";
 }
 } // namespace
+
+bool IsVehicleKey(const std::string& key) {
+    constexpr std::string_view prefix = "vehicle";
+    return key.size() > prefix.size() && key.starts_with(prefix) &&
+           std::all_of(key.begin() + prefix.size(), key.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QString ShownCaption(const std::string& key, const std::string& text) {
+    if (!IsVehicleKey(key))
+        return Q(text);
+    // The node's text stays the model's name; the view numbers it as the map's tooltip does.
+    std::string number = key.substr(7);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    return "Vehicle " + QString::fromStdString(number) + " " + QChar(0x2014) + " " + Q(text);
+}
 
 // An index carries its node's position; the tree's positions start at 1, so 0 is never a
 // valid node.
@@ -86,8 +103,14 @@ QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         // Captions are INI bytes, but the root's is the file's name.
-        return node.parent == 0 ? PathQ(node.text) : Q(node.text);
+        if (node.parent == 0)
+            return PathQ(node.text);
+        return ShownCaption(node.key, node.text);
     case Qt::DecorationRole:
+        if (IsVehicleKey(node.key)) {
+            static const QIcon car(VehiclePicture());
+            return car;
+        }
         if (node.image >= 1 && node.image <= Picture::Count)
             return PictureIcon(node.image);
         if (node.key == "cars") {

@@ -13,6 +13,12 @@ class QMenu;
 
 namespace brindle {
 
+// A vehicle node ("vehicle07").
+bool IsVehicleKey(const std::string& key);
+// What the view shows for a node: a vehicle numbered with its model's name ("Vehicle 7 —
+// landstal"), every other node its text.
+QString ShownCaption(const std::string& key, const std::string& text);
+
 class ConfigTreeModel : public QAbstractItemModel, public TreeObserver {
     Q_OBJECT
   public:

@@ -93,12 +93,15 @@ inline void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
             QVERIFY2(position > previous, "siblings out of order");
             previous = position;
             const TreeNode& node = tree.node(position);
-            QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
+            QCOMPARE(index.data().toString(), node.parent == 0 ? QString::fromStdString(node.text)
+                                                               : ShownCaption(node.key, node.text));
             QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
-            // Each node its list picture; the Vehicles node, which has none, our car.
-            const QPixmap expected = node.image != 0      ? ImageListPicture(node.image)
-                                     : node.key == "cars" ? VehiclesPicture()
-                                                          : QPixmap();
+            // Each node its list picture; the Vehicles node, which has none, our car; each vehicle
+            // a car of its own.
+            const QPixmap expected = IsVehicleKey(node.key) ? VehiclePicture()
+                                     : node.image != 0      ? ImageListPicture(node.image)
+                                     : node.key == "cars"   ? VehiclesPicture()
+                                                            : QPixmap();
             const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
             QCOMPARE(icon.isNull(), expected.isNull());
             if (!expected.isNull())
