@@ -91,16 +91,9 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
         return WorldPoint{view.worldX(middle), view.worldY(middle)};
     });
     // A marker clicked on the map is the node clicked in the tree.
-    connect(&m_ctx.map, &MapWindow::markerChosen, this, [this](const QString& key) {
-        const WorkView& view = work();
-        const QModelIndex index = view.tree->indexForKey(S(key));
-        if (!index.isValid())
-            return;
-        view.tree->selectPosition(ConfigTreeModel::positionOf(index));
-        view.tree->scrollTo(index);
-        view.toolbar->show();
-        ShowNodePanel(S(key));
-    });
+    // Its ancestors open, so the highlight is on it, not on a closed node above it.
+    connect(&m_ctx.map, &MapWindow::markerChosen, this,
+            [this](const QString& key) { selectNode(S(key)); });
     updateTitleAndActions();
 
     // The design size; the cap trims it at once, start-up then makes the window compact.
@@ -370,8 +363,11 @@ void MainWindow::documentChanged(const DocumentChange& change) {
 
 void MainWindow::rebuildFromDocument(const DocumentChange& change) {
     RecordingHost quiet;
+    // The tree is built anew: the nodes the user had open open again.
+    const std::vector<std::string> open = work().tree->expandedKeys();
     ParseINIText(m_untitled ? std::string(UntitledName) : m_ctx.document->path(),
                  m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree, quiet);
+    work().tree->expandKeys(open);
     debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
              " line; the tree is built anew.");
     selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));

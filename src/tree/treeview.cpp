@@ -175,6 +175,20 @@ void TreeView::clickedByUser() {
     emit nodeClicked(Q(selectedKey()));
 }
 
+std::vector<std::string> TreeView::expandedKeys() const {
+    std::vector<std::string> keys;
+    for (int position = 1; position <= m_tree.count(); ++position)
+        if (isExpanded(indexOf(position)))
+            keys.push_back(m_tree.node(position).key);
+    return keys;
+}
+
+void TreeView::expandKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        if (const QModelIndex index = indexForKey(key); index.isValid())
+            expand(index);
+}
+
 QModelIndex TreeView::indexForKey(const std::string& key) const {
     return indexOf(m_tree.positionOf(key));
 }

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemModel>
 #include <QTreeView>
+#include <string>
+#include <vector>
 
 class QMenu;
 
@@ -61,6 +63,10 @@ class TreeView : public QTreeView {
     std::string selectedKey() const;
     // Selects without raising the click, as the reader and expand/collapse do.
     void selectPosition(int position);
+    // The keys of the nodes shown open, and opening them again after the tree was rebuilt
+    // (keys it no longer has are passed over).
+    std::vector<std::string> expandedKeys() const;
+    void expandKeys(const std::vector<std::string>& keys);
     // True while a key that walks the tree (not Enter) makes a node current.
     bool walkingByKeyboard() const { return m_walking; }
 

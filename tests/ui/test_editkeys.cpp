@@ -121,6 +121,49 @@ class TestEditKeys : public QObject {
         QCOMPARE(l.ini().bytes(), before);
     }
 
+    // A new or deleted line rebuilds the tree: what the user had open stays open.
+    void rebuildingTheTreeKeepsOpenNodesOpen() {
+        Loaded l;
+        const std::vector<std::string> open = {"teams", "team0", "class1a", "team1", "cars"};
+        for (const std::string& key : open)
+            l.tv().expand(l.tv().indexForKey(key));
+        l.select("class1a");
+        MenuItem(l.h.w(), "&Edit", "Add &Class")->trigger();
+        QCOMPARE(int(l.ini().classCount()), 6);
+        for (const std::string& key : open)
+            QVERIFY2(l.tv().isExpanded(l.tv().indexForKey(key)), key.c_str());
+        QVERIFY(!l.tv().isExpanded(l.tv().indexForKey("class0a")));
+        l.select("vehicle01");
+        MenuItem(l.h.w(), "&Edit", "&Delete")->trigger();
+        for (const std::string& key : open)
+            QVERIFY2(l.tv().isExpanded(l.tv().indexForKey(key)), key.c_str());
+    }
+
+    // A marker taken on the map highlights its class's item in the tree, its nodes opened,
+    // and keeps it there through the drag.
+    void aMarkerTakenOnTheMapIsHighlightedInTheTree() {
+        Loaded l;
+        MapWindow& map = l.h.map;
+        map.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&map));
+        std::optional<std::size_t> hit;
+        for (std::size_t i = 0; i < map.markers().size(); ++i)
+            if (map.markers()[i].key == "stat_position0b")
+                hit = i;
+        QVERIFY(hit);
+        const MapMarker m = map.markers()[*hit];
+        const QPoint at(int(map.view().columnAt(m.x)), int(map.view().rowAt(m.y)));
+        QTest::mousePress(&map, Qt::LeftButton, {}, at);
+        QTest::mouseMove(&map, at + QPoint(12, 9));
+        QTest::mouseRelease(&map, Qt::LeftButton, {}, at + QPoint(12, 9));
+        QCOMPARE(l.tv().selectedKey(), std::string("stat_position0b"));
+        const QModelIndex index = l.tv().currentIndex();
+        for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+            QVERIFY(l.tv().isExpanded(p));
+        QVERIFY(l.tv().visualRect(index).isValid());
+        QVERIFY(l.h.document.isModified()); // the drag moved it
+    }
+
     // Items are off where they have nothing to act on; nothing is open: all off.
     void editItemsFollowTheSelection() {
         Harness h;
