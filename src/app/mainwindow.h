@@ -47,6 +47,7 @@ class WeaponPanel;
 class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
+class SummaryPanel;
 struct WorldPoint;
 class ClassEdits;
 class ServerDocument;
@@ -179,6 +180,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     const QTimer& classCalcsTimer() const { return m_ClassCalcs; }
     const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
+    // The summary of the Teams, a team or a class node; null before one was shown.
+    SummaryPanel* summaryPanel() const { return m_summary; }
 
     // ParseHost
     std::string timeOfDay() override;
@@ -233,6 +236,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void watchDocumentFile();
     void reloadFromDisk();
     void buildEditMenuItems();
+    // The Teams, a team and a class node: their classes in a table under their own heading.
+    void showSummary(const std::string& key);
     void updateEditActions();
     // The Edit items that act on the tree: added to it, and following its selection.
     void wireEditorTree();
@@ -265,6 +270,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     std::vector<std::string> m_pedList;
     std::array<std::vector<std::string>, 3> m_weaponLists;
 
+    SummaryPanel* m_summary = nullptr;
     QFrame* m_diskBar = nullptr;
     QLabel* m_diskText = nullptr;
     QPushButton* m_diskReload = nullptr;
