@@ -160,6 +160,8 @@ void MainWindow::acceptDrops(QWidget& window) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (helpLinkEvent(watched, event))
+        return true;
     if (watched == this && event->type() == QEvent::WindowActivate)
         checkFileOnDisk();
     else if (watched == centralWidget() && event->type() == QEvent::Resize)

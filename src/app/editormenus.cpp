@@ -73,6 +73,13 @@ void MainWindow::buildEditorMenus() {
     debugOutput->setCheckable(true);
     debugOutput->setChecked(debugOutputShown());
 
+    // F1: the help page, as the orange link opens it.
+    auto* help = new QAction("Help", this);
+    help->setObjectName("mnuHelp");
+    help->setShortcut(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, &MainWindow::showHelp);
+    addAction(help);
+
     // Tooltips of disabled game items say why they are off.
     barMenu("&Debug")->setToolTipsVisible(true);
 }

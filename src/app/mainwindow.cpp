@@ -51,6 +51,7 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     buildWidgets();
     buildStatusBar();
     buildDiskBar();
+    addCoordTips();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);

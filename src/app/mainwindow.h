@@ -27,6 +27,7 @@ class QMenu;
 class QAction;
 class QSettings;
 class QMimeData;
+class QDialog;
 class QFrame;
 class QPushButton;
 class QFileSystemWatcher;
@@ -110,6 +111,9 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // The file's name as the title shows it; a new file's until it is saved.
     std::string documentName() const;
     bool untitled() const { return m_untitled; }
+    // The help page shipped beside the data, in a window of its own (the orange link, F1).
+    void showHelp();
+    QDialog* helpWindow() const { return m_help; }
     // The file changed on disk: the bar offering Reload or Keep mine. Checked when the watch
     // tells of a change and when the window is activated.
     void checkFileOnDisk();
@@ -236,6 +240,11 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void watchDocumentFile();
     void reloadFromDisk();
     void buildEditMenuItems();
+    void addCoordTips();
+    void addFieldTips();
+    // True when the event was a click on the help link, which opened the help.
+    bool helpLinkEvent(QObject* watched, QEvent* event);
+    std::string helpPagePath() const;
     // The Teams, a team and a class node: their classes in a table under their own heading.
     void showSummary(const std::string& key);
     void updateEditActions();
@@ -271,6 +280,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     std::array<std::vector<std::string>, 3> m_weaponLists;
 
     SummaryPanel* m_summary = nullptr;
+    QDialog* m_help = nullptr;
     QFrame* m_diskBar = nullptr;
     QLabel* m_diskText = nullptr;
     QPushButton* m_diskReload = nullptr;

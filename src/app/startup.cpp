@@ -159,7 +159,10 @@ void MainWindow::showGameAvailability() {
     m_ctx.map.setGameAvailable(game, why);
     if (workViewBuilt()) {
         m_work.general->ShowMeCam->setEnabled(game);
-        m_work.general->ShowMeCam->setToolTip(why);
+        m_work.general->ShowMeCam->setToolTip(
+            game ? QString("While ticked and the game runs, the camera boxes place the game's "
+                           "camera, so you see the class-choosing view as you type.")
+                 : why);
         if (!game)
             m_work.general->ShowMeCam->setChecked(false);
     }

@@ -148,6 +148,7 @@ void MainWindow::buildWorkView() {
         weaponPanel->setEntries(m_weaponLists[0]);
     showGameAvailability();
     wireEditorTree();
+    addFieldTips();
     for (const auto& [time, message] : m_earlyLog)
         log->append(time, message);
     m_earlyLog.clear();
