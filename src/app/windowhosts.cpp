@@ -6,6 +6,7 @@
 #include "app/debuglog.h"
 #include "app/summarypanel.h"
 #include "app/windowplacer.h"
+#include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/structureedits.h"
@@ -78,6 +79,11 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         view.vehicles->show();
     }
     showSummary(key);
+    // The class or vehicle shown is the marker the map's Shift+arrows move.
+    if (VehicleOfKey(key))
+        m_ctx.map.selectMarker(key);
+    else if (ClassifyNodeKey(key).Kind == 1)
+        m_ctx.map.selectMarker(ClassPanelKey(3, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
 }
 
 void MainWindow::showSummary(const std::string& key) {

@@ -293,6 +293,15 @@ class TestEditKeys : public QObject {
         QCOMPARE(*l.ini().vehicleLine(0), std::string("130 -99 20.0 10.0 0 1 1"));
         QVERIFY(l.h.document.undo());
         QCOMPARE(l.ini().bytes(), before);
+
+        // A class or vehicle chosen in the tree is the one they move.
+        l.select("vehicle02");
+        l.h.w().ShowNodePanel("vehicle02");
+        QTest::keyClick(&map, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(*l.ini().vehicleLine(1), std::string("145 -111 25.0 10.0 90 2 2"));
+        l.h.w().ShowNodePanel("class0b");
+        QTest::keyClick(&map, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(*l.ini().classLine(4), std::string("1 96 95.4 -1481.2 10.4 0 21 60 26 30 0 0"));
     }
 };
 
