@@ -145,6 +145,7 @@ void MainWindow::addFieldTips() {
     }
     // The orange link opens the help page.
     if (auto* link = m_work.general->findChild<QLabel*>("Label21")) {
+        m_helpLink = link;
         link->setCursor(Qt::PointingHandCursor);
         link->setToolTip("Open the help page of this panel (F1)");
         link->installEventFilter(this);
@@ -152,8 +153,7 @@ void MainWindow::addFieldTips() {
 }
 
 bool MainWindow::helpLinkEvent(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::MouseButtonRelease || !workViewBuilt() ||
-        watched != m_work.general->findChild<QLabel*>("Label21"))
+    if (event->type() != QEvent::MouseButtonRelease || !m_helpLink || watched != m_helpLink)
         return false;
     if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
         return false;

@@ -281,6 +281,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
 
     SummaryPanel* m_summary = nullptr;
     QDialog* m_help = nullptr;
+    QObject* m_helpLink = nullptr; // the orange "Help" label
     QFrame* m_diskBar = nullptr;
     QLabel* m_diskText = nullptr;
     QPushButton* m_diskReload = nullptr;
