@@ -1,7 +1,8 @@
 #pragma once
 
-// The game folder the start-up prompt offers: the one last accepted there, kept between
-// runs, so a player whose game lies elsewhere types it once.
+// The game folder kept between runs: the one last accepted at the prompt, or the choice to
+// edit without the game. Start-up asks only when neither holds: at the first start, or when
+// the kept folder no longer has the game.
 
 #include <string>
 
@@ -15,5 +16,15 @@ std::string RememberedGameFolder(const QSettings* store, const std::string& fall
 // Keeps a folder accepted at the prompt. A cancelled prompt answers the empty text, which
 // keeps nothing.
 void RememberGameFolder(QSettings* store, const std::string& folder);
+
+// True once "Edit without the game" was chosen, until a folder is accepted again.
+bool RememberedWithoutGame(const QSettings* store);
+void RememberWithoutGame(QSettings* store);
+
+// The folder holds the game's program (a file of some length, as FileExists sees it).
+bool HoldsGame(const std::string& folder);
+
+// The prompt's text, naming the separator that should not end the folder.
+std::string GameFolderPromptText();
 
 } // namespace brindle

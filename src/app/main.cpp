@@ -55,6 +55,8 @@ void Describe(QCommandLineParser& parser) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({"game-dir", "Take DIR as the game folder instead of asking for it.", "DIR"});
+    parser.addOption({"no-game", "Start without the game: nothing is asked, and what needs the "
+                                 "game stays off."});
     parser.addOption({"dump", "Read FILE.ini without a window and print what the read leaves "
                               "as one JSON object."});
     parser.addOption({"check", "Without a window: tell what the server makes of FILE.ini, one "
@@ -357,6 +359,7 @@ int main(int argc, char** argv) {
         dialogs, clock, brindle::PathS(QCoreApplication::applicationDirPath()),
         gameDir, &os,   &settings};
     seams.mapAfterMainWindow = true;
+    seams.noGame = parser.isSet("no-game") && !gameDir;
     brindle::Program program(seams);
     brindle::MainWindow& window = program.window();
     dialogs.setParent(&window);

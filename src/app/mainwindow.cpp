@@ -10,6 +10,7 @@
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/serverdocument.h"
+#include "config/textfile.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
@@ -51,7 +52,11 @@ MainWindow::MainWindow(MainWindowContext context)
     QApplication::setFont(font);
     buildMenuBar();
     buildTreeMenu();
+    buildEditorMenus();
     buildWidgets();
+    buildStatusBar();
+    buildDiskBar();
+    addCoordTips();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
@@ -67,11 +72,20 @@ MainWindow::MainWindow(MainWindowContext context)
         m_FindGTA.start();
 
     connect(&m_ctx.map, &MapWindow::closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    for (QWidget* window : {static_cast<QWidget*>(this), static_cast<QWidget*>(&m_ctx.map),
+                            static_cast<QWidget*>(&m_ctx.form1)})
+        acceptDrops(*window);
     if (m_ctx.document) {
         m_subscription =
             m_ctx.document->addObserver([this](const DocumentChange& c) { documentChanged(c); });
         // Closing the map ends the program: unsaved edits are asked about first.
-        m_ctx.map.setCloseGuard([this] { return mayDropEdits(); });
+        // The program's quit closes the main window next: the answer holds for it too.
+        m_ctx.map.setCloseGuard([this] {
+            if (!mayDropEdits())
+                return false;
+            m_closeAnswered = true;
+            return true;
+        });
         m_ctx.map.setDocument(*m_ctx.document);
     }
     m_ctx.map.setModel(m_ctx.model);
@@ -82,16 +96,9 @@ MainWindow::MainWindow(MainWindowContext context)
         return WorldPoint{view.worldX(middle), view.worldY(middle)};
     });
     // A marker clicked on the map is the node clicked in the tree.
-    connect(&m_ctx.map, &MapWindow::markerChosen, this, [this](const QString& key) {
-        const WorkView& view = work();
-        const QModelIndex index = view.tree->indexForKey(S(key));
-        if (!index.isValid())
-            return;
-        view.tree->selectPosition(ConfigTreeModel::positionOf(index));
-        view.tree->scrollTo(index);
-        view.toolbar->show();
-        ShowNodePanel(S(key));
-    });
+    // Its ancestors open, so the highlight is on it, not on a closed node above it.
+    connect(&m_ctx.map, &MapWindow::markerChosen, this,
+            [this](const QString& key) { selectNode(S(key)); });
     updateTitleAndActions();
 
     // The design size; the cap trims it at once, start-up then makes the window compact.
@@ -117,10 +124,7 @@ void MainWindow::buildMenuBar() {
     QAction* saveAs = add(file, "Save &As...", "mnuSaveAs");
     saveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     connect(saveAs, &QAction::triggered, this, &MainWindow::saveFileAs);
-    connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, [this] {
-        m_ctx.dialogs.messageBox("Feature not available in this compilation.",
-                                 std::string(AppTitle), MessageIcon::None, MessageButtons::Ok);
-    });
+    connect(add(file, "&Create New INI", "mnuNew"), &QAction::triggered, this, &MainWindow::newIni);
     file->addSeparator();
     connect(add(file, "&Debug Output", "mnuDebug"), &QAction::triggered, this,
             &MainWindow::showDebugOutput);
@@ -148,6 +152,7 @@ void MainWindow::buildMenuBar() {
     about->setObjectName("mnuAbout");
     connect(about, &QAction::triggered, this, [this] {
         m_ctx.dialogs.messageBox(
+            "Brindle " BRINDLE_VERSION ", an editor for the server INI of a Torvane server.\r\n\r\n"
             "Brindle reads a server INI and shows it as a tree you can edit: the general "
             "settings, the world boundaries on a map, and each class's model, spawn point and "
             "weapons. File, Save writes it back: only what you edit changes, every other byte "
@@ -223,7 +228,7 @@ void MainWindow::loadIni() {
     if (!mayDropEdits())
         return;
     std::string path = m_ctx.dialogs.openFile("Please select your server INI.",
-                                              "Torvane Server INI(*.ini)", "*.ini");
+                                              "Torvane Server INI(*.ini)", "*.ini", lastFolder());
     if (!path.empty())
         ParseINI(path);
 }
@@ -240,6 +245,8 @@ void MainWindow::ParseINI(const std::string& fileName) {
     // The panels' edits first, so they see the file opened; then the document, so that what
     // the read fills in is shown, not edited.
     work();
+    m_untitled = false;
+    rememberFile(fileName);
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
@@ -300,6 +307,8 @@ bool MainWindow::mayWriteFailedValues() {
 }
 
 bool MainWindow::saveFile() {
+    if (m_untitled)
+        return saveFileAs(); // a new file has no place yet
     if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
     std::string error;
@@ -309,20 +318,39 @@ bool MainWindow::saveFile() {
 bool MainWindow::saveFileAs() {
     if (!m_ctx.document || !m_ctx.document->isOpen() || !mayWriteFailedValues())
         return false;
-    const std::string path = m_ctx.dialogs.saveFile(
-        "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", m_ctx.document->path());
-    if (path.empty())
+    const std::string suggested =
+        m_untitled ? (lastFolder().empty() ? std::string(UntitledName)
+                                           : JoinPath(lastFolder(), UntitledName))
+                   : m_ctx.document->path();
+    const std::string chosen = m_ctx.dialogs.saveFile(
+        "Save the server INI as", "Torvane Server INI(*.ini)", "*.ini", suggested);
+    if (chosen.empty())
+        return false;
+    // A name typed without an extension is an INI; the dialog asked only about the name typed.
+    const std::string path = withIniExtension(chosen);
+    if (path != chosen && FileExists(path) &&
+        m_ctx.dialogs.messageBox(ShownPath(path) + " already exists. Replace it?",
+                                 std::string(AppTitle), MessageIcon::Exclamation,
+                                 MessageButtons::YesNo) != MessageAnswer::Yes)
         return false;
     std::string error;
-    return saveWith(static_cast<int>(m_ctx.document->saveAs(path, error)), error);
+    if (!saveWith(static_cast<int>(m_ctx.document->saveAs(path, error)), error))
+        return false;
+    m_untitled = false;
+    rememberFile(path);
+    updateTitleAndActions();
+    // The tree's root names the file.
+    if (const int root = m_ctx.tree.positionOf("main"); root > 0)
+        m_ctx.tree.setText(root, FileNameFromPath(path));
+    return true;
 }
 
 bool MainWindow::mayDropEdits() {
     if (m_closeAnswered || !m_ctx.document || !m_ctx.document->isModified())
         return true;
     const MessageAnswer answer = m_ctx.dialogs.messageBox(
-        "Save your changes to " + ShownPath(FileNameFromPath(m_ctx.document->path())) + "?",
-        std::string(AppTitle), MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
+        "Save your changes to " + ShownPath(documentName()) + "?", std::string(AppTitle),
+        MessageIcon::Exclamation, MessageButtons::SaveDiscardCancel);
     if (answer == MessageAnswer::Save)
         return saveFile();
     return answer == MessageAnswer::Discard;
@@ -353,13 +381,18 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     } else if (change.kind == DocumentChange::Kind::Lines) {
         rebuildFromDocument(change);
     }
+    if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Saved)
+        watchDocumentFile(); // another file, or this one as now written
     updateTitleAndActions();
 }
 
 void MainWindow::rebuildFromDocument(const DocumentChange& change) {
     RecordingHost quiet;
-    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
-                 quiet);
+    // The tree is built anew: the nodes the user had open open again.
+    const std::vector<std::string> open = work().tree->expandedKeys();
+    ParseINIText(m_untitled ? std::string(UntitledName) : m_ctx.document->path(),
+                 m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree, quiet);
+    work().tree->expandKeys(open);
     debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
              " line; the tree is built anew.");
     selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));
@@ -381,10 +414,11 @@ void MainWindow::selectNode(const std::string& key) {
 void MainWindow::updateTitleAndActions() {
     const bool open = m_ctx.document && m_ctx.document->isOpen();
     // The caption stays the program's; the file and Qt's modified mark come before it.
-    setWindowTitle(open ? PathQ(FileNameFromPath(m_ctx.document->path())) +
-                              "[*] - Torvane Brindle - dev test"
+    setWindowTitle(open ? PathQ(documentName()) + "[*] - Torvane Brindle - dev test"
                         : QString("Torvane Brindle - dev test"));
     setWindowModified(open && m_ctx.document->isModified());
+    updateStatusBar();
+    updateEditActions();
     action("mnuSave").setEnabled(open);
     action("mnuSaveAs").setEnabled(open);
     QAction& undo = action("mnuUndo");
@@ -396,6 +430,15 @@ void MainWindow::updateTitleAndActions() {
 }
 
 void MainWindow::showDebugOutput() {
+    // A log in view goes; one out of view (hidden, or below a compact window) comes.
+    QAction& item = action("mnuDebug");
+    const bool inView =
+        workViewBuilt() && !m_work.log->isHidden() &&
+        rect().contains(QRect(m_work.log->mapTo(this, QPoint(0, 0)), m_work.log->size()));
+    setDebugOutputShown(!inView);
+    item.setChecked(!inView);
+    if (inView)
+        return;
     // The log sits below the tree and is wider than the compact window: grow to show it.
     setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
                  std::max(m_heightTw, Geometry::CappedHeight));

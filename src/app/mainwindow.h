@@ -6,6 +6,7 @@
 #include "config/configtree.h"
 #include "config/parsehost.h"
 #include "config/serverdocument.h"
+#include "config/safesave.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +27,11 @@ class QLabel;
 class QMenu;
 class QAction;
 class QSettings;
+class QMimeData;
+class QDialog;
+class QFrame;
+class QPushButton;
+class QFileSystemWatcher;
 
 namespace brindle {
 
@@ -42,6 +49,7 @@ class WeaponPanel;
 class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
+class SummaryPanel;
 struct WorldPoint;
 class ClassEdits;
 class WindowParseHost;
@@ -65,9 +73,18 @@ struct MainWindowContext {
     // Keeps the game folder last accepted at the prompt; without one the prompt offers the
     // usual folder every time.
     QSettings* settings = nullptr;
+    // From --no-game: this run goes without the game, nothing is asked or kept.
+    bool noGame = false;
 };
 
 std::string DefaultGamePath();
+
+// The name a new file goes by until it is saved.
+inline constexpr const char* UntitledName = "Untitled.ini";
+// A new server INI: every key the server needs, with values it starts with.
+std::string NewIniText(const std::string& adminPassword);
+// How a file's lines end: "CRLF", "LF", "CR", "mixed", or "none" without a line end.
+std::string LineEndsOf(std::string_view bytes);
 
 // Messages and the log are 8-bit text; a path in them is shown decoded as the file system
 // names it (characters beyond Latin-1 become "?").
@@ -84,6 +101,26 @@ class MainWindow : public QMainWindow {
 
     // File, Load INI; and the same read for a path given on the command line.
     void loadIni();
+    // File, Create New INI: the template, unsaved until Save As.
+    void newIni();
+    // A recent or dropped file: asks about unsaved edits first, then reads it.
+    void openFile(const std::string& path);
+    // The last files read or saved, newest first, at most eight.
+    std::vector<std::string> recentFiles() const;
+    // Where the open and save dialogs start: the folder of the last file read or saved.
+    std::string lastFolder() const;
+    // The file's name as the title shows it; a new file's until it is saved.
+    std::string documentName() const;
+    bool untitled() const { return m_untitled; }
+    // The help page shipped beside the data, in a window of its own (the orange link, F1).
+    void showHelp();
+    QDialog* helpWindow() const { return m_help; }
+    // The file changed on disk: the bar offering Reload or Keep mine. Checked when the watch
+    // tells of a change and when the window is activated.
+    void checkFileOnDisk();
+    bool diskBarShown() const;
+    // The status bar's count of the server's problems with the file; none hides it.
+    void setProblemCount(std::optional<int> count);
     void ParseINI(const std::string& fileName);
 
     // File, Save and Save As; false when nothing was written (cancelled or failed: the
@@ -108,13 +145,21 @@ class MainWindow : public QMainWindow {
     void ExpandForm();
     void ShowPanel(int index);
     void ShowNodePanel(const std::string& key);
+    // File, Debug Output: brings the log into view, or hides it when it is in view; kept for
+    // the next start (shown at first).
     void showDebugOutput();
+    bool debugOutputShown() const;
 
     int widthTwips() const { return m_widthTw; }
     int heightTwips() const { return m_heightTw; }
     void setSizeTwips(int width, int height);
 
     const std::string& GamePath() const { return m_gamePath; }
+    // No game folder was chosen: what needs the game is off, its tooltip says why.
+    bool withoutGame() const { return m_withoutGame; }
+    QString withoutGameReason() const;
+    // File, Game Folder...: the start-up prompt again; Cancel changes nothing.
+    void chooseGameFolder();
     const std::vector<std::string>& pedList() const { return m_pedList; }
     const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
     // The working view (tree, tool bar, panels, log) is built at its first use: the first
@@ -140,12 +185,16 @@ class MainWindow : public QMainWindow {
     const QTimer& expHeightTimer() const { return m_expHeight; }
     const QTimer& findGTATimer() const { return m_FindGTA; }
     bool helpShown() const;
+    // The summary of the Teams, a team or a class node; null before one was shown.
+    SummaryPanel* summaryPanel() const { return m_summary; }
 
     // Log lines before the log is built are kept and shown when it is.
     void debugLog(const std::string& message);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Files dropped on any of the three windows.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -164,14 +213,48 @@ class MainWindow : public QMainWindow {
     void buildMenuBar();
     // The pop-up menu of the tree, not on the bar.
     void buildTreeMenu();
+    // The editor's own items (File, Edit), kept out of buildMenus.
+    void buildEditorMenus();
+    QMenu* barMenu(const QString& caption) const;
+    void fillRecentMenu(QMenu* menu);
+    void setDebugOutputShown(bool shown);
+    void buildStatusBar();
+    void buildDiskBar();
+    void placeDiskBar();
+    void watchDocumentFile();
+    void reloadFromDisk();
+    void buildEditMenuItems();
+    void addCoordTips();
+    void addFieldTips();
+    // True when the event was a click on the help link, which opened the help.
+    bool helpLinkEvent(QObject* watched, QEvent* event);
+    std::string helpPagePath() const;
+    // The Teams, a team and a class node: their classes in a table under their own heading.
+    void showSummary(const std::string& key);
+    void updateEditActions();
+    // The Edit items that act on the tree: added to it, and following its selection.
+    void wireEditorTree();
+    void updateStatusBar();
+    void rememberFile(const std::string& path);
+    std::string withIniExtension(const std::string& path) const;
+    std::string newAdminPassword() const;
+    void acceptDrops(QWidget& window);
+    std::optional<std::string> droppedFile(const QMimeData* data) const;
     void buildWidgets();
     void loadCatalogues();
+    // Asks until a folder that holds the game is given or the game is declined (true), or the
+    // prompt is cancelled (false).
+    bool askForGameFolder(std::string suggested);
+    void setGameFolder(const std::string& folder);
+    void showGameAvailability();
     void applySize();
     // A catalogue beside the program, else in the installed data folder.
     std::string programFile(const char* name) const;
 
     MainWindowContext m_ctx;
     std::string m_gamePath;
+    bool m_withoutGame = false;
+    bool m_untitled = false;      // a new file not saved yet
     bool m_closeAnswered = false; // the user already answered the question of this close
     int m_widthTw = 0;
     int m_heightTw = 0;
@@ -180,6 +263,18 @@ class MainWindow : public QMainWindow {
     std::vector<std::string> m_pedList;
     std::array<std::vector<std::string>, 3> m_weaponLists;
 
+    SummaryPanel* m_summary = nullptr;
+    QDialog* m_help = nullptr;
+    QObject* m_helpLink = nullptr; // the orange "Help" label
+    QFrame* m_diskBar = nullptr;
+    QLabel* m_diskText = nullptr;
+    QPushButton* m_diskReload = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
+    FileStamp m_seenDiskStamp;
+    std::optional<FileStamp> m_keptDiskStamp; // the change "Keep mine" answered
+    QLabel* m_savedState = nullptr;
+    QLabel* m_lineEnds = nullptr;
+    QLabel* m_problemCount = nullptr;
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
     QLabel* m_lblHelp2 = nullptr;

@@ -89,7 +89,7 @@ Program::Program(const ProgramSeams& seams)
     }
     m_window = std::make_unique<MainWindow>(MainWindowContext{
         model, tree, seams.dialogs, seams.clock, seams.programFolder, map, form1, seams.gameDir,
-        m_link.get(), seams.editable ? &document : nullptr, seams.settings});
+        m_link.get(), seams.editable ? &document : nullptr, seams.settings, seams.noGame});
 }
 
 void Program::startUp(std::optional<std::string> file) {

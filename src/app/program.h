@@ -43,6 +43,8 @@ struct ProgramSeams {
     // The map window makes its controls and draws only once the main window has been drawn
     // at the end of startUp (the program's own start); otherwise it is made whole at once.
     bool mapAfterMainWindow = false;
+    // From --no-game.
+    bool noGame = false;
 };
 
 class Program {

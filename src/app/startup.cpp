@@ -18,9 +18,12 @@
 #include "platform/datafolder.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "tree/generalpanel.h"
 #include "tree/optionspanel.h"
 #include "tree/windowgrowth.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
@@ -51,25 +54,25 @@ void MainWindow::startUp() {
     m_ctx.form1.setUpdatesEnabled(false);
     m_ctx.form1.show();
 
-    std::string answer;
     if (m_ctx.gameDir) {
-        answer = *m_ctx.gameDir;
+        // Given on the command line: taken as typed, checked as an answer would be.
+        if (!HoldsGame(*m_ctx.gameDir))
+            m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
+                                     "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
+        setGameFolder(*m_ctx.gameDir);
+    } else if (m_ctx.noGame || RememberedWithoutGame(m_ctx.settings)) {
+        setGameFolder({});
+    } else if (const std::string kept = RememberedGameFolder(m_ctx.settings, {}); HoldsGame(kept)) {
+        setGameFolder(kept);
     } else {
         QGuiApplication::restoreOverrideCursor(); // nobody types under an hourglass
-        answer = m_ctx.dialogs.inputPath("Insert your GTA Path. Do NOT include the \\ at the end. ",
-                                         "Quillmark",
-                                         RememberedGameFolder(m_ctx.settings, DefaultGamePath()));
-        RememberGameFolder(m_ctx.settings, answer);
+        // Cancelled, this run goes without the game and the next start asks again.
+        if (!askForGameFolder(kept.empty() ? DefaultGamePath() : kept))
+            setGameFolder({});
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    if (!FileExists(answer + PathSeparator + "gta-vc.exe"))
-        m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
-                                 "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
-    m_gamePath = answer;
-    if (m_ctx.gameLink) {
-        m_ctx.gameLink->setGamePath(m_gamePath);
+    if (m_ctx.gameLink)
         m_ctx.gameLink->RecoverKeptLibrary();
-    }
 
     setUpdatesEnabled(false);
     show();
@@ -95,6 +98,71 @@ void MainWindow::startUp() {
     update(); // drawn now, also when a warning turned drawing on already
     raise();
     activateWindow();
+}
+
+bool MainWindow::askForGameFolder(std::string suggested) {
+    for (;;) {
+        const GameFolderAnswer answer =
+            m_ctx.dialogs.gameFolder(GameFolderPromptText(), "Quillmark", suggested);
+        switch (answer.choice) {
+        case GameFolderChoice::Cancel:
+            return false;
+        case GameFolderChoice::WithoutGame:
+            RememberWithoutGame(m_ctx.settings);
+            setGameFolder({});
+            return true;
+        case GameFolderChoice::Folder:
+            break;
+        }
+        // Kept even when wrong: it is the next prompt's default, and a start asks again.
+        RememberGameFolder(m_ctx.settings, answer.folder);
+        if (HoldsGame(answer.folder)) {
+            setGameFolder(answer.folder);
+            return true;
+        }
+        m_ctx.dialogs.messageBox("Could not detect GTA-VC.EXE in that path. Try again.",
+                                 "Quillmark", MessageIcon::Critical, MessageButtons::Ok);
+        suggested = answer.folder;
+    }
+}
+
+void MainWindow::chooseGameFolder() {
+    askForGameFolder(m_gamePath.empty() ? RememberedGameFolder(m_ctx.settings, DefaultGamePath())
+                                        : m_gamePath);
+}
+
+void MainWindow::setGameFolder(const std::string& folder) {
+    m_gamePath = folder;
+    m_withoutGame = folder.empty();
+    if (m_ctx.gameLink)
+        m_ctx.gameLink->setGamePath(m_gamePath);
+    showGameAvailability();
+}
+
+QString MainWindow::withoutGameReason() const {
+    return m_withoutGame ? QString("Needs the game, and no game folder is chosen: choose the "
+                                   "folder that holds gta-vc.exe in File, Game Folder...")
+                         : QString();
+}
+
+void MainWindow::showGameAvailability() {
+    const bool game = !m_withoutGame;
+    const QString why = withoutGameReason();
+    for (const char* name : {"mnuBounds", "mnuPoint"}) {
+        QAction& item = action(name);
+        item.setEnabled(game);
+        item.setToolTip(game ? item.text() : why);
+    }
+    m_ctx.map.setGameAvailable(game, why);
+    if (workViewBuilt()) {
+        m_work.general->ShowMeCam->setEnabled(game);
+        m_work.general->ShowMeCam->setToolTip(
+            game ? QString("While ticked and the game runs, the camera boxes place the game's "
+                           "camera, so you see the class-choosing view as you type.")
+                 : why);
+        if (!game)
+            m_work.general->ShowMeCam->setChecked(false);
+    }
 }
 
 void MainWindow::loadCatalogues() {

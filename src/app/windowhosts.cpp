@@ -6,7 +6,9 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
+#include "app/summarypanel.h"
 #include "app/windowplacer.h"
+#include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
 #include "catalogue/structureedits.h"
@@ -24,6 +26,7 @@
 #include "platform/qtext.h"
 #include "tree/generaledits.h"
 #include "tree/generalpanel.h"
+#include "tree/imagelist.h"
 #include "tree/optionspanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
@@ -61,6 +64,8 @@ void MainWindow::ShowPanel(int index) {
     for (std::size_t i = 0; i < view.display.size(); ++i)
         view.display[i]->setVisible(static_cast<int>(i) == index);
     view.vehicles->hide();
+    if (m_summary)
+        m_summary->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -77,6 +82,48 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         view.vehicles->showVehicle(*vehicle);
         view.vehicles->show();
     }
+    showSummary(key);
+    // The class or vehicle shown is the marker the map's Shift+arrows move.
+    if (VehicleOfKey(key))
+        m_ctx.map.selectMarker(key);
+    else if (ClassifyNodeKey(key).Kind == 1)
+        m_ctx.map.selectMarker(ClassPanelKey(3, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
+}
+
+void MainWindow::showSummary(const std::string& key) {
+    const WorkView& view = work();
+    if (!m_summary) {
+        m_summary = new SummaryPanel(centralWidget());
+        m_summary->setGeometry(view.vehicles->geometry());
+        m_summary->setPedList(&m_pedList);
+    }
+    const NodeKeyInfo info = ClassifyNodeKey(key);
+    const std::optional<int> team = TeamOfKey(key);
+    // The heading takes the node's own picture.
+    const int position = m_ctx.tree.positionOf(key);
+    const int picture = position > 0 ? m_ctx.tree.node(position).image : Picture::People;
+    if (key == "teams") {
+        m_summary->showTeams(m_ctx.model);
+        view.toolbar->SetToolBar("Teams", Picture::People, "Every class");
+    } else if (team) {
+        m_summary->showTeam(m_ctx.model, *team);
+        view.toolbar->SetToolBar(
+            "Team " + FormatZeroHash(*team), picture,
+            std::to_string(ClassesOfTeam(m_ctx.model, *team)) +
+                (ClassesOfTeam(m_ctx.model, *team) == 1 ? " class" : " classes"));
+    } else if (info.Tag == "class") {
+        const std::optional<ClassRef> ref = DecodeClassSuffix(RemoveAll(key, info.Tag));
+        if (!ref)
+            return;
+        m_summary->showClass(m_ctx.model, ref->team, ref->cls);
+        view.toolbar->SetToolBar("Class #" + FormatZeroHash(ref->cls), picture,
+                                 "Team " + FormatZeroHash(ref->team));
+    } else {
+        return;
+    }
+    m_summary->setGeometry(view.vehicles->geometry());
+    m_summary->show();
+    m_summary->raise();
 }
 
 void MainWindow::debugLog(const std::string& message) {

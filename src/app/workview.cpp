@@ -118,9 +118,9 @@ void MainWindow::buildWorkView() {
 
     m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
                       weaponPanel, vehicles, classEdits, log,     display};
-    // Made after the window was shown, a child shows only when told (the log always shows),
+    // Made after the window was shown, a child shows only when told (the log unless hidden),
     // and is styled only when shown: styled now, a hidden control reads as it would at once.
-    log->show();
+    log->setVisible(debugOutputShown());
     for (QWidget* part : std::initializer_list<QWidget*>{tree, log, toolbar})
         part->ensurePolished();
     for (QWidget* part : display)
@@ -149,6 +149,9 @@ void MainWindow::buildWorkView() {
         modelPanel->setEntries(m_pedList);
     if (!m_weaponLists[0].empty())
         weaponPanel->setEntries(m_weaponLists[0]);
+    showGameAvailability();
+    wireEditorTree();
+    addFieldTips();
     for (const auto& [time, message] : m_earlyLog)
         log->append(time, message);
     m_earlyLog.clear();

@@ -244,4 +244,17 @@ bool StructureEdits::deleteVehicle(const std::string& key, std::optional<std::si
     return taken(m_document.deleteVehicle(*vehicle, &error), error);
 }
 
+bool StructureEdits::duplicate(const std::string& key) {
+    const IniDocument& ini = m_document.ini();
+    std::string error;
+    if (const std::optional<std::size_t> vehicle = VehicleOfKey(key))
+        if (const std::optional<std::string> line = ini.vehicleLine(*vehicle))
+            return taken(m_document.addVehicleLine(*line, &error), error);
+    if (const std::optional<std::size_t> cls = classLineOf(key))
+        if (const std::optional<std::string> line = ini.classLine(*cls))
+            return taken(m_document.addClassLine(*line, &error), error);
+    refuse("Select the class or vehicle to duplicate in the tree");
+    return false;
+}
+
 } // namespace brindle

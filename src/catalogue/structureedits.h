@@ -43,6 +43,9 @@ class StructureEdits {
     bool deleteClass(const std::string& key);
     // The selected vehicle, else the one the user names (`shown` is offered first).
     bool deleteVehicle(const std::string& key, std::optional<std::size_t> shown);
+    // A copy of the selected class (into its team, after its last class) or vehicle (after
+    // the last vehicle).
+    bool duplicate(const std::string& key);
 
   private:
     std::optional<std::size_t> classLineOf(const std::string& key) const;

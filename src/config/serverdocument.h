@@ -90,6 +90,8 @@ class ServerDocument {
     void close();
     bool isOpen() const { return m_open; }
     const std::string& path() const { return m_path; }
+    // The file as it was read or last saved; a stamp unlike the file's now means it changed.
+    const FileStamp& stamp() const { return m_stamp; }
     const IniDocument& ini() const { return m_ini; }
     bool isModified() const { return m_open && !m_history.isClean(); }
 

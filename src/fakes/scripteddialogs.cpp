@@ -10,7 +10,7 @@ void ScriptedDialogs::record(Call call) {
 
 MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::string& title,
                                           MessageIcon icon, MessageButtons buttons) {
-    record(Call{Kind::Message, text, title, icon, buttons, {}, {}});
+    record(Call{Kind::Message, text, title, icon, buttons, {}, {}, {}});
     if (messageAnswers.empty()) {
         switch (buttons) {
         case MessageButtons::YesNo:
@@ -29,8 +29,8 @@ MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::st
 
 std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::string& title,
                                       const std::string& defaultAnswer) {
-    record(
-        Call{Kind::Input, prompt, title, MessageIcon::None, MessageButtons::Ok, defaultAnswer, {}});
+    record(Call{
+        Kind::Input, prompt, title, MessageIcon::None, MessageButtons::Ok, defaultAnswer, {}, {}});
     if (inputAnswers.empty())
         return {};
     std::string answer = inputAnswers.front();
@@ -38,10 +38,33 @@ std::string ScriptedDialogs::inputBox(const std::string& prompt, const std::stri
     return answer;
 }
 
+GameFolderAnswer ScriptedDialogs::gameFolder(const std::string& prompt, const std::string& title,
+                                             const std::string& defaultAnswer) {
+    record(Call{Kind::GameFolder,
+                prompt,
+                title,
+                MessageIcon::None,
+                MessageButtons::Ok,
+                defaultAnswer,
+                {},
+                {}});
+    if (gameFolderAnswers.empty())
+        return {};
+    GameFolderAnswer answer = gameFolderAnswers.front();
+    gameFolderAnswers.pop_front();
+    return answer;
+}
+
 std::string ScriptedDialogs::openFile(const std::string& title, const std::string& filterName,
-                                      const std::string& pattern) {
-    record(Call{
-        Kind::OpenFile, title, {}, MessageIcon::None, MessageButtons::Ok, filterName, pattern});
+                                      const std::string& pattern, const std::string& folder) {
+    record(Call{Kind::OpenFile,
+                title,
+                {},
+                MessageIcon::None,
+                MessageButtons::Ok,
+                filterName,
+                pattern,
+                folder});
     if (openFileAnswers.empty())
         return {};
     std::string answer = openFileAnswers.front();
@@ -59,8 +82,14 @@ std::vector<ScriptedDialogs::Call> ScriptedDialogs::messages() const {
 
 std::string ScriptedDialogs::saveFile(const std::string& title, const std::string& filterName,
                                       const std::string& pattern, const std::string& suggested) {
-    record(Call{Kind::SaveFile, title, suggested, MessageIcon::None, MessageButtons::Ok, filterName,
-                pattern});
+    record(Call{Kind::SaveFile,
+                title,
+                suggested,
+                MessageIcon::None,
+                MessageButtons::Ok,
+                filterName,
+                pattern,
+                {}});
     if (saveFileAnswers.empty())
         return {};
     std::string answer = saveFileAnswers.front();

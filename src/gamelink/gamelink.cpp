@@ -469,7 +469,8 @@ bool GameLink::RenderIngameClicked(bool ticked, const WorldBox& box) {
             if (m_handle == 0 || !launched) {
                 m_host.messageBox("There seems to have been a problem. Exiting process.", "Error",
                                   MessageIcon::Critical, MessageButtons::Ok);
-                break;
+                // Nothing reached the game: the box unticks and the log claims no sending.
+                return false;
             }
             if (GameReady)
                 break;

@@ -28,6 +28,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace brindle {
@@ -57,6 +58,36 @@ const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
 constexpr int MarkerDragMergeId = MergeIdOf(MergeId::MarkerDrag);
+
+// A menu of switches: a switch toggled by mouse, Space or Enter leaves the menu open, so
+// several are set in one go.
+class StayOpenMenu : public QMenu {
+  public:
+    using QMenu::QMenu;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (toggleActive())
+            return;
+        QMenu::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+             event->key() == Qt::Key_Enter) &&
+            toggleActive())
+            return;
+        QMenu::keyPressEvent(event);
+    }
+
+  private:
+    bool toggleActive() {
+        QAction* action = activeAction();
+        if (!action || !action->isCheckable() || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+};
 
 QToolButton* MapButton(QWidget* parent, const QString& text, const QString& tip, const char* name) {
     auto* button = new QToolButton(parent);
@@ -90,7 +121,7 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     m_keyTimer.setInterval(100);
     connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
-    setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    setFocusPolicy(Qt::StrongFocus); // Space held over the map pans, arrows move it
     if (controlsNow)
         buildControls();
 }
@@ -158,6 +189,7 @@ void MapWindow::buildControls() {
     checkPalette.setColor(QPalette::WindowText, Qt::white);
     m_c.renderIngame->setPalette(checkPalette);
     connect(m_c.renderIngame, &QCheckBox::clicked, this, &MapWindow::renderIngameClicked);
+    showGameAvailability();
     connect(m_c.renderIngame, &QCheckBox::toggled, this,
             [this](bool on) { m_editor.renderIngame = on; });
 
@@ -199,7 +231,9 @@ void MapWindow::buildControls() {
         MapButton(this, "Layers", "Show or hide spawn points, vehicles and teams", "mapLayers");
     m_c.layersButton->setGeometry(left, 528, 556 - left, 16);
     m_c.layersButton->setPopupMode(QToolButton::InstantPopup);
-    m_c.layersMenu = new QMenu(m_c.layersButton);
+    m_c.layersMenu = new StayOpenMenu(m_c.layersButton);
+    // The teams listed are the file's own, as they are when the menu opens.
+    connect(m_c.layersMenu, &QMenu::aboutToShow, this, &MapWindow::buildLayersMenu);
     m_c.layersMenu->setObjectName("mapLayersMenu");
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
@@ -238,10 +272,15 @@ void MapWindow::buildLayersMenu() {
     add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
     add("Vehicles", m_layers.vehicles, {}, [this](bool on) { m_layers.vehicles = on; });
     m_c.layersMenu->addSeparator();
+    std::array<bool, MarkerTeams> inFile{};
+    for (const MapMarker& marker : markers())
+        if (marker.kind == MapMarker::Kind::Spawn && marker.team >= 0 && marker.team < MarkerTeams)
+            inFile[static_cast<std::size_t>(marker.team)] = true;
     for (int team = 0; team < MarkerTeams; ++team)
-        add(QString("Team %1").arg(Q(FormatZeroHash(team))),
-            m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
-            [this, team](bool on) { m_layers.teams[static_cast<std::size_t>(team)] = on; });
+        if (inFile[static_cast<std::size_t>(team)])
+            add(QString("Team %1").arg(Q(FormatZeroHash(team))),
+                m_layers.teams[static_cast<std::size_t>(team)], teamColour(team),
+                [this, team](bool on) { m_layers.teams[static_cast<std::size_t>(team)] = on; });
 }
 
 void MapWindow::setLayers(const MarkerLayers& layers) {
@@ -480,6 +519,7 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (held == Qt::LeftButton && onMap) {
         if (const std::optional<std::size_t> hit = markerAt(p)) {
             m_dragMarker = hit;
+            m_selectedMarkerKey = markers()[*hit].key; // the one Shift+arrows move
             m_dragFrom = p;
             m_markerMoved = false;
             emit markerChosen(Q(markers()[*hit].key));
@@ -609,8 +649,74 @@ void MapWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void MapWindow::keyPressEvent(QKeyEvent* event) {
+    if (arrowKey(*event))
+        return;
     if (!m_nav.key(*event, true))
         QWidget::keyPressEvent(event);
+}
+
+bool MapWindow::arrowKey(const QKeyEvent& event) {
+    int dx = 0, dy = 0; // east and north
+    switch (event.key()) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = 1;
+        break;
+    case Qt::Key_Down:
+        dy = -1;
+        break;
+    default:
+        return false;
+    }
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        // A tenth of what shows, as a scroll bar's step.
+        MapView to = view();
+        const double step = MapArea.width() / 10.0;
+        to.panBy(-dx * step, dy * step);
+        m_nav.setView(to.zoom(), to.origin().x, to.origin().y);
+        return true;
+    }
+    if (mods == Qt::ShiftModifier || mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        const float units = (mods & Qt::ControlModifier) ? 10.0f : 1.0f;
+        nudgeSelectedMarker(dx * units, dy * units);
+        return true;
+    }
+    return false;
+}
+
+void MapWindow::nudgeSelectedMarker(float dx, float dy) {
+    if (m_selectedMarkerKey.empty() || !m_document || !m_document->isOpen() || !m_model)
+        return;
+    const std::vector<MapMarker>& all = markers();
+    const auto found = std::find_if(all.begin(), all.end(), [this](const MapMarker& m) {
+        return m.key == m_selectedMarkerKey;
+    });
+    if (found == all.end())
+        return;
+    const MapMarker marker = *found;
+    const std::string x = FormatFloat(marker.x + dx), y = FormatFloat(marker.y + dy);
+    std::string error;
+    bool done = false;
+    // One key press, one step: no merge id, and the step closed at once.
+    if (marker.kind == MapMarker::Kind::Spawn) {
+        const std::string name = "Spawn position of " + MarkerName(marker);
+        const ClassFieldPositions& f = m_model->ClassField;
+        done = m_document->setClassField(marker.line, dx != 0 ? f.PosX : f.PosY, dx != 0 ? x : y,
+                                         name, -1, &error);
+    } else {
+        const std::string name = "Position of " + MarkerName(marker);
+        done = m_document->setVehicleField(marker.line, dx != 0 ? 1 : 2, dx != 0 ? x : y, name, -1,
+                                           &error);
+    }
+    m_document->endTyping();
+    if (!done)
+        DEBG("Could not move " + MarkerName(marker) + ": " + error + ".");
 }
 
 void MapWindow::keyReleaseEvent(QKeyEvent* event) {
@@ -688,6 +794,20 @@ void MapWindow::renderIngameClicked(bool ticked) {
     const bool stays = m_link->RenderIngameClicked(ticked, shownBox());
     if (stays != c().renderIngame->isChecked())
         c().renderIngame->setChecked(stays);
+}
+
+void MapWindow::setGameAvailable(bool available, const QString& why) {
+    m_gameAvailable = available;
+    m_noGameWhy = why;
+    if (m_built)
+        showGameAvailability();
+}
+
+void MapWindow::showGameAvailability() {
+    m_c.renderIngame->setEnabled(m_gameAvailable);
+    m_c.renderIngame->setToolTip(m_gameAvailable ? QString() : m_noGameWhy);
+    if (!m_gameAvailable && m_c.renderIngame->isChecked())
+        m_c.renderIngame->setChecked(false);
 }
 
 void MapWindow::closeEvent(QCloseEvent* event) {

@@ -52,6 +52,11 @@ class MapWindow : public QWidget {
     void refreshMarkers();
     // Asked before the window closes (and the program with it); false keeps it open.
     void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
+    // Without a game folder "ShowMe Ingame" is off, its tooltip saying why.
+    void setGameAvailable(bool available, const QString& why);
+    // The marker Shift+arrows move: the one clicked last, or a class or vehicle chosen
+    // elsewhere (its tree key).
+    void selectMarker(const std::string& key) { m_selectedMarkerKey = key; }
 
     // The Z and X keys' timer tick (public so tests drive it).
     void KeyTimerTick();
@@ -150,6 +155,9 @@ class MapWindow : public QWidget {
     bool m_dragDrawn = false; // a left drag drew since its press
     bool m_editing = false;   // our own step: the box already shows it
     std::function<bool()> m_closeGuard;
+    bool m_gameAvailable = true;
+    QString m_noGameWhy;
+    void showGameAvailability();
 
     const ServerModel* m_model = nullptr;
     MapNavigation m_nav{*this, MapRegion::LargePicture,
@@ -161,6 +169,10 @@ class MapWindow : public QWidget {
     MarkerLayers m_layers;
     std::optional<std::size_t> m_dragMarker; // a left press took this marker
     QPointF m_dragFrom;
+    std::string m_selectedMarkerKey;
+    // Arrows pan; Shift+arrows move the marker last clicked by one world unit, Ctrl by ten.
+    bool arrowKey(const QKeyEvent& event);
+    void nudgeSelectedMarker(float dx, float dy);
     bool m_markerMoved = false;
     // Last, so it goes first: no change reaches a half-destroyed object.
     DocumentSubscription m_subscription;

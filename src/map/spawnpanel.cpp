@@ -72,6 +72,33 @@ SpawnMap::SpawnMap(QWidget* parent) : QWidget(parent) {
     fit->setGeometry(4, MapRegion::SmallPicture - 22, 28, 18);
     connect(fit, &QToolButton::clicked, this, [this] { m_nav.fit(); });
     fit->hide();
+
+    // The world point under the mouse, as the World Boundaries map shows it.
+    setMouseTracking(true);
+    m_mouseWorld = new QLabel(this);
+    m_mouseWorld->setObjectName("spawnMouseWorld");
+    m_mouseWorld->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_mouseWorld->setStyleSheet("color: black; background: rgba(255, 255, 255, 190); "
+                                "padding: 0 3px;");
+    m_mouseWorld->setGeometry(4, 4, 130, 15);
+    m_mouseWorld->hide();
+}
+
+QString SpawnMap::mouseWorldText() const {
+    return m_mouseWorld->isHidden() ? QString() : m_mouseWorld->text();
+}
+
+void SpawnMap::showMouseWorld(QPointF at) {
+    const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
+    m_mouseWorld->setText(
+        QString("x %1  y %2")
+            .arg(Q(FormatFloat(view().worldX(column))), Q(FormatFloat(view().worldY(row)))));
+    m_mouseWorld->show();
+}
+
+void SpawnMap::leaveEvent(QEvent* event) {
+    m_mouseWorld->hide();
+    QWidget::leaveEvent(event);
 }
 
 void SpawnMap::changedView() {
@@ -138,6 +165,7 @@ bool SpawnMap::event(QEvent* event) {
 }
 
 void SpawnMap::mouseMoveEvent(QMouseEvent* event) {
+    showMouseWorld(event->position());
     if (m_nav.move(event->position()))
         return;
     if (event->buttons() == Qt::LeftButton)

@@ -41,6 +41,8 @@ class SpawnMap : public QWidget {
     // or Space with the left one).
     const MapView& view() const { return m_nav.view(); }
     MapNavigation& navigation() { return m_nav; }
+    // "x 12.5  y -300" for the point under the mouse; empty while the mouse is elsewhere.
+    QString mouseWorldText() const;
 
   signals:
     void pointChosen(double x, double y);
@@ -58,9 +60,12 @@ class SpawnMap : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     void changedView();
+    void showMouseWorld(QPointF at);
+    QLabel* m_mouseWorld = nullptr;
 
     SpawnMarkerView m_view;
     QColor m_colour;

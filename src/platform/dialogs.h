@@ -9,6 +9,14 @@
 
 namespace brindle {
 
+// What the game-folder prompt answered: a folder to check, a start without the game, or
+// Cancel (closed without a choice).
+enum class GameFolderChoice { Folder, WithoutGame, Cancel };
+struct GameFolderAnswer {
+    GameFolderChoice choice = GameFolderChoice::Cancel;
+    std::string folder; // file-name encoding; only with Folder
+};
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
@@ -21,9 +29,14 @@ class Dialogs {
     // file-name encoding, not 8-bit text, so typed letters reach the file system unchanged.
     virtual std::string inputPath(const std::string& prompt, const std::string& title,
                                   const std::string& defaultAnswer) = 0;
-    // The chosen path (file-name encoding), or the empty text when cancelled.
+    // The game folder: a box with the default, Browse..., OK, "Edit without the game" and
+    // Cancel.
+    virtual GameFolderAnswer gameFolder(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultAnswer) = 0;
+    // The chosen path (file-name encoding), or the empty text when cancelled; the dialog starts
+    // in `folder` when it is given.
     virtual std::string openFile(const std::string& title, const std::string& filterName,
-                                 const std::string& pattern) = 0;
+                                 const std::string& pattern, const std::string& folder) = 0;
     // The path to save to (file-name encoding), starting at `suggested`; empty when cancelled.
     virtual std::string saveFile(const std::string& title, const std::string& filterName,
                                  const std::string& pattern, const std::string& suggested) = 0;

@@ -343,7 +343,13 @@ void drawSurfer(QPainter& p) {
 }
 
 // A car seen from the side, facing right: the Vehicles node's picture.
+void drawCarIn(QPainter& p, const QColor& paint);
+
 void drawCar(QPainter& p) {
+    drawCarIn(p, QColor(205, 45, 45));
+}
+
+void drawCarIn(QPainter& p, const QColor& paint) {
     QPainterPath body;
     body.moveTo(3, 23.5);
     body.lineTo(3, 16.6);
@@ -358,7 +364,6 @@ void drawCar(QPainter& p) {
     body.quadTo(29.5, 15.7, 29.5, 17.5);
     body.lineTo(29.5, 23.5);
     body.closeSubpath();
-    const QColor paint(205, 45, 45);
     QLinearGradient shade(QPointF(0, 8.5), QPointF(0, 23.5));
     shade.setColorAt(0, paint.lighter(135));
     shade.setColorAt(0.55, paint);
@@ -626,6 +631,13 @@ QPixmap ImageListPicture(int index) {
 
 QPixmap VehiclesPicture() {
     static const QPixmap picture = paintPicture(kSize, kSize, drawCar);
+    return picture;
+}
+
+QPixmap VehiclePicture() {
+    // One car of the fleet: another paint than the Vehicles node's.
+    static const QPixmap picture =
+        paintPicture(kSize, kSize, [](QPainter& p) { drawCarIn(p, QColor(45, 110, 200)); });
     return picture;
 }
 

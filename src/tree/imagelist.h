@@ -18,6 +18,8 @@ QColor TeamColour(int team);
 // 32 x 32, a car: the Vehicles node has no picture in the list, and without one its caption
 // would stand left of its siblings'.
 QPixmap VehiclesPicture();
+// A vehicle node's picture: a car.
+QPixmap VehiclePicture();
 
 QPixmap UsersPicture();           // a group of three figures (player count is fine)
 QPixmap AlertPicture();           // a red exclamation mark (player count is invalid)

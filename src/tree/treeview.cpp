@@ -4,9 +4,12 @@
 #include "platform/qtext.h"
 #include "tree/imagelist.h"
 
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
 #include <array>
 
 namespace brindle {
@@ -30,6 +33,22 @@ bool OffersContextMenu(const std::string& key) {
     return kind == 1 || kind == 2 || key.starts_with("team") || key == "cars";
 }
 } // namespace
+
+bool IsVehicleKey(const std::string& key) {
+    constexpr std::string_view prefix = "vehicle";
+    return key.size() > prefix.size() && key.starts_with(prefix) &&
+           std::all_of(key.begin() + prefix.size(), key.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+QString ShownCaption(const std::string& key, const std::string& text) {
+    if (!IsVehicleKey(key))
+        return Q(text);
+    // The node's text stays the model's name; the view numbers it as the map's tooltip does.
+    std::string number = key.substr(7);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
+    return "Vehicle " + QString::fromStdString(number) + " " + QChar(0x2014) + " " + Q(text);
+}
 
 // An index carries its node's position; the tree's positions start at 1, so 0 is never a
 // valid node.
@@ -84,8 +103,14 @@ QVariant ConfigTreeModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         // Captions are INI bytes, but the root's is the file's name.
-        return node.parent == 0 ? PathQ(node.text) : Q(node.text);
+        if (node.parent == 0)
+            return PathQ(node.text);
+        return ShownCaption(node.key, node.text);
     case Qt::DecorationRole:
+        if (IsVehicleKey(node.key)) {
+            static const QIcon car(VehiclePicture());
+            return car;
+        }
         if (node.image >= 1 && node.image <= Picture::Count)
             return PictureIcon(node.image);
         if (node.key == "cars") {
@@ -150,6 +175,20 @@ void TreeView::clickedByUser() {
     emit nodeClicked(Q(selectedKey()));
 }
 
+std::vector<std::string> TreeView::expandedKeys() const {
+    std::vector<std::string> keys;
+    for (int position = 1; position <= m_tree.count(); ++position)
+        if (isExpanded(indexOf(position)))
+            keys.push_back(m_tree.node(position).key);
+    return keys;
+}
+
+void TreeView::expandKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        if (const QModelIndex index = indexForKey(key); index.isValid())
+            expand(index);
+}
+
 QModelIndex TreeView::indexForKey(const std::string& key) const {
     return indexOf(m_tree.positionOf(key));
 }
@@ -204,7 +243,53 @@ void TreeView::mouseDoubleClickEvent(QMouseEvent* event) {
     --m_userInput;
 }
 
+void TreeView::showContextMenuAtCurrent() {
+    if (!m_contextMenu || m_contextMenu->isVisible() || !OffersContextMenu(selectedKey()))
+        return;
+    const QRect row = visualRect(currentIndex());
+    emit contextMenuShown();
+    m_contextMenu->popup(viewport()->mapToGlobal(row.isValid() ? row.bottomLeft() : QPoint()));
+}
+
+void TreeView::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    // The mouse's menu comes at the right button's release.
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        showContextMenuAtCurrent();
+}
+
+void TreeView::paintEvent(QPaintEvent* event) {
+    QTreeView::paintEvent(event);
+    if (!hasFocus() || !currentIndex().isValid())
+        return;
+    const QRect row = visualRect(currentIndex());
+    if (!row.isValid())
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::Highlight).darker(150));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+}
+
+void TreeView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TreeView::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
 void TreeView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Menu ||
+        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        event->accept();
+        showContextMenuAtCurrent();
+        return;
+    }
     // Enter shows the current node's panel as a click on it does.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         currentIndex().isValid()) {

@@ -8,10 +8,18 @@
 
 #include <QAbstractItemModel>
 #include <QTreeView>
+#include <string>
+#include <vector>
 
 class QMenu;
 
 namespace brindle {
+
+// A vehicle node ("vehicle07").
+bool IsVehicleKey(const std::string& key);
+// What the view shows for a node: a vehicle numbered with its model's name ("Vehicle 7 —
+// landstal"), every other node its text.
+QString ShownCaption(const std::string& key, const std::string& text);
 
 class ConfigTreeModel : public QAbstractItemModel, public TreeObserver {
     Q_OBJECT
@@ -46,6 +54,8 @@ class TreeView : public QTreeView {
     TreeView(ConfigTree& tree, QWidget* parent = nullptr);
 
     void setContextMenu(QMenu* menu) { m_contextMenu = menu; }
+    // The pop-up menu under the current node, as the Menu key and Shift+F10 open it.
+    void showContextMenuAtCurrent();
 
     ConfigTreeModel& treeModel() const { return *m_model; }
     QModelIndex indexOf(int position) const { return m_model->indexOf(position); }
@@ -53,6 +63,10 @@ class TreeView : public QTreeView {
     std::string selectedKey() const;
     // Selects without raising the click, as the reader and expand/collapse do.
     void selectPosition(int position);
+    // The keys of the nodes shown open, and opening them again after the tree was rebuilt
+    // (keys it no longer has are passed over).
+    std::vector<std::string> expandedKeys() const;
+    void expandKeys(const std::vector<std::string>& keys);
     // True while a key that walks the tree (not Enter) makes a node current.
     bool walkingByKeyboard() const { return m_walking; }
 
@@ -69,6 +83,11 @@ class TreeView : public QTreeView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // A mark around the current node while the keyboard is in the tree.
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void selectIndex(const QModelIndex& index);

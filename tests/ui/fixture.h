@@ -93,12 +93,15 @@ inline void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
             QVERIFY2(position > previous, "siblings out of order");
             previous = position;
             const TreeNode& node = tree.node(position);
-            QCOMPARE(index.data().toString(), QString::fromStdString(node.text));
+            QCOMPARE(index.data().toString(), node.parent == 0 ? QString::fromStdString(node.text)
+                                                               : ShownCaption(node.key, node.text));
             QCOMPARE(ConfigTreeModel::positionOf(parent), tree.positionOf(tree.parentKey(node)));
-            // Each node its list picture; the Vehicles node, which has none, our car.
-            const QPixmap expected = node.image != 0      ? ImageListPicture(node.image)
-                                     : node.key == "cars" ? VehiclesPicture()
-                                                          : QPixmap();
+            // Each node its list picture; the Vehicles node, which has none, our car; each vehicle
+            // a car of its own.
+            const QPixmap expected = IsVehicleKey(node.key) ? VehiclePicture()
+                                     : node.image != 0      ? ImageListPicture(node.image)
+                                     : node.key == "cars"   ? VehiclesPicture()
+                                                            : QPixmap();
             const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
             QCOMPARE(icon.isNull(), expected.isNull());
             if (!expected.isNull())
@@ -186,9 +189,10 @@ class Harness {
     // Without a game folder the prompt is asked (and answered by `dialogs`).
     // With `settings`, start-up remembers the game folder there.
     explicit Harness(std::optional<std::string> gameDir = std::nullopt,
-                     QSettings* settings = nullptr, bool mapAfterMainWindow = false)
+                     QSettings* settings = nullptr, bool mapAfterMainWindow = false,
+                     bool noGame = false)
         : program(ProgramSeams{dialogs, clock, folder(), std::move(gameDir), nullptr, settings,
-                               true, mapAfterMainWindow}) {}
+                               true, mapAfterMainWindow, noGame}) {}
 
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -213,7 +217,7 @@ class Harness {
     // Start-up with both catalogues and a good game folder: no message box at all.
     void startQuietly() {
         placeCatalogues();
-        dialogs.inputAnswers.push_back(game.path());
+        dialogs.answerGameFolder(game.path());
         w().startUp();
     }
 

@@ -134,7 +134,7 @@ struct Loaded {
         if (peds.open(QIODevice::Append))
             peds.write("Mystery Man\r\n");
         peds.close();
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         h.w().startUp();
         h.readIni(PanelsIni());
     }
@@ -497,6 +497,27 @@ class TestClassPanels : public QObject {
         std::int32_t px = 0, py = 0;
         CoordToPixel(x, y, true, px, py);
         QCOMPARE(panel.markerPosition(), QPoint(px, py));
+    }
+
+    // The world point under the mouse shows on the map, zoomed or not, and goes when the
+    // mouse leaves; moving over the map sets nothing.
+    void spawnMapShowsTheCoordinatesUnderTheMouse() {
+        Loaded l;
+        l.w().ShowNodePanel("stat_position1a");
+        SpawnMap* map = l.w().spawnPanel().MAPVC;
+        QCOMPARE(map->mouseWorldText(), QString());
+        const std::string before = l.line(0, 1);
+        for (const double zoom : {1.0, 4.0}) {
+            map->navigation().setView(zoom, zoom > 1 ? 40 : 0, zoom > 1 ? 60 : 0);
+            SendMouse(map, QEvent::MouseMove, QPoint(150, 120), Qt::NoButton, Qt::NoButton);
+            QCOMPARE(map->mouseWorldText(), QString("x %1  y %2")
+                                                .arg(Q(FormatFloat(map->view().worldX(150))),
+                                                     Q(FormatFloat(map->view().worldY(120)))));
+        }
+        QCOMPARE(Q(l.line(0, 1)), Q(before));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(map, &leave);
+        QCOMPARE(map->mouseWorldText(), QString());
     }
 
     void dragOnMap() {

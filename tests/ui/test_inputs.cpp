@@ -136,7 +136,7 @@ class TestInputs : public QObject {
             QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
         else
             QVERIFY(WriteFile(path, "1 - A\r\n") && QFile::resize(path, MaxTextFileSize + 1));
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
 
         h.w().startUp();
 
@@ -252,7 +252,7 @@ class TestInputs : public QObject {
             static_cast<QDialog*>(box)->accept(); // the file dialog's own accept is protected
         });
 
-        const std::string chosen = dialogs.openFile("title", "INI", "*.ini");
+        const std::string chosen = dialogs.openFile("title", "INI", "*.ini", {});
 
         QCOMPARE(chosen, Bytes(file));
         std::string bytes, error;

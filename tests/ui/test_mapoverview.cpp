@@ -144,6 +144,36 @@ class TestMapOverview : public QObject {
         QCOMPARE(o.w().markerAt(team0), std::nullopt);
     }
 
+    // The Layers menu lists the file's teams only and stays open while switches are set.
+    void layersMenuListsTheFilesTeamsAndStaysOpen() {
+        Overview o;
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        QMenu* menu = o.w().layersMenu();
+        menu->popup(o.w().mapToGlobal(QPoint(300, 300)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            texts << (action->isSeparator() ? "-" : action->text());
+        QCOMPARE(texts, QStringList({"Spawn points", "Vehicles", "-", "Team 0", "Team 01"}));
+
+        const QPointF team1 = o.at(95.4f, -1480.2f);
+        QVERIFY(o.w().markerAt(team1));
+        for (const char* how : {"mouse", "Space"}) {
+            QAction* team = menu->actions().at(4);
+            const bool was = team->isChecked();
+            if (std::string(how) == "mouse") {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(team).center());
+            } else {
+                menu->setActiveAction(team);
+                QTest::keyClick(menu, Qt::Key_Space);
+            }
+            QVERIFY2(menu->isVisible(), how);
+            QVERIFY2(team->isChecked() != was, how);
+            QCOMPARE(o.w().markerAt(team1).has_value(), !was);
+        }
+        menu->hide();
+    }
+
     void wheelZoomsAroundTheMouseAndFitShowsTheWholeMap() {
         Overview o;
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));

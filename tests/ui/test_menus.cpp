@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTextCursor>
 #include <QtTest>
@@ -75,8 +76,11 @@ class TestMenus : public QObject {
         QCOMPARE(bar.size(), 4);
         QVERIFY(bar[0]->menu() && bar[1]->menu() && bar[2]->menu());
         QCOMPARE(names(bar[0]->menu()),
-                 QStringList({"mnuLoad", "mnuSave", "mnuSaveAs", "mnuNew", "-", "mnuDebug"}));
-        QCOMPARE(names(bar[1]->menu()), QStringList({"mnuUndo", "mnuRedo"}));
+                 QStringList({"mnuLoad", "mnuRecent", "mnuSave", "mnuSaveAs", "mnuNew", "-",
+                              "mnuGameFolder", "mnuDebug", "-", "mnuQuit"}));
+        QCOMPARE(names(bar[1]->menu()),
+                 QStringList({"mnuUndo", "mnuRedo", "-", "mnuAddClass", "mnuAddVehicle",
+                              "mnuAddTeam", "mnuInsert", "-", "mnuDuplicate", "mnuDelete"}));
         QCOMPARE(names(bar[2]->menu()),
                  QStringList({"ParseAll", "mnuBounds", "mnuPoint", "mnuConfine"}));
         QCOMPARE(bar[3]->objectName(), QString("mnuAbout"));
@@ -90,13 +94,12 @@ class TestMenus : public QObject {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Create New INI") << "&File"
-                                        << "&Create New INI"
-                                        << "Feature not available in this compilation.";
         QTest::newRow("About")
             << "&About"
             << ""
-            << "Brindle reads a server INI and shows it as a tree you can edit: the general "
+            << "Brindle " BRINDLE_VERSION ", an editor for the server INI of a Torvane "
+               "server.\r\n\r\n"
+               "Brindle reads a server INI and shows it as a tree you can edit: the general "
                "settings, the world boundaries on a map, and each class's model, spawn point and "
                "weapons. File, Save writes it back: only what you edit changes, every other byte "
                "stays as it was, and the previous file is kept as a .bak beside it.";
@@ -309,6 +312,38 @@ class TestMenus : public QObject {
                                                         .arg(box.height())
                                                         .arg(w.width())
                                                         .arg(w.height())));
+    }
+
+    // In view, the item hides the log; out of view it brings it; the choice is the next
+    // start's, which shows the log at first.
+    void debugOutputHidesAndShowsTheLogRemembered() {
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("brindle.conf"), QSettings::IniFormat);
+        {
+            Harness h(std::nullopt, &settings);
+            h.startQuietly();
+            h.readIni(SmallIni());
+            h.w().show();
+            QAction* item = MenuItem(h.w(), "&File", "&Debug Output");
+            QVERIFY(item && item->isCheckable() && item->isChecked());
+            item->trigger(); // out of view in the compact window: brought into view
+            QVERIFY(item->isChecked());
+            QVERIFY(h.w().debugLogBox().isVisible());
+            item->trigger();
+            QVERIFY(!item->isChecked());
+            QVERIFY(h.w().debugLogBox().isHidden());
+        }
+        Harness next(std::nullopt, &settings);
+        next.startQuietly();
+        next.readIni(SmallIni());
+        QAction* item = MenuItem(next.w(), "&File", "&Debug Output");
+        QVERIFY(!item->isChecked());
+        QVERIFY(next.w().debugLogBox().isHidden());
+        QVERIFY(next.log().find("Parsing complete!") != std::string::npos); // still written
+        item->trigger();
+        QVERIFY(item->isChecked());
+        QVERIFY(!next.w().debugLogBox().isHidden());
+        QVERIFY(settings.value("view/debugOutput").toBool());
     }
 
     void debugOutputKeepsWorkingSize() {

@@ -244,6 +244,9 @@ class TestMisses : public QObject {
         SpawnPanel& panel = l.w().spawnPanel();
         QLineEdit* edit = l.h.form1.coord[static_cast<std::size_t>(box)];
         const QString toolTipBefore = edit->toolTip();
+        QStringList tipsBefore; // each box its own
+        for (const QLineEdit* coord : l.h.form1.coord)
+            tipsBefore << coord->toolTip();
         const QColor backgroundBefore = edit->grab().toImage().pixelColor(3, 3);
         QVERIFY(!Reddish(backgroundBefore));
         QVERIFY(panel.markerShown());
@@ -261,7 +264,7 @@ class TestMisses : public QObject {
         for (int other = 0; other < 3; ++other)
             if (other != box)
                 QVERIFY(l.h.form1.coord[static_cast<std::size_t>(other)]->toolTip() ==
-                        toolTipBefore);
+                        tipsBefore[other]);
 
         // A number again: the box and the marker come back.
         TypeInto(edit, "12.5");

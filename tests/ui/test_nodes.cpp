@@ -14,10 +14,13 @@
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
+#include "app/summarypanel.h"
 #include <QAbstractItemModelTester>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace brindle;
@@ -56,6 +59,46 @@ class TestNodes : public QObject {
     Q_OBJECT
 
   private slots:
+    // The Teams, a team and a class show their classes in a table, and a class its line;
+    // another node puts the summary away.
+    void teamsTeamAndClassShowASummary() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        const auto cell = [&w](int row, int column) {
+            const QTableWidgetItem* item = w.summaryPanel()->table()->item(row, column);
+            return item ? item->text() : QString("<none>");
+        };
+        w.ShowNodePanel("teams");
+        QVERIFY(w.summaryPanel() && w.summaryPanel()->isVisible());
+        QCOMPARE(w.summaryPanel()->heading(), QString("2 teams with 5 classes."));
+        QCOMPARE(w.summaryPanel()->table()->rowCount(), 5);
+        QCOMPARE(cell(4, 0), QString("Team 01"));
+        QCOMPARE(cell(4, 2), QString("96 Golf Club Gang Member B (PGB)"));
+
+        w.ShowNodePanel("team0");
+        QCOMPARE(w.summaryPanel()->heading(), QString("Team 0 has 4 classes."));
+        QCOMPARE(w.summaryPanel()->table()->rowCount(), 4);
+        QCOMPARE(cell(0, 0), QString("Class #0"));
+        QCOMPARE(cell(0, 1), QString("23 Young Hispanic Woman (HFYCG)"));
+        QCOMPARE(cell(0, 2), QString("-378.5, -537.2, 17.2"));
+        QCOMPARE(cell(0, 3), QString("17 (150), 25 (50)"));
+        QCOMPARE(cell(2, 3), QString("none"));
+
+        w.ShowNodePanel("class0b");
+        QVERIFY(w.summaryPanel()->heading().contains(
+            "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0"));
+        QCOMPARE(w.summaryPanel()->table()->rowCount(), 1);
+        QCOMPARE(cell(0, 2), QString("95.4, -1480.2, 10.4"));
+
+        w.ShowNodePanel("general");
+        QVERIFY(w.summaryPanel()->isHidden());
+        QVERIFY(w.panel(0).isVisible());
+        w.ShowNodePanel("vehicle01");
+        QVERIFY(w.summaryPanel()->isHidden());
+    }
+
     void readLeavesTreeExpandedOnGeneralConfig() {
         Harness h;
         h.startQuietly();
@@ -154,13 +197,15 @@ class TestNodes : public QObject {
             {"general", "stat_weapon0b", 0, "General", 2, "Configuration", 1, 0},
             {"general2", "stat_weapon0b", 1, "More options", 2, "Configuration", 1, 0},
             {"main", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
-            {"teams", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
-            {"team0", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
-            {"team1", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
+            // The Teams, a team and a class: the summary, under their own heading and the
+            // node's picture.
+            {"teams", "stat_weapon0b", -1, "Teams", 3, "Every class", 1, 0},
+            {"team0", "stat_weapon0b", -1, "Team 0", 20, "4 classes", 1, 0},
+            {"team1", "stat_weapon0b", -1, "Team 01", 21, "1 class", 1, 0},
             {"cars", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 1, 0},
-            // A class node becomes current, yet its secondary line ends as "Unknown".
-            {"class2a", "stat_weapon0b", -1, "Unknown", 1, "Unknown", 0, 2},
-            {"class0b", "stat_weapon2a", -1, "Unknown", 1, "Unknown", 1, 0},
+            // A class node becomes current.
+            {"class2a", "stat_weapon0b", -1, "Class #02", 4, "Team 0", 0, 2},
+            {"class0b", "stat_weapon2a", -1, "Class #0", 5, "Team 01", 1, 0},
             {"stat_position3a", "stat_weapon0b", 3, "Coords", 37, modifying30, 0, 3},
             {"stat_modelid3a", "stat_weapon0b", 2, "Model ID", 36, modifying30, 0, 3},
             {"stat_modelid1a", "stat_weapon0b", 2, "Model ID", 36, "Modifying Class 1 under Team 0",

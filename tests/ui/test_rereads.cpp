@@ -124,8 +124,8 @@ class TestRereads : public QObject {
             << "Model ID"
             << "Modifying Class 3 under Team 0" << true << noClasses;
         QTest::newRow("class node, then no classes") << "class3a"
-                                                     << "Unknown"
-                                                     << "Unknown" << true << noClasses;
+                                                     << "Class #03"
+                                                     << "Team 0" << true << noClasses;
         QTest::newRow("Other options, then no classes") << "general2"
                                                         << "More options"
                                                         << "Configuration" << false << noClasses;
@@ -134,8 +134,8 @@ class TestRereads : public QObject {
             << "Weapons"
             << "Modifying Class 0 under Team 1" << false << SmallIni();
         QTest::newRow("Teams, then the same file") << "teams"
-                                                   << "Unknown"
-                                                   << "Unknown" << false << SmallIni();
+                                                   << "Teams"
+                                                   << "Every class" << false << SmallIni();
     }
 
     void secondReadResetsToolBar() {

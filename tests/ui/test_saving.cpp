@@ -225,6 +225,17 @@ class TestSaving : public QObject {
                 QCloseEvent event;
                 QCoreApplication::sendEvent(&f.h.map, &event);
                 went = event.isAccepted();
+                // The program's quit then closes the main window: it asks nothing again.
+                if (went) {
+                    QCloseEvent mainClose;
+                    QCoreApplication::sendEvent(&f.h.w(), &mainClose);
+                    QVERIFY(mainClose.isAccepted());
+                    int questions = 0;
+                    for (std::size_t i = before; i < f.h.dialogs.calls.size(); ++i)
+                        questions +=
+                            f.h.dialogs.calls[i].buttons == MessageButtons::SaveDiscardCancel;
+                    QCOMPARE(questions, 1);
+                }
             } else {
                 f.h.w().loadIni();
                 // Going on means the open dialog came (and was cancelled).

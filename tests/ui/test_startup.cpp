@@ -26,7 +26,8 @@ Q_DECLARE_METATYPE(brindle::testing::CatalogueFile)
 
 namespace {
 
-const std::string kPrompt = "Insert your GTA Path. Do NOT include the \\ at the end. ";
+// The separator the hint names is the one of this system.
+const std::string kPrompt = "Insert your GTA Path. Do NOT include the / at the end. ";
 const std::string kExeMessage = "Could not detect GTA-VC.EXE in that path. Try again.";
 
 // A catalogue found nowhere is named where it was looked for last: the installed data folder.
@@ -89,19 +90,19 @@ class TestStartup : public QObject {
 
         Harness h;
         h.placeCatalogues();
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         h.w().startUp();
 
         QVERIFY(!h.dialogs.calls.empty());
         const auto& first = h.dialogs.calls.front();
-        QCOMPARE(int(first.kind), int(ScriptedDialogs::Kind::Input));
+        QCOMPARE(int(first.kind), int(ScriptedDialogs::Kind::GameFolder));
         QCOMPARE(first.text, kPrompt);
         QCOMPARE(first.title, std::string("Quillmark"));
         // The game's usual folder inside the default Wine prefix, with the home expanded.
         QCOMPARE(first.defaultAnswer,
                  Std(fakeHome.path()) +
                      "/.wine/drive_c/Program Files/Rockstar Games/Grand Theft Auto Vice City");
-        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::Input), 1);
+        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::GameFolder), 1);
         QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
         QCOMPARE(h.w().GamePath(), h.game.path());
     }
@@ -144,10 +145,12 @@ class TestStartup : public QObject {
         Harness h(viaGameDir ? std::optional<std::string>(answer) : std::nullopt);
         h.placeCatalogues();
         if (!viaGameDir)
-            h.dialogs.inputAnswers.push_back(answer);
+            h.dialogs.answerGameFolder(answer);
         h.w().startUp();
 
-        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::Input), viaGameDir ? 0 : 1);
+        // A wrong answer is asked again with the answer as the default; then cancelled here.
+        const int prompts = viaGameDir ? 0 : expectMessage ? 2 : 1;
+        QCOMPARE(CountCalls(h.dialogs, ScriptedDialogs::Kind::GameFolder), prompts);
         const auto messages = h.dialogs.messages();
         if (expectMessage) {
             QVERIFY2(messages.size() == 1, qPrintable(Describe(messages)));
@@ -155,27 +158,33 @@ class TestStartup : public QObject {
             QCOMPARE(messages[0].title, std::string("Quillmark"));
             QCOMPARE(int(messages[0].icon), int(MessageIcon::Critical));
             QCOMPARE(int(messages[0].buttons), int(MessageButtons::Ok));
-            if (!viaGameDir) // the check follows the answer, never precedes it
-                QCOMPARE(int(h.dialogs.calls.front().kind), int(ScriptedDialogs::Kind::Input));
+            if (!viaGameDir) { // the check follows the answer, never precedes it
+                const auto& calls = h.dialogs.calls;
+                QCOMPARE(int(calls[0].kind), int(ScriptedDialogs::Kind::GameFolder));
+                QCOMPARE(int(calls[1].kind), int(ScriptedDialogs::Kind::Message));
+                QCOMPARE(int(calls[2].kind), int(ScriptedDialogs::Kind::GameFolder));
+                QCOMPARE(calls[2].defaultAnswer, answer);
+            }
         } else {
             QVERIFY2(messages.empty(), qPrintable(Describe(messages)));
         }
-        // Start-up goes on with the text as typed, separator and all.
-        QCOMPARE(h.w().GamePath(), answer);
+        // --game-dir goes on with the text as typed, separator and all; a prompt only with a
+        // folder that holds the game, else without the game.
+        const bool hasGame = viaGameDir || !expectMessage;
+        QCOMPARE(h.w().GamePath(), hasGame ? answer : std::string());
+        QCOMPARE(h.w().withoutGame(), !hasGame);
         QVERIFY(h.w().isVisible());
         QCOMPARE(h.tree.count(), 6);
     }
 
-    void cancelledPromptGoesOnWithEmptyPath() {
+    void cancelledPromptStartsWithoutTheGameQuietly() {
         Harness h;
         h.placeCatalogues();
         h.w().startUp(); // no answer queued: the prompt is cancelled
 
-        const auto messages = h.dialogs.messages();
-        QVERIFY2(messages.size() == 1, qPrintable(Describe(messages)));
-        QCOMPARE(messages[0].text, kExeMessage);
-        QCOMPARE(messages[0].title, std::string("Quillmark"));
+        QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
         QCOMPARE(h.w().GamePath(), std::string());
+        QVERIFY(h.w().withoutGame());
         QVERIFY(h.w().isVisible());
         QVERIFY(!h.w().pedList().empty());
     }
@@ -200,7 +209,7 @@ class TestStartup : public QObject {
         Harness h;
         h.placeCatalogue("peds.txt", peds);
         h.placeCatalogue("weapons.txt", weapons);
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         // Start-up does not draw the main window before it is compact, but a warning has it
         // drawn behind it.
         std::vector<bool> drawnBehindWarning;
@@ -259,7 +268,7 @@ class TestStartup : public QObject {
                                                         "1 - Brass Knuckles\r\n"
                                                         "** Pistols **\r\n"
                                                         "17 - Colt 45\r\n"));
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         h.w().startUp();
 
         QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.messages())));
@@ -406,7 +415,7 @@ class TestStartup : public QObject {
         h.placeCatalogues();
         if (warned)
             h.placeCatalogue("peds.txt", CatalogueFile::Missing);
-        h.dialogs.inputAnswers.push_back(h.game.path());
+        h.dialogs.answerGameFolder(h.game.path());
         h.program.startUp();
         QCOMPARE(h.dialogs.messages().size(), std::size_t(warned ? 1 : 0));
         QVERIFY(h.map.isVisible());
@@ -425,7 +434,7 @@ class TestStartup : public QObject {
         // shows the file's.
         Harness read(std::nullopt, nullptr, true);
         read.placeCatalogues();
-        read.dialogs.inputAnswers.push_back(read.game.path());
+        read.dialogs.answerGameFolder(read.game.path());
         read.program.startUp();
         read.readIni(SmallIni());
         QVERIFY(!read.map.controlsBuilt());

@@ -48,6 +48,35 @@ class TestVehicles : public QObject {
     Q_OBJECT
 
   private slots:
+    // The tree names each vehicle with its number and model and draws a car, not the
+    // aeroplane of the picture list; the node's own text stays the model's name.
+    void vehiclesAreNumberedCarsInTheTree() {
+        const struct {
+            const char* key;
+            const char* text;
+            QString shown;
+        } cases[] = {
+            {"vehicle07", "landstal", QString::fromUtf8("Vehicle 7 \u2014 landstal")},
+            {"vehicle12", "angel", QString::fromUtf8("Vehicle 12 \u2014 angel")},
+            {"vehicle100", "caf\xE9", QString::fromUtf8("Vehicle 100 \u2014 caf\u00E9")},
+            {"vehicle", "x", "x"},
+            {"class0a", "Class #0", "Class #0"},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(ShownCaption(c.key, c.text), c.shown);
+        QVERIFY(!SamePicture(VehiclePicture(), ImageListPicture(Picture::Aeroplane)));
+        QVERIFY(!SamePicture(VehiclePicture(), VehiclesPicture()));
+
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        const QModelIndex first = h.w().treeView().indexForKey("vehicle01");
+        QCOMPARE(first.data().toString(), QString::fromUtf8("Vehicle 1 \u2014 landstal"));
+        QCOMPARE(h.tree.node(h.tree.positionOf("vehicle01")).text, std::string("landstal"));
+        const QIcon icon = qvariant_cast<QIcon>(first.data(Qt::DecorationRole));
+        QVERIFY(SamePicture(icon.pixmap(VehiclePicture().size()), VehiclePicture()));
+    }
+
     void theVehiclePanelShowsTheLineAndShowingIsNoEdit() {
         Harness h;
         h.startQuietly();
