@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 
 #include "app/debuglog.h"
+#include "app/windowhosts.h"
 #include "config/inireader.h"
 #include "config/serverdocument.h"
 #include "config/textutil.h"
@@ -81,7 +82,7 @@ void MainWindow::newIni() {
     m_untitled = true;
     if (m_ctx.document)
         m_ctx.document->open({}, bytes, FileStamp{});
-    ParseINIText(UntitledName, bytes, m_ctx.model, m_ctx.tree, *this);
+    ParseINIText(UntitledName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
     work().log->flush();
     m_ctx.map.refreshMarkers();
     updateTitleAndActions();

@@ -1,8 +1,10 @@
 #include "app/summarypanel.h"
 
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
 #include "platform/qtext.h"
+#include "tree/nodedispatch.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -64,10 +66,8 @@ QString SummaryPanel::modelName(std::int32_t model) const {
 }
 
 void SummaryPanel::addClassRow(const ServerModel& model, int team, int cls, bool teamColumn) {
-    const std::string& line =
-        model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
-    const std::vector<std::string> tokens = Split(line, " ");
-    const ClassFieldPositions& f = model.ClassField;
+    const std::vector<std::string> tokens = ShownClassTokens(model, m_document, team, cls);
+    const ClassFieldPositions& f = ClassField;
     const std::int32_t modelId = RoundToInt32Or0(Val(TokenAt(tokens, f.ModelId)));
     const QString name = modelName(modelId);
     QStringList weapons;
@@ -133,8 +133,7 @@ void SummaryPanel::showClass(const ServerModel& model, int team, int cls) {
     m_table->setColumnCount(4);
     m_table->setHorizontalHeaderLabels({"Class", "Model", "Spawn (x, y, z)", "Weapons"});
     addClassRow(model, team, cls, false);
-    const std::string& line =
-        model.ClassSlots[static_cast<std::size_t>(team)][static_cast<std::size_t>(cls)];
+    const std::string line = JoinTokens(ShownClassTokens(model, m_document, team, cls));
     m_heading->setText("Class #" + Q(FormatZeroHash(cls)) + " of Team " + Q(FormatZeroHash(team)) +
                        ":\nclass = " + Q(line) +
                        "\nIts Model ID, Spawn location and Weapons items edit it.");

@@ -12,6 +12,7 @@ class QTableWidget;
 
 namespace brindle {
 
+class IniDocument;
 struct ServerModel;
 
 class SummaryPanel : public QFrame {
@@ -21,6 +22,8 @@ class SummaryPanel : public QFrame {
 
     // The pedestrian catalogue, for the models' names.
     void setPedList(const std::vector<std::string>* peds) { m_peds = peds; }
+    // The file the lines are read from; without one, the lines as the read placed them.
+    void setDocument(const IniDocument* document) { m_document = document; }
     // Every team with its classes.
     void showTeams(const ServerModel& model);
     void showTeam(const ServerModel& model, int team);
@@ -36,6 +39,7 @@ class SummaryPanel : public QFrame {
     QLabel* m_heading;
     QTableWidget* m_table;
     const std::vector<std::string>* m_peds = nullptr;
+    const IniDocument* m_document = nullptr;
 };
 
 // How many classes the team has in the tree.

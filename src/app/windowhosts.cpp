@@ -87,7 +87,8 @@ void MainWindow::ShowNodePanel(const std::string& key) {
     if (VehicleOfKey(key))
         m_ctx.map.selectMarker(key);
     else if (ClassifyNodeKey(key).Kind == 1)
-        m_ctx.map.selectMarker(ClassPanelKey(3, m_ctx.model.CurrentTeam, m_ctx.model.CurrentClass));
+        m_ctx.map.selectMarker(ClassPanelKey(3, work().classEdits->selection().team,
+                                             work().classEdits->selection().cls));
 }
 
 void MainWindow::showSummary(const std::string& key) {
@@ -97,6 +98,8 @@ void MainWindow::showSummary(const std::string& key) {
         m_summary->setGeometry(view.vehicles->geometry());
         m_summary->setPedList(&m_pedList);
     }
+    m_summary->setDocument(m_ctx.document && m_ctx.document->isOpen() ? &m_ctx.document->ini()
+                                                                      : nullptr);
     const NodeKeyInfo info = ClassifyNodeKey(key);
     const std::optional<int> team = TeamOfKey(key);
     // The heading takes the node's own picture.

@@ -706,7 +706,7 @@ void MapWindow::nudgeSelectedMarker(float dx, float dy) {
     // One key press, one step: no merge id, and the step closed at once.
     if (marker.kind == MapMarker::Kind::Spawn) {
         const std::string name = "Spawn position of " + MarkerName(marker);
-        const ClassFieldPositions& f = m_model->ClassField;
+        const ClassFieldPositions& f = ClassField;
         done = m_document->setClassField(marker.line, dx != 0 ? f.PosX : f.PosY, dx != 0 ? x : y,
                                          name, -1, &error);
     } else {

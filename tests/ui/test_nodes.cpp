@@ -91,6 +91,13 @@ class TestNodes : public QObject {
             "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0"));
         QCOMPARE(w.summaryPanel()->table()->rowCount(), 1);
         QCOMPARE(cell(0, 2), QString("95.4, -1480.2, 10.4"));
+        // The summary reads the file as the edits left it, not the lines the read placed.
+        QVERIFY(h.document.setClassField(4, ClassField.PosX, "12.5", "x"));
+        w.ShowNodePanel("team1");
+        QCOMPARE(cell(0, 2), QString("12.5, -1480.2, 10.4"));
+        w.ShowNodePanel("class0b");
+        QVERIFY(w.summaryPanel()->heading().contains(
+            "class = 1 96 12.5 -1480.2 10.4 0 21 60 26 30 0 0"));
 
         w.ShowNodePanel("general");
         QVERIFY(w.summaryPanel()->isHidden());
