@@ -5,8 +5,8 @@
 
 #include "config/configtree.h"
 #include "config/parsehost.h"
-#include "config/serverdocument.h"
 #include "config/safesave.h"
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -32,6 +32,7 @@ class QDialog;
 class QFrame;
 class QPushButton;
 class QFileSystemWatcher;
+class QDockWidget;
 
 namespace brindle {
 
@@ -50,6 +51,8 @@ class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
 class SummaryPanel;
+class ProblemsList;
+struct CheckFinding;
 struct WorldPoint;
 class ClassEdits;
 class WindowParseHost;
@@ -121,6 +124,13 @@ class MainWindow : public QMainWindow {
     bool diskBarShown() const;
     // The status bar's count of the server's problems with the file; none hides it.
     void setProblemCount(std::optional<int> count);
+    // What the server would make of the file, a finding a row, in a dock at the bottom shown
+    // when asked (File, Problems); its counts are the status bar's.
+    ProblemsList& problemsList() const { return *m_problems; }
+    QDockWidget& problemsDock() const { return *m_problemsDock; }
+    // Where a finding points: a general key's panel with its box focused, the node of a class
+    // or vehicle, the map for the world bounds.
+    void goToFinding(const CheckFinding& finding);
     void ParseINI(const std::string& fileName);
 
     // File, Save and Save As; false when nothing was written (cancelled or failed: the
@@ -219,6 +229,9 @@ class MainWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void setDebugOutputShown(bool shown);
     void buildStatusBar();
+    void buildProblems();
+    // Empty when the server would start; else whether the user saves all the same.
+    std::optional<bool> mayWriteServerErrors();
     void buildDiskBar();
     void placeDiskBar();
     void watchDocumentFile();
@@ -275,6 +288,8 @@ class MainWindow : public QMainWindow {
     QLabel* m_savedState = nullptr;
     QLabel* m_lineEnds = nullptr;
     QLabel* m_problemCount = nullptr;
+    ProblemsList* m_problems = nullptr;
+    QDockWidget* m_problemsDock = nullptr;
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
     QLabel* m_lblHelp2 = nullptr;
