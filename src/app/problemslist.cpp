@@ -67,19 +67,16 @@ class SeverityIconEngine final : public QIconEngine {
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return scaledPixmap(size, mode, state, 1.0);
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return picture;
     }
 
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        QPixmap picture(size * scale);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            paint(&painter, QRect(QPoint(0, 0), picture.size()), mode, state);
-        }
-        picture.setDevicePixelRatio(scale);
-        return picture;
+    // QIcon asks in device pixels already and sets the ratio itself.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        return pixmap(size, mode, state);
     }
 
     QIconEngine* clone() const override { return new SeverityIconEngine(m_severity); }
