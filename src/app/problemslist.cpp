@@ -181,6 +181,12 @@ const CheckFinding* ProblemsList::findingAt(int row) const {
     return at < m_findings.size() ? &m_findings[at] : nullptr;
 }
 
+QSize ProblemsList::sizeHint() const {
+    const int row = std::max(fontMetrics().height() + 4, sizeHintForRow(0));
+    return {QTreeWidget::sizeHint().width(),
+            header()->sizeHint().height() + 5 * row + 2 * frameWidth()};
+}
+
 void ProblemsList::refresh() {
     m_coalesce.stop();
     // The row the user is on stays current when its finding is still there.

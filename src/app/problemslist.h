@@ -38,6 +38,8 @@ class ProblemsList : public QTreeWidget {
     const std::vector<CheckFinding>& findings() const { return m_findings; }
     // The finding of a row, or null.
     const CheckFinding* findingAt(int row) const;
+    // About five rows high: the list sits under the panels without pushing them away.
+    QSize sizeHint() const override;
 
   signals:
     // Enter or a double-click on a row.

@@ -11,9 +11,11 @@
 #include "tree/optionspanel.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 
 using namespace brindle;
 using namespace brindle::testing;
