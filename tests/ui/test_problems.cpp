@@ -202,8 +202,8 @@ class TestProblems : public QObject {
         QTest::addColumn<QByteArray>("from");
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QString>("code");
-        // "box NAME PANEL": the panel shows with the box focused; "node KEY": the tree's
-        // node; "map": the World Boundaries map.
+        // "box NAME PANEL": the panel shows with the box focused; "panel N": the panel
+        // shows; "node KEY": the tree's node; "map": the World Boundaries map.
         QTest::addColumn<QString>("leadsTo");
         QTest::addColumn<bool>("doubleClick");
         QTest::newRow("general key, Enter")
@@ -226,6 +226,16 @@ class TestProblems : public QObject {
                                  << QByteArray("vehicle = 145 -110.0 25.0 10.0 90 2 2\r\n")
                                  << "last-line-twice"
                                  << "node vehicle02" << true;
+        const QByteArray all = SmallIni();
+        const qsizetype classes = all.indexOf("class =");
+        QTest::newRow("no class: Teams")
+            << all.mid(classes, all.indexOf("[vehicles]") - classes) << QByteArray() << "no-classes"
+            << "node teams" << false;
+        // A key no box shows opens General Config; the list keeps the keyboard.
+        QTest::newRow("key without a box")
+            << QByteArray("RconMaxUsers = 4") << QByteArray("RconMaxUsers = 4\r\nHostname = x")
+            << "key-not-read"
+            << "panel 0" << false;
         QTest::newRow("world bounds")
             << QByteArray("WorldBounds = 1200 -1100 900 -950")
             << QByteArray("WorldBounds = -1100 1200 900 -950") << "bounds-order"
@@ -268,6 +278,9 @@ class TestProblems : public QObject {
             QVERIFY(focused);
             QCOMPARE(focused->objectName(), parts[1]);
             QVERIFY(panel.isAncestorOf(focused));
+        } else if (parts[0] == "panel") {
+            QVERIFY(w.h.w().panel(parts[1].toInt()).isVisible());
+            QCOMPARE(QString::fromStdString(w.h.w().treeView().selectedKey()), QString("general"));
         } else if (parts[0] == "node") {
             QCOMPARE(QString::fromStdString(w.h.w().treeView().selectedKey()), parts[1]);
             QCOMPARE(QString::fromStdString(w.list().findingAt(row)->node), parts[1]);
