@@ -13,6 +13,7 @@
 #include "tree/optionspanel.h"
 #include "tree/treeview.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QEvent>
 #include <QLabel>
@@ -80,9 +81,11 @@ void MainWindow::buildProblems() {
     // Shown when asked: at the first window's size it would lie over the panels.
     m_problemsDock->hide();
 
-    QAction* toggle = m_problemsDock->toggleViewAction();
+    // Not the dock's own toggle: with the list open elsewhere than under the keyboard, the
+    // item takes the keyboard there rather than closing it.
+    auto* toggle = new QAction("&Problems", this);
     toggle->setObjectName("mnuProblems");
-    toggle->setText("&Problems");
+    toggle->setCheckable(true);
     toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
     toggle->setToolTip("What the server would make of this file: errors stop it at start");
     if (QMenu* file = barMenu("&File")) {
@@ -90,11 +93,20 @@ void MainWindow::buildProblems() {
         const qsizetype debug = items.indexOf(&action("mnuDebug"));
         file->insertAction(items.value(debug + 1), toggle);
     }
-    // Shown, the list takes the keyboard, so the shortcut leads straight to the rows.
-    connect(toggle, &QAction::triggered, this, [this](bool shown) {
-        if (shown)
+    connect(toggle, &QAction::triggered, this, [this, toggle] {
+        const bool focused = m_problems->hasFocus();
+        if (m_problemsDock->isHidden() || !focused) {
+            m_problemsDock->show();
+            m_problemsDock->raise();
+            m_problemsDock->activateWindow();
             m_problems->setFocus(Qt::ShortcutFocusReason);
+        } else {
+            m_problemsDock->hide();
+        }
+        toggle->setChecked(!m_problemsDock->isHidden());
     });
+    connect(m_problemsDock, &QDockWidget::visibilityChanged, toggle,
+            [this, toggle] { toggle->setChecked(!m_problemsDock->isHidden()); });
 
     connect(m_problems, &ProblemsList::findingActivated, this, &MainWindow::goToFinding);
     connect(m_problems, &ProblemsList::checked, this, [this](const QString& counts) {

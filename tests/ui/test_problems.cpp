@@ -364,24 +364,39 @@ class TestProblems : public QObject {
         QVERIFY(w.h.dialogs.calls.back().text.find("fail their checks") != std::string::npos);
     }
 
-    // The count opens the list; the shortcut shows and hides it.
+    // The count opens the list; the item takes the keyboard to an open list and closes it
+    // only from there.
     void theCountAndTheMenuItemShowTheList() {
         Window w;
         w.h.readIni(SmallIniWith(GoodPassword, BadPassword));
+        w.h.map.hide();
         w.h.w().show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w.h.w()));
+        w.h.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.h.w()));
         w.settle();
         QDockWidget& dock = w.h.w().problemsDock();
+        QAction& item = w.h.w().action("mnuProblems");
         QVERIFY(dock.isHidden());
+        QVERIFY(!item.isChecked());
         QVERIFY(!w.counts().isHidden());
         QCOMPARE(w.counts().text(), ProblemCounts(w.list().findings()));
         QTest::mouseClick(&w.counts(), Qt::LeftButton);
         QVERIFY(dock.isVisible());
-        QAction& item = w.h.w().action("mnuProblems");
         QVERIFY(item.isChecked());
+        QTRY_VERIFY(w.list().hasFocus());
+
+        w.h.w().treeView().setFocus();
+        QTRY_VERIFY(w.h.w().treeView().hasFocus());
         QCOMPARE(item.shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+        QTest::keyClick(&w.h.w().treeView(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(dock.isVisible());
+        QTRY_VERIFY(w.list().hasFocus());
         item.trigger();
         QVERIFY(dock.isHidden());
+        QVERIFY(!item.isChecked());
+        item.trigger();
+        QVERIFY(dock.isVisible());
+        QVERIFY(item.isChecked());
     }
 };
 
