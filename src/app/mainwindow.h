@@ -41,6 +41,7 @@ class WeaponPanel;
 class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
+class WorkLayout;
 struct WorldPoint;
 class ClassEdits;
 class ServerDocument;
@@ -130,6 +131,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
+    // Where the parts stand: their design places, or the whole window when maximised.
+    WorkLayout& workLayout() const { return *work().layout; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
     void setNewVehiclePlace(std::function<WorldPoint()> place);
     QMenu& contextMenu() const { return *m_mnuNewItem; }
@@ -211,6 +214,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
+        WorkLayout* layout = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();
