@@ -74,6 +74,8 @@ class MapWindow : public QWidget {
     QPushButton* copyButton() const { return c().copy; }
     QCheckBox* renderIngame() const { return c().renderIngame; }
 
+    // Where the map is drawn in the window: all of it above the boundary row.
+    QRect mapArea() const { return m_mapArea; }
     // The view of the map: zoom and pan.
     const MapView& view() const { return m_nav.view(); }
     MapNavigation& navigation() { return m_nav; }
@@ -97,6 +99,9 @@ class MapWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The map takes all the room above the boundary row, drawn anew for its size.
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -108,6 +113,9 @@ class MapWindow : public QWidget {
 
   private:
     void showState();
+    void placeControls();
+    // The map's part that no label or button covers: pointers go on its edge.
+    QRect openMap() const;
     QRect outlineRect() const;
     // The view pixel of a picture pixel's top-left corner.
     QPointF viewOf(double pictureX, double pictureY) const;
@@ -152,6 +160,7 @@ class MapWindow : public QWidget {
     std::function<bool()> m_closeGuard;
 
     const ServerModel* m_model = nullptr;
+    QRect m_mapArea{0, 0, MapRegion::LargePicture, MapRegion::LargePicture};
     MapNavigation m_nav{*this, MapRegion::LargePicture,
                         QRect(0, 0, MapRegion::LargePicture, MapRegion::LargePicture),
                         Qt::WindowShortcut, [this] { viewChanged(); }};
