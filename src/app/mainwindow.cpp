@@ -442,7 +442,9 @@ void MainWindow::expHeightTick() {
 
 void MainWindow::FreeStuffTick() {
     m_ctx.form1.setUpdatesEnabled(true);
-    DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
+    DockForm1(
+        m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible(),
+        [this](const QRect& frame, const QSize& form) { return DockedPlace(*this, frame, form); });
 }
 
 void MainWindow::ClassCalcsTick() {

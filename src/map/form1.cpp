@@ -126,7 +126,7 @@ void Form1::hideEvent(QHideEvent* event) {
     });
 }
 
-void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
+void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible, const DockPlace& place) {
     if (!spawnPanelVisible) {
         if (form1.isVisible())
             form1.hide();
@@ -140,7 +140,9 @@ void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
     // Outer edges meet: Form1's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
     const int decoration = form1.frameGeometry().height() - form1.height();
-    const QPoint target(frame.x() + frame.width(), frame.y());
+    const QSize formFrame(form1.frameGeometry().width(), frame.height());
+    const QPoint target =
+        place ? place(frame, formFrame) : QPoint(frame.x() + frame.width(), frame.y());
     form1.move(target);
     // Platforms differ on whether move() places the frame or the client area: correct by
     // what the frame ended up at.
