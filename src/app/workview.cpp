@@ -18,6 +18,7 @@
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
+#include "platform/panellook.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/generaledits.h"
@@ -37,6 +38,7 @@
 namespace brindle {
 
 void MainWindow::buildWidgets() {
+    SubstituteArial();
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -134,6 +136,15 @@ void MainWindow::buildWorkView() {
     connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
     connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
 
+    // Their own face and colours: a desktop's font or dark scheme set later changes neither.
+    for (QWidget* panel : display)
+        UsePanelLook(*panel);
+    UsePanelLook(*vehicles);
+    QPalette strip = PanelPalette();
+    strip.setColor(QPalette::Window, Qt::white);
+    toolbar->setPalette(strip);
+    toolbar->setFont(PanelFont());
+    tree->setFont(PanelFont());
     m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
                       weaponPanel, vehicles, classEdits, log,     display,    layout};
     layout->apply();

@@ -33,7 +33,9 @@ Form1::Form1(QWidget* parent)
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(QPalette::WindowText, Qt::black); // readable on the grey in any desktop scheme
     setPalette(p);
+    setFont(Font("Arial", 8, false));
     resize(301, 568);
 
     auto* band = new QLabel(this);
