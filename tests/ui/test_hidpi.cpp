@@ -1,0 +1,68 @@
+// On a screen of twice the density (QT_SCALE_FACTOR=2, set before the application starts)
+// the program's own pictures and the map are drawn for the screen's pixels, not a picture of
+// one pixel per point scaled up.
+
+#include "map/mapwindow.h"
+#include "tree/imagelist.h"
+
+#include <QApplication>
+#include <QtTest>
+
+using namespace brindle;
+
+namespace {
+
+// 2 x 2 blocks of device pixels that are not one colour: none in a picture scaled up from
+// one pixel per point without smoothing, many along the edges of one drawn for the density.
+int MixedBlocks(const QImage& image) {
+    int mixed = 0;
+    for (int y = 0; y + 1 < image.height(); y += 2)
+        for (int x = 0; x + 1 < image.width(); x += 2) {
+            const QRgb a = image.pixel(x, y);
+            if (image.pixel(x + 1, y) != a || image.pixel(x, y + 1) != a ||
+                image.pixel(x + 1, y + 1) != a)
+                ++mixed;
+        }
+    return mixed;
+}
+
+} // namespace
+
+class TestHiDpi : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theScreenIsTwiceAsDense() { QCOMPARE(qApp->devicePixelRatio(), 2.0); }
+
+    void picturesAreDrawnAtTheScreensDensity() {
+        for (const QPixmap& picture : {ImageListPicture(1), ImageListPicture(4), VehiclesPicture(),
+                                       LockPicture(true), RevealPicture(false), AlertPicture()}) {
+            QCOMPARE(picture.devicePixelRatio(), 2.0);
+            QCOMPARE(picture.deviceIndependentSize(), picture.size() / 2.0);
+            QVERIFY(MixedBlocks(picture.toImage()) > 4);
+        }
+        QCOMPARE(ImageListPicture(1).deviceIndependentSize(), QSizeF(32, 32));
+    }
+
+    void mapIsDrawnAtTheScreensDensity() {
+        MapWindow w;
+        w.resize(700, 813);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.devicePixelRatio(), 2.0);
+        // Above the map's foot, where the coordinates and the buttons lie over it.
+        const QImage map =
+            shot.copy(QRect(QPoint(), w.mapArea().adjusted(0, 0, 0, -40).size() * 2));
+        QVERIFY2(MixedBlocks(map) > 1000, qPrintable(QString::number(MixedBlocks(map))));
+    }
+};
+
+int main(int argc, char** argv) {
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestHiDpi test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_hidpi.moc"
