@@ -306,23 +306,27 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     constexpr int kMargin = 3;
+    // Inside the picture where it is narrower than the view.
+    const int inLeft = std::max(0, static_cast<int>(std::ceil(view.columnAt(MapRegion::Left))));
+    const int inTop = std::max(0, static_cast<int>(std::ceil(view.rowAt(MapRegion::Top))));
+    const int inRight = std::min(width, static_cast<int>(std::floor(view.columnAt(right))));
 
     // Along the top, centred on their line but kept inside the picture.
     for (int n = firstX; n <= lastX; ++n) {
         const QString text = GridLabel(n * step);
         const int textWidth = metrics.horizontalAdvance(text);
-        const int left =
-            std::clamp(pixelX(n) - textWidth / 2, kMargin, width - kMargin - textWidth);
-        DrawHaloText(painter, QPointF(left, kMargin - 1 + metrics.ascent()), text);
+        const int left = std::clamp(pixelX(n) - textWidth / 2, inLeft + kMargin,
+                                    std::max(inLeft + kMargin, inRight - kMargin - textWidth));
+        DrawHaloText(painter, QPointF(left, inTop + kMargin - 1 + metrics.ascent()), text);
     }
     // Along the left, just above their line; none in the top row's labels.
-    const int topRow = kMargin - 1 + metrics.height();
+    const int topRow = inTop + kMargin - 1 + metrics.height();
     for (int n = firstY; n <= lastY; ++n) {
         const QString text = GridLabel(n * step);
         const int baseline = pixelY(n) - 2 - metrics.descent();
         if (baseline - metrics.ascent() < topRow)
             continue;
-        DrawHaloText(painter, QPointF(kMargin, baseline), text);
+        DrawHaloText(painter, QPointF(inLeft + kMargin, baseline), text);
     }
 }
 
