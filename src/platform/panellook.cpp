@@ -1,5 +1,6 @@
 #include "platform/panellook.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QWidget>
 
@@ -51,14 +52,30 @@ QPalette PanelPalette() {
 }
 
 void UsePanelLook(QWidget& panel) {
+    const QFont desktop = QApplication::font();
     panel.setFont(PanelFont());
     const QPalette palette = PanelPalette();
     panel.setPalette(palette);
-    // Under a style sheet a control keeps the palette it was first styled with, which may be
-    // the desktop's: each is given the panel's.
-    for (QWidget* control : panel.findChildren<QWidget*>())
-        if (!control->isWindow())
-            control->setPalette(palette);
+    // Under a style sheet a control keeps the palette it was first styled with, and takes the
+    // desktop's font rather than the panel's: each is given the panel's, keeping the face,
+    // size and weight a control chose for itself.
+    for (QWidget* control : panel.findChildren<QWidget*>()) {
+        if (control->isWindow())
+            continue;
+        control->setPalette(palette);
+        const QFont own = control->font();
+        QFont font = PanelFont();
+        if (own.family() != desktop.family())
+            font.setFamily(own.family());
+        if (own.pointSizeF() > 0 && own.pointSizeF() != desktop.pointSizeF())
+            font.setPointSizeF(own.pointSizeF());
+        else if (own.pixelSize() > 0 && own.pixelSize() != desktop.pixelSize())
+            font.setPixelSize(own.pixelSize());
+        font.setWeight(own.weight());
+        font.setItalic(own.italic());
+        font.setUnderline(own.underline());
+        control->setFont(font);
+    }
     panel.setAutoFillBackground(true);
 }
 

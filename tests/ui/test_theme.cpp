@@ -140,14 +140,24 @@ class TestTheme : public QObject {
         QCOMPARE(w.treeView().palette().color(QPalette::Base), DarkScheme().color(QPalette::Base));
     }
 
+    void desktopFontCutsNoLabel_data() {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("font set before the panels are made") << true;
+        QTest::newRow("font set after") << false;
+    }
     void desktopFontCutsNoLabel() {
+        QFETCH(bool, before);
         Restore restore;
-        Harness h;
-        h.startQuietly();
-        h.readIni(SmallIni());
-        MainWindow& w = h.w();
         QFont desktop("DejaVu Sans");
         desktop.setPointSizeF(11);
+        Harness h;
+        h.startQuietly();
+        // As a desktop's theme does it: after the main window set its own, before the panels
+        // are made at the first read, or after that.
+        if (before)
+            QApplication::setFont(desktop);
+        h.readIni(SmallIni());
+        MainWindow& w = h.w();
         QApplication::setFont(desktop);
         QCoreApplication::processEvents();
         int labels = 0;
@@ -161,6 +171,8 @@ class TestTheme : public QObject {
                 ++labels;
                 QVERIFY2(QFontInfo(label->font()).family() != QFontInfo(desktop).family(),
                          qPrintable(label->objectName()));
+                // What the panel's layout was measured for, or a size of the label's own.
+                QVERIFY2(label->font().pointSizeF() < 10, qPrintable(label->objectName()));
                 const int needs = QFontMetrics(label->font()).horizontalAdvance(label->text());
                 QVERIFY2(needs <= label->contentsRect().width(),
                          qPrintable(QString("%1 '%2' needs %3 of %4")
