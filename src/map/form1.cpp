@@ -70,7 +70,8 @@ Form1::Form1(QWidget* parent)
         box->setGeometry(lefts[i], 80, 89, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Font("Arial", 8.25, true));
-        box->setStyleSheet(QString("color: %1;").arg(colours[i]));
+        // Its colour on its own ground: a dark desktop scheme would leave the blue unreadable.
+        box->setStyleSheet(QString("color: %1; background: white;").arg(colours[i]));
         box->setValidator(new NoBlanksValidator(box));
         coord[k] = box;
     }

@@ -48,8 +48,15 @@ void VerifyReadable(QWidget& part, const QString& where) {
     int texts = 0;
     for (QWidget* w : part.findChildren<QWidget*>()) {
         // Disabled boxes may be dimmer, as the accessibility guidelines allow.
-        if (!w->isVisible() || !w->isEnabled() || w->styleSheet().contains("color"))
+        if (!w->isVisible() || !w->isEnabled())
             continue;
+        if (w->styleSheet().contains("color")) {
+            // Colours of its own: its ground is its own too, or a label's on the part's.
+            const QString sheet = w->styleSheet();
+            QVERIFY2(qobject_cast<QLabel*>(w) || sheet.contains("background"),
+                     qPrintable(where + ": " + w->objectName() + " " + sheet));
+            continue;
+        }
         QPalette::ColorRole text = QPalette::WindowText, ground = QPalette::Window;
         if (qobject_cast<QLineEdit*>(w)) {
             text = QPalette::Text;
