@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace brindle;
