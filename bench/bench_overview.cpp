@@ -64,7 +64,7 @@ void BM_OverviewRepaint(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        l.map.repaint(kMap);
+        l.map.canvas().repaint(kMap);
     state.counters["markers"] = static_cast<double>(l.map.markers().size());
 }
 BENCHMARK(BM_OverviewRepaint)
@@ -90,9 +90,9 @@ void BM_OverviewRepaintLargest(benchmark::State& state) {
         state.SkipWithError("the map did not take the window's size or the INI's markers");
         return;
     }
-    l.map.repaint(area); // the picture for the size, drawn once
+    l.map.canvas().repaint(area); // the picture for the size, drawn once
     for (auto _ : state)
-        l.map.repaint(area);
+        l.map.canvas().repaint(area);
     state.counters["pixels"] = static_cast<double>(area.width()) * area.height();
 }
 BENCHMARK(BM_OverviewRepaintLargest)->Unit(benchmark::kMillisecond);
@@ -160,7 +160,7 @@ void BM_OverviewZoomStep(benchmark::State& state) {
             l.map.navigation().zoomIn();
         else
             l.map.navigation().zoomOut();
-        l.map.repaint(kMap);
+        l.map.canvas().repaint(kMap);
         if (l.map.view().zoom() >= MapView::MaxZoom)
             in = false;
         else if (!l.map.view().zoomed())

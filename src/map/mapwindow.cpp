@@ -83,6 +83,26 @@ QPolygonF VehicleShape() {
 
 } // namespace
 
+// The map itself: below the window's labels and buttons, which lie over its foot; the mouse
+// goes through it to the window, where presses, drags and the wheel are handled.
+class MapCanvas : public QWidget {
+  public:
+    explicit MapCanvas(MapWindow& window) : QWidget(&window), m_window(window) {
+        setObjectName("mapCanvas");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        m_window.paintMap(painter, event->region());
+    }
+
+  private:
+    MapWindow& m_window;
+};
+
 MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     : QWidget(parent, Qt::Window), m_editor(m_noGame) {
     setObjectName("Map");
@@ -98,6 +118,8 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
     setFocusPolicy(Qt::ClickFocus); // Space held over the map pans
+    m_canvas = new MapCanvas(*this);
+    m_canvas->setGeometry(m_mapArea);
     if (controlsNow)
         buildControls();
 }
@@ -210,7 +232,8 @@ void MapWindow::buildControls() {
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        child->setProperty(DesignPlace, child->geometry());
+        if (child != m_canvas)
+            child->setProperty(DesignPlace, child->geometry());
     placeControls();
     // Made after the window was shown: children show only when told to.
     if (isVisible())
@@ -240,7 +263,7 @@ void MapWindow::buildLayersMenu() {
         }
         connect(action, &QAction::toggled, this, [this, set = std::move(set)](bool checked) {
             set(checked);
-            update(m_mapArea);
+            m_canvas->update();
         });
     };
     add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
@@ -255,7 +278,7 @@ void MapWindow::buildLayersMenu() {
 void MapWindow::setLayers(const MarkerLayers& layers) {
     m_layers = layers;
     buildLayersMenu();
-    update(m_mapArea);
+    m_canvas->update();
 }
 
 // As the team's figures in the tree, so the markers and the Layers menu match them.
@@ -271,7 +294,7 @@ void MapWindow::setModel(const ServerModel& model) {
 void MapWindow::refreshMarkers() {
     m_markersStale = true;
     m_dragMarker.reset();
-    update(m_mapArea);
+    m_canvas->update();
 }
 
 const std::vector<MapMarker>& MapWindow::markers() const {
@@ -376,7 +399,7 @@ QPointF MapWindow::viewOf(double pictureX, double pictureY) const {
 void MapWindow::viewChanged() {
     m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
     m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
-    update(m_mapArea);
+    m_canvas->update();
 }
 
 QRect MapWindow::outlineRect() const {
@@ -395,11 +418,20 @@ QRect MapWindow::outlineRect() const {
 
 void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.setPen(Qt::white);
+    painter.drawLine(232, m_mapArea.bottom() + 1, 232, height() - 1);
+}
+
+QWidget& MapWindow::canvas() const {
+    return *m_canvas;
+}
+
+void MapWindow::paintMap(QPainter& painter, const QRegion& dirty) {
     if (m_background.isNull())
-        m_background = WorldMapView(view(), m_mapArea.size(), devicePixelRatioF());
+        m_background = WorldMapView(view(), m_mapArea.size(), m_canvas->devicePixelRatioF());
     painter.drawPixmap(0, 0, m_background);
-    paintMarkers(painter, event->region());
+    paintMarkers(painter, dirty);
     if (m_editor.rectangleShown) {
         // One-pixel lines through both corner pixels, also for a box one pixel wide.
         const QRect r = outlineRect();
@@ -409,8 +441,6 @@ void MapWindow::paintEvent(QPaintEvent* event) {
             painter.fillRect(edge, Qt::black);
     }
     paintBoxPointer(painter);
-    painter.setPen(Qt::white);
-    painter.drawLine(232, m_mapArea.bottom() + 1, 232, height() - 1);
 }
 
 QRect MapWindow::openMap() const {
@@ -420,6 +450,7 @@ QRect MapWindow::openMap() const {
 void MapWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_mapArea = QRect(0, 0, width(), std::max(1, height() - BoundaryRow));
+    m_canvas->setGeometry(m_mapArea);
     m_nav.setArea(m_mapArea);
     m_background = QPixmap();
     m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
@@ -479,7 +510,7 @@ void MapWindow::showState() {
         if (boxPointer() || !QRect(now).intersects(m_mapArea) ||
             !QRect(m_drawnOutline).intersects(m_mapArea))
             dirty += m_mapArea;
-        update(dirty);
+        m_canvas->update(dirty);
         m_drawnOutline = now;
     }
 }
@@ -613,7 +644,7 @@ void MapWindow::moveMarker(QPointF to) {
     const QRectF before = markerRect(marker);
     marker.x = x;
     marker.y = y;
-    update(before.united(markerRect(marker)).toAlignedRect().adjusted(-1, -1, 1, 1));
+    m_canvas->update(before.united(markerRect(marker)).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void MapWindow::mouseReleaseEvent(QMouseEvent*) {

@@ -31,6 +31,7 @@ class QMenu;
 namespace brindle {
 
 class ServerDocument;
+class MapCanvas;
 struct DocumentChange;
 struct ServerModel;
 
@@ -76,6 +77,8 @@ class MapWindow : public QWidget {
 
     // Where the map is drawn in the window: all of it above the boundary row.
     QRect mapArea() const { return m_mapArea; }
+    // The widget the map, its markers and the box are drawn on; the window takes its mouse.
+    QWidget& canvas() const;
     // The view of the map: zoom and pan.
     const MapView& view() const { return m_nav.view(); }
     MapNavigation& navigation() { return m_nav; }
@@ -112,6 +115,9 @@ class MapWindow : public QWidget {
     bool event(QEvent* event) override;
 
   private:
+    friend class MapCanvas;
+    // The canvas's paint: the map's picture for its size, the markers, the box, the pointer.
+    void paintMap(QPainter& painter, const QRegion& dirty);
     void showState();
     void placeControls();
     // The map's part that no label or button covers: pointers go on its edge.
@@ -161,6 +167,7 @@ class MapWindow : public QWidget {
 
     const ServerModel* m_model = nullptr;
     QRect m_mapArea{0, 0, MapRegion::LargePicture, MapRegion::LargePicture};
+    MapCanvas* m_canvas = nullptr;
     MapNavigation m_nav{*this, MapRegion::LargePicture,
                         QRect(0, 0, MapRegion::LargePicture, MapRegion::LargePicture),
                         Qt::WindowShortcut, [this] { viewChanged(); }};

@@ -107,6 +107,12 @@ class TestMapResize : public QObject {
         QCOMPARE(Of(w, "copyWorldBounds"), QRect(195, 645 + down, 34, 22));
         QCOMPARE(Of(w, "Frame1"), QRect(360, 568 + down, 185, 97));
         QVERIFY(Of(w, "txtUpperX").top() >= map.bottom());
+        // The canvas fills the map's room under the buttons; the mouse goes through it to the
+        // window, which handles presses, drags and the wheel.
+        QCOMPARE(w.canvas().geometry(), map);
+        QWidget* layers = w.findChild<QWidget*>("mapLayers");
+        QCOMPARE(w.childAt(layers->geometry().center()), layers);
+        QCOMPARE(w.childAt(map.center()), nullptr);
     }
 
     void markersAndBoxStayOnTheirWorldPoints_data() {
