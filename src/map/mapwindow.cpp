@@ -252,7 +252,10 @@ void MapWindow::buildLayersMenu() {
         action->setCheckable(true);
         action->setChecked(on);
         if (colour.isValid()) {
-            QPixmap swatch(12, 12);
+            // At the screen's density, so the legend stays sharp at any scale.
+            const double ratio = devicePixelRatioF();
+            QPixmap swatch(QSize(12, 12) * ratio);
+            swatch.setDevicePixelRatio(ratio);
             swatch.fill(Qt::transparent);
             QPainter p(&swatch);
             p.setRenderHint(QPainter::Antialiasing);

@@ -6,7 +6,9 @@
 #include "tree/imagelist.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QtTest>
+#include <algorithm>
 
 using namespace brindle;
 
@@ -55,6 +57,14 @@ class TestHiDpi : public QObject {
         const QImage map =
             shot.copy(QRect(QPoint(), w.mapArea().adjusted(0, 0, 0, -40).size() * 2));
         QVERIFY2(MixedBlocks(map) > 1000, qPrintable(QString::number(MixedBlocks(map))));
+        // The Layers menu's team colours too.
+        const QList<QAction*> actions = w.layersMenu()->actions();
+        const auto team = std::find_if(actions.begin(), actions.end(),
+                                       [](QAction* a) { return !a->icon().isNull(); });
+        QVERIFY(team != actions.end());
+        const QPixmap swatch = (*team)->icon().pixmap(QSize(12, 12), 2.0);
+        QCOMPARE(swatch.size(), QSize(24, 24));
+        QVERIFY(MixedBlocks(swatch.toImage()) > 4);
     }
 };
 
