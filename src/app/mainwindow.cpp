@@ -375,7 +375,13 @@ void MainWindow::showDebugOutput() {
     // The log sits below the tree and is wider than the compact window: grow to show it.
     setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
                  std::max(m_heightTw, Geometry::CappedHeight));
-    showNormal();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The whole window shows the log already: only back from the task bar.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else {
+        showNormal();
+    }
     raise();
     activateWindow();
     DebugLog& log = *work().log;

@@ -210,6 +210,19 @@ class TestWorkView : public QObject {
         QVERIFY(!w.workLayout().handle().isVisible());
     }
 
+    void debugOutputKeepsAMaximisedWindowMaximised() {
+        Harness h;
+        ReadAndGrow(h);
+        MainWindow& w = h.w();
+        Maximise(w);
+        const QSize filled = w.size();
+        w.showDebugOutput();
+        QCoreApplication::processEvents();
+        QVERIFY(w.isMaximized());
+        QCOMPARE(w.size(), filled);
+        QCOMPARE(w.debugLogBox().width(), w.centralWidget()->width() - 16);
+    }
+
     void handleMovesTheTreesEdgeAndIsRemembered() {
         QTemporaryDir dir;
         QSettings settings(dir.filePath("brindle.ini"), QSettings::IniFormat);
