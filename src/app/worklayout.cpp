@@ -26,12 +26,19 @@ WorkRects LayOutWork(QSize area, bool filled, int treeWidth, int panelHeight, in
     using namespace WorkPlaces;
     WorkRects r;
     if (!filled) {
-        r.tree = TwRect(120, 120, 3735, 7215);
+        // A window narrowed or lowered below its working size cuts the tree, the panels and
+        // the log at its edge rather than hiding their far parts: they scroll instead.
+        const auto within = [area](QRect part) {
+            part.setWidth(std::clamp(area.width() - Margin - part.x(), 0, part.width()));
+            part.setHeight(std::clamp(area.height() - Margin - part.y(), 0, part.height()));
+            return part;
+        };
+        r.tree = within(TwRect(120, 120, 3735, 7215));
         r.toolbar = TwRect(3840, 120, 5295, 615);
         // Room for a scroll bar right of the panels, where the window has nothing else.
-        r.panels =
-            QRect(r.toolbar.x(), PanelsTop, PanelWidth + barExtent, DesignLogTop - PanelsTop);
-        r.log = designLog;
+        r.panels = within(
+            QRect(r.toolbar.x(), PanelsTop, PanelWidth + barExtent, DesignLogTop - PanelsTop));
+        r.log = within(designLog);
         return r;
     }
     const int w = area.width(), h = area.height();

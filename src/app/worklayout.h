@@ -1,10 +1,10 @@
 #pragma once
 
 // Where the working view's parts go. A window that is not maximised keeps them at their
-// design places, whatever its size (its growth and cap decide what shows). A maximised or
-// full-screen window uses all of itself: the tree and the panel area side by side with a
-// handle between them, the log under both; the panels keep their own layout at the area's
-// top-left and scroll where the area is smaller than they are.
+// design places (its growth and cap decide its size), cut at its edge when it is smaller. A
+// maximised or full-screen window uses all of itself: the tree and the panel area side by
+// side with a handle between them, the log under both; the panels keep their own layout at
+// the area's top-left and scroll where the area is smaller than they are.
 
 #include <QObject>
 #include <QRect>
@@ -36,7 +36,7 @@ inline constexpr int MinPanelRoom = 120; // the panels' room in height before th
 
 // `area`: the central widget's size; `filled`: maximised or full screen; `treeWidth`: the
 // handle's place (only when filled); `panelHeight`: the tallest panel; `barExtent`: a scroll
-// bar's width. Not filled, the log is left where it is (`designLog`).
+// bar's width. Not filled, the log stays where it was put (`designLog`), cut at the edge.
 WorkRects LayOutWork(QSize area, bool filled, int treeWidth, int panelHeight, int barExtent,
                      const QRect& designLog);
 

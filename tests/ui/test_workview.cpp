@@ -150,6 +150,31 @@ class TestWorkView : public QObject {
         QVERIFY(!w.workLayout().handle().isVisible());
     }
 
+    void narrowedWindowScrollsWhatItCuts() {
+        Harness h;
+        ReadAndGrow(h);
+        MainWindow& w = h.w();
+        ShowPart(w, 0);
+        w.resize(450, 420);
+        QCoreApplication::processEvents();
+        const QWidget* central = w.centralWidget();
+        // Each part ends at the window's edge less the margin, and scrolls there.
+        QScrollArea& area = PanelArea(w);
+        QCOMPARE(area.geometry().right(), central->width() - 9);
+        QCOMPARE(area.geometry().bottom(), central->height() - 9);
+        QVERIFY(area.horizontalScrollBar()->isVisible());
+        QVERIFY(area.verticalScrollBar()->isVisible());
+        QCOMPARE(w.treeView().geometry().bottom(), central->height() - 9);
+        QCOMPARE(w.treeView().geometry().topLeft(), TwRect(120, 120, 0, 0).topLeft());
+        QCOMPARE(w.panel(0).mapTo(central, QPoint()), TwRect(3840, 720, 0, 0).topLeft());
+        // Back at the working size, back at the design places.
+        w.setSizeTwips(Geometry::CappedWidth, Geometry::CappedHeight);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.treeView().geometry(), TwRect(120, 120, 3735, 7215));
+        QCOMPARE(w.debugLogBox().geometry(), TwRect(120, 7320, 9015, 1215));
+        QVERIFY(!area.horizontalScrollBar()->isVisible());
+    }
+
     void modelPanelScrollsAboveTheLog() {
         Harness h;
         ReadAndGrow(h);
@@ -289,11 +314,21 @@ class TestWorkView : public QObject {
         QCOMPARE(r.handle, QRect(tree.right() + 1, 8, WorkPlaces::HandleWidth, tree.height()));
         QCOMPARE(r.toolbar, QRect(panels.x(), 8, 353, 41));
         QVERIFY(!r.log.intersects(r.panels) && !r.log.intersects(r.tree));
-        // Not maximised: the design places, the log where it was put.
-        const WorkRects design = LayOutWork(area, false, treeWidth, 529, 16, QRect(1, 2, 3, 4));
-        QCOMPARE(design.tree, TwRect(120, 120, 3735, 7215));
-        QCOMPARE(design.panels, QRect(256, 48, 353 + 16, 440));
-        QCOMPARE(design.log, QRect(1, 2, 3, 4));
+        // Not maximised: the design places, the log where it was put, cut at the window's edge
+        // less its margin where the window is smaller.
+        const QRect designLog(8, 488, 601, 81);
+        const WorkRects design = LayOutWork(area, false, treeWidth, 529, 16, designLog);
+        const QRect inside(0, 0, area.width() - 8, area.height() - 8);
+        const auto verifyCut = [&](const QRect& part, const QRect& full) {
+            QCOMPARE(part.topLeft(), full.topLeft());
+            if ((full & inside).isEmpty())
+                QVERIFY(part.isEmpty());
+            else
+                QCOMPARE(part.size(), (full & inside).size());
+        };
+        verifyCut(design.tree, TwRect(120, 120, 3735, 7215));
+        verifyCut(design.panels, QRect(256, 48, 353 + 16, 440));
+        verifyCut(design.log, designLog);
         QVERIFY(design.handle.isEmpty());
     }
 
