@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace brindle {
 
@@ -26,19 +27,17 @@ WorkRects LayOutWork(QSize area, bool filled, int treeWidth, int panelHeight, in
     using namespace WorkPlaces;
     WorkRects r;
     if (!filled) {
-        // A window narrowed or lowered below its working size cuts the tree, the panels and
-        // the log at its edge rather than hiding their far parts: they scroll instead.
-        const auto within = [area](QRect part) {
-            part.setWidth(std::clamp(area.width() - Margin - part.x(), 0, part.width()));
-            part.setHeight(std::clamp(area.height() - Margin - part.y(), 0, part.height()));
-            return part;
-        };
-        r.tree = within(TwRect(120, 120, 3735, 7215));
+        r.tree = TwRect(120, 120, 3735, 7215);
         r.toolbar = TwRect(3840, 120, 5295, 615);
-        // Room for a scroll bar right of the panels, where the window has nothing else.
-        r.panels = within(
-            QRect(r.toolbar.x(), PanelsTop, PanelWidth + barExtent, DesignLogTop - PanelsTop));
-        r.log = within(designLog);
+        // Room for a scroll bar right of the panels, where the window has nothing else. A
+        // window narrowed or lowered below its working size ends the panel area at its edge,
+        // so the panels scroll there rather than hiding their far parts; the tree and the log
+        // keep their places and sizes, which start-up and the growth show as they are.
+        QRect panels(r.toolbar.x(), PanelsTop, PanelWidth + barExtent, DesignLogTop - PanelsTop);
+        panels.setWidth(std::clamp(area.width() - Margin - panels.x(), 0, panels.width()));
+        panels.setHeight(std::clamp(area.height() - Margin - panels.y(), 0, panels.height()));
+        r.panels = panels;
+        r.log = designLog;
         return r;
     }
     const int w = area.width(), h = area.height();
@@ -118,11 +117,15 @@ WorkLayout::WorkLayout(QWidget& window, QWidget& central, QWidget& tree, QWidget
     m_window.installEventFilter(this);
     m_central.installEventFilter(this);
     m_tree.installEventFilter(this);
+    // The window's children go one by one when it closes: from the first, nothing is laid out.
+    for (QObject* part : std::initializer_list<QObject*>{&tree, &toolbar, &panels, &log})
+        connect(part, &QObject::destroyed, this, [this] { m_gone = true; });
 }
 
 void WorkLayout::addPanel(QWidget& panel) {
     m_panelList.push_back(&panel);
     panel.installEventFilter(this);
+    connect(&panel, &QObject::destroyed, this, [this] { m_gone = true; });
 }
 
 void WorkLayout::setDesignLog(const QRect& rect) {
@@ -140,7 +143,7 @@ void WorkLayout::setTreeWidth(int width) {
 }
 
 void WorkLayout::apply() {
-    if (m_applying)
+    if (m_applying || m_gone)
         return;
     m_applying = true;
     int tallest = 0;
@@ -151,8 +154,9 @@ void WorkLayout::apply() {
             shown = shown.expandedTo(panel->size());
     }
     const int bar = m_panels.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &m_panels);
-    const WorkRects r =
-        LayOutWork(m_central.size(), filled(), m_treeWidth, tallest, bar, m_designLog);
+    const bool growing = !filled() && m_settled && !m_settled();
+    const QSize room = growing ? QSize(1 << 20, 1 << 20) : m_central.size();
+    const WorkRects r = LayOutWork(room, filled(), m_treeWidth, tallest, bar, m_designLog);
     m_tree.setGeometry(r.tree);
     m_toolbar.setGeometry(r.toolbar);
     m_panels.setGeometry(r.panels);

@@ -1,14 +1,15 @@
 #pragma once
 
 // Where the working view's parts go. A window that is not maximised keeps them at their
-// design places (its growth and cap decide its size), cut at its edge when it is smaller. A
-// maximised or full-screen window uses all of itself: the tree and the panel area side by
-// side with a handle between them, the log under both; the panels keep their own layout at
+// design places (its growth and cap decide its size), the panel area cut at its edge when it
+// is smaller. A maximised or full-screen window uses all of itself: the tree and the panel area
+// side by side with a handle between them, the log under both; the panels keep their own layout at
 // the area's top-left and scroll where the area is smaller than they are.
 
 #include <QObject>
 #include <QRect>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class QScrollArea;
@@ -36,7 +37,7 @@ inline constexpr int MinPanelRoom = 120; // the panels' room in height before th
 
 // `area`: the central widget's size; `filled`: maximised or full screen; `treeWidth`: the
 // handle's place (only when filled); `panelHeight`: the tallest panel; `barExtent`: a scroll
-// bar's width. Not filled, the log stays where it was put (`designLog`), cut at the edge.
+// bar's width. Not filled, the log stays where it was put (`designLog`).
 WorkRects LayOutWork(QSize area, bool filled, int treeWidth, int panelHeight, int barExtent,
                      const QRect& designLog);
 
@@ -80,6 +81,9 @@ class WorkLayout : public QObject {
     int treeWidth() const { return m_treeWidth; }
     void setTreeWidth(int width);
     SplitHandle& handle() const { return *m_handle; }
+    // While this says no (the window is still growing), the panel area is not cut at the
+    // window's edge: the growth uncovers the parts as they stand.
+    void setSettled(std::function<bool()> settled) { m_settled = std::move(settled); }
     void apply();
 
   protected:
@@ -96,8 +100,10 @@ class WorkLayout : public QObject {
     SplitHandle* m_handle;
     std::vector<QWidget*> m_panelList;
     QRect m_designLog;
+    std::function<bool()> m_settled;
     int m_treeWidth = WorkPlaces::DesignTreeWidth;
     bool m_applying = false;
+    bool m_gone = false; // a part was deleted: the window is closing
 };
 
 } // namespace brindle

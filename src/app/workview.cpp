@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <algorithm>
 #include <cstdlib>
@@ -130,6 +131,11 @@ void MainWindow::buildWorkView() {
     toolbar->hide();
     auto* layout =
         new WorkLayout(*this, *central, *tree, *toolbar, *panelArea, *log, m_ctx.settings);
+    // Guarded: the timers go before the window's children do, which may still lay out.
+    layout->setSettled(
+        [width = QPointer<QTimer>(&m_expWidth), height = QPointer<QTimer>(&m_expHeight)] {
+            return width && height && !width->isActive() && !height->isActive();
+        });
     for (QWidget* panel : display)
         layout->addPanel(*panel);
     layout->addPanel(*vehicles);

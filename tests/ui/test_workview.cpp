@@ -150,7 +150,7 @@ class TestWorkView : public QObject {
         QVERIFY(!w.workLayout().handle().isVisible());
     }
 
-    void narrowedWindowScrollsWhatItCuts() {
+    void narrowedWindowScrollsItsPanels() {
         Harness h;
         ReadAndGrow(h);
         MainWindow& w = h.w();
@@ -158,14 +158,13 @@ class TestWorkView : public QObject {
         w.resize(450, 420);
         QCoreApplication::processEvents();
         const QWidget* central = w.centralWidget();
-        // Each part ends at the window's edge less the margin, and scrolls there.
+        // The panel area ends at the window's edge less the margin, and scrolls there.
         QScrollArea& area = PanelArea(w);
         QCOMPARE(area.geometry().right(), central->width() - 9);
         QCOMPARE(area.geometry().bottom(), central->height() - 9);
         QVERIFY(area.horizontalScrollBar()->isVisible());
         QVERIFY(area.verticalScrollBar()->isVisible());
-        QCOMPARE(w.treeView().geometry().bottom(), central->height() - 9);
-        QCOMPARE(w.treeView().geometry().topLeft(), TwRect(120, 120, 0, 0).topLeft());
+        QCOMPARE(w.treeView().geometry(), TwRect(120, 120, 3735, 7215));
         QCOMPARE(w.panel(0).mapTo(central, QPoint()), TwRect(3840, 720, 0, 0).topLeft());
         // Back at the working size, back at the design places.
         w.setSizeTwips(Geometry::CappedWidth, Geometry::CappedHeight);
@@ -314,8 +313,8 @@ class TestWorkView : public QObject {
         QCOMPARE(r.handle, QRect(tree.right() + 1, 8, WorkPlaces::HandleWidth, tree.height()));
         QCOMPARE(r.toolbar, QRect(panels.x(), 8, 353, 41));
         QVERIFY(!r.log.intersects(r.panels) && !r.log.intersects(r.tree));
-        // Not maximised: the design places, the log where it was put, cut at the window's edge
-        // less its margin where the window is smaller.
+        // Not maximised: the design places, the log where it was put; the panel area cut at the
+        // window's edge less its margin where the window is smaller.
         const QRect designLog(8, 488, 601, 81);
         const WorkRects design = LayOutWork(area, false, treeWidth, 529, 16, designLog);
         const QRect inside(0, 0, area.width() - 8, area.height() - 8);
@@ -326,9 +325,9 @@ class TestWorkView : public QObject {
             else
                 QCOMPARE(part.size(), (full & inside).size());
         };
-        verifyCut(design.tree, TwRect(120, 120, 3735, 7215));
+        QCOMPARE(design.tree, TwRect(120, 120, 3735, 7215));
         verifyCut(design.panels, QRect(256, 48, 353 + 16, 440));
-        verifyCut(design.log, designLog);
+        QCOMPARE(design.log, designLog);
         QVERIFY(design.handle.isEmpty());
     }
 
