@@ -442,7 +442,13 @@ void MainWindow::showDebugOutput() {
     // The log sits below the tree and is wider than the compact window: grow to show it.
     setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
                  std::max(m_heightTw, Geometry::CappedHeight));
-    showNormal();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The whole window shows the log already: only back from the task bar.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else {
+        showNormal();
+    }
     raise();
     activateWindow();
     DebugLog& log = *work().log;
@@ -507,7 +513,9 @@ void MainWindow::expHeightTick() {
 
 void MainWindow::FreeStuffTick() {
     m_ctx.form1.setUpdatesEnabled(true);
-    DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
+    DockForm1(
+        m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible(),
+        [this](const QRect& frame, const QSize& form) { return DockedPlace(*this, frame, form); });
 }
 
 void MainWindow::FindGTATick() {

@@ -50,6 +50,7 @@ class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
 class SummaryPanel;
+class WorkLayout;
 struct WorldPoint;
 class ClassEdits;
 class WindowParseHost;
@@ -177,6 +178,8 @@ class MainWindow : public QMainWindow {
     ClassEdits& classEdits() const { return *work().classEdits; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
+    // Where the parts stand: their design places, or the whole window when maximised.
+    WorkLayout& workLayout() const { return *work().layout; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
     void setNewVehiclePlace(std::function<WorldPoint()> place);
     QMenu& contextMenu() const { return *m_mnuNewItem; }
@@ -290,6 +293,7 @@ class MainWindow : public QMainWindow {
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
+        WorkLayout* layout = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();
