@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace brindle;
@@ -33,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const keys[] = {"maxplayers", "gamename", "worldbounds", "teams"};
     const char* key = keys[size ? data[0] % 4 : 0];
     const std::string value(bytes.substr(size ? 1 : 0, 8));
+    const IniDocument before = document;
     if (!document.setGeneral(key, value)) {
         if (document.bytes() != bytes)
             std::abort();
@@ -49,13 +51,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                : &model.General.Teams;
     if (document.general(key) != *field)
         std::abort();
+
     // A value the reader's blank rules leave alone reads back as written, within the quotes
-    // an old quoted value keeps and with the blank the reader adds at the end of the text.
+    // an old quoted value keeps. After it come only blanks, and no more of them than the file
+    // had: the blanks and tabs between the old value and a ";" or "[" after it stay as layout,
+    // and a value ending the file without a line end gains the reader's one blank.
     const bool plain = !value.empty() && value.front() != ' ' && value.front() != '\t' &&
                        value.find("  ") == std::string::npos &&
                        value.find_first_of("\t\"") == std::string::npos;
+    if (!plain)
+        return 0;
+    std::string expected = value;
+    std::size_t blanksAllowed = 0;
+    const std::vector<DocumentEntry>& old = before.entries();
+    const std::string normalised(key);
+    std::size_t at = old.size();
+    while (at > 0 && old[at - 1].key != normalised)
+        --at;
+    if (at > 0) {
+        const ByteSpan span = old[at - 1].valueSpan;
+        std::size_t textEnd = span.end;
+        while (textEnd > span.begin && (bytes[textEnd - 1] == ' ' || bytes[textEnd - 1] == '\t'))
+            --textEnd;
+        const bool commentFollows =
+            span.end < bytes.size() && (bytes[span.end] == ';' || bytes[span.end] == '[');
+        if (commentFollows && textEnd < span.end) {
+            blanksAllowed = span.end - textEnd;
+            while (!expected.empty() && expected.back() == ' ')
+                expected.pop_back();
+        } else if (span.end == bytes.size()) {
+            blanksAllowed = 1;
+        }
+    }
     const std::string read = StripQuotes(*field);
-    if (plain && read != value && read != value + " ")
+    if (read.size() < expected.size() || read.substr(0, expected.size()) != expected ||
+        read.size() - expected.size() > blanksAllowed ||
+        read.find_first_not_of(' ', expected.size()) != std::string::npos)
         std::abort();
     return 0;
 }
