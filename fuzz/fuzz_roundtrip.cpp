@@ -1,11 +1,13 @@
 // Any bytes as an INI: saved with no edit they come back identical, the document finds the
-// entries the reader takes, and one edit reads back through the reader.
+// entries the reader takes, any change of bytes leaves it indexed as a fresh read would, and
+// one edit reads back through the reader.
 #include "config/inidocument.h"
 #include "config/inireader.h"
 #include "config/recordinghost.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entries[i].key != document.entries()[i].key ||
             entries[i].value != document.readValue(document.entries()[i]))
             std::abort();
+
+    // A change of any bytes anywhere (place, length and text from the input) is indexed as a
+    // fresh read of the result is, and taking it back gives the bytes back.
+    if (size >= 3) {
+        IniDocument changed = document;
+        const std::size_t offset = (data[1] * 256u + data[2]) % (size + 1);
+        const std::size_t length = std::min<std::size_t>(data[0] % 16, size - offset);
+        const ByteEdit edit{offset, std::string(bytes.substr(offset, length)),
+                            std::string(bytes.substr(size / 2, data[2] % 24))};
+        if (!changed.apply(edit))
+            std::abort();
+        const IniDocument fresh(changed.bytes());
+        if (changed.entries() != fresh.entries() || changed.classCount() != fresh.classCount() ||
+            changed.vehicleCount() != fresh.vehicleCount())
+            std::abort();
+        for (std::size_t i = 0; i < fresh.classCount(); ++i)
+            if (changed.classEntry(i) != fresh.classEntry(i))
+                std::abort();
+        for (std::size_t i = 0; i < fresh.vehicleCount(); ++i)
+            if (changed.vehicleEntry(i) != fresh.vehicleEntry(i))
+                std::abort();
+        if (!changed.revert(edit) || changed.bytes() != bytes ||
+            changed.entries() != document.entries())
+            std::abort();
+    }
 
     // The key and value come from the input's first bytes; a value the document refuses is
     // fine, as long as it then changes nothing.
