@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace brindle {
 
@@ -65,6 +66,8 @@ Form1::Form1(QWidget* parent)
         axis->setStyleSheet(QString("color: %1;").arg(colours[i]));
         auto* box = new QLineEdit("0.0", picture);
         box->setObjectName(QString("coord%1").arg(i));
+        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setGeometry(lefts[i], 80, 89, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Font("Arial", 8.25, true));

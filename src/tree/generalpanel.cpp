@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <limits>
 
 namespace brindle {
 
@@ -44,6 +45,8 @@ QLabel* MakeWarning(QWidget* parent, const QString& text, QRect rect, const char
 
 QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = true) {
     auto* edit = new QLineEdit(parent);
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(rect);
     edit->setObjectName(name);
     if (bold)
