@@ -30,6 +30,7 @@ struct DocumentEntry {
     std::string key;  // as the reader normalises it: blanks and tabs removed, lower-cased
     ByteSpan keySpan; // the key as written, without the blanks around it
     ByteSpan valueSpan;
+    bool operator==(const DocumentEntry&) const = default;
 };
 
 // One change of the bytes: `before` at `offset` became `after`. Enough to undo and redo it.
@@ -103,6 +104,11 @@ class IniDocument {
   private:
     bool splice(std::size_t offset, std::string_view removed, std::string_view inserted);
     void index();
+    // The entries of the lines from `from` (a line's first byte) up to `to` (a line end, or
+    // the end of the file).
+    std::vector<DocumentEntry> scan(std::size_t from, std::size_t to) const;
+    // The class or vehicle list an entry belongs to, if any.
+    std::vector<std::size_t>* kindOf(const DocumentEntry& entry);
     std::optional<std::size_t> lastGeneral(const std::string& key) const;
     std::string lineEndStyle() const;
     // The line of an entry: from its first byte to past its line end (if it has one).

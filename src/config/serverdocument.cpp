@@ -31,6 +31,51 @@ ByteEdit Difference(const std::string& before, const std::string& after) {
             after.substr(head, after.size() - head - tail)};
 }
 
+bool IsTokenBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// `raw` (a line's value as the file holds it) with the token at `position` replaced, every
+// other byte as it stands: its blanks, tabs and the blanks after its last token are layout.
+// Past the last token, `pad(i)` fills positions up to `position`, each after one blank.
+std::string WithToken(std::string_view raw, std::size_t position, std::string_view token,
+                      std::string_view (*pad)(std::size_t)) {
+    std::size_t at = 0;
+    std::size_t count = 0;
+    std::size_t lastEnd = 0;
+    while (at < raw.size()) {
+        while (at < raw.size() && IsTokenBlank(raw[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < raw.size() && !IsTokenBlank(raw[at]))
+            ++at;
+        if (at == start)
+            break;
+        if (count == position)
+            return std::string(raw.substr(0, start)) + std::string(token) +
+                   std::string(raw.substr(at));
+        ++count;
+        lastEnd = at;
+    }
+    std::string added;
+    for (; count <= position; ++count) {
+        if (count > 0)
+            added.push_back(' ');
+        added.append(count == position ? token : pad(count));
+    }
+    return std::string(raw.substr(0, lastEnd)) + added + std::string(raw.substr(lastEnd));
+}
+
+std::string_view ClassPad(std::size_t) {
+    return "0";
+}
+
+// Coordinates and angle pad with 0, the colours with -1 (a random colour).
+std::string_view VehiclePad(std::size_t position) {
+    constexpr std::size_t FirstColour = 5;
+    return position >= FirstColour ? "-1" : "0";
+}
+
 } // namespace
 
 std::string JoinTokens(const std::vector<std::string>& tokens) {
@@ -160,15 +205,15 @@ bool ServerDocument::setClassField(std::size_t classIndex, int position, std::st
             *error = "a class field is one word";
         return false;
     }
-    std::vector<std::string> tokens = ClassTokens(*line);
-    if (static_cast<std::size_t>(position) < tokens.size() &&
-        tokens[static_cast<std::size_t>(position)] == token)
+    const std::vector<std::string> tokens = ClassTokens(*line);
+    const auto at = static_cast<std::size_t>(position);
+    if (at < tokens.size() && tokens[at] == token)
         return true;
-    while (tokens.size() <= static_cast<std::size_t>(position))
-        tokens.emplace_back("0");
-    tokens[static_cast<std::size_t>(position)] = std::string(token);
+    const ByteSpan span = m_ini.entries()[m_ini.classEntry(classIndex)].valueSpan;
+    const std::string raw = m_ini.bytes().substr(span.begin, span.size());
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, JoinTokens(tokens), &reason);
+    std::optional<ByteEdit> edit =
+        m_ini.planClassLine(classIndex, WithToken(raw, at, token, &ClassPad), &reason);
     if (!edit) {
         if (error)
             *error = reason;
@@ -195,16 +240,15 @@ bool ServerDocument::setVehicleField(std::size_t vehicleIndex, int position, std
             *error = "a vehicle field is one word";
         return false;
     }
-    std::vector<std::string> tokens = VehicleTokens(*line);
+    const std::vector<std::string> tokens = VehicleTokens(*line);
     const auto at = static_cast<std::size_t>(position);
     if (at < tokens.size() && tokens[at] == token)
         return true;
-    constexpr std::size_t FirstColour = 5;
-    while (tokens.size() <= at)
-        tokens.emplace_back(tokens.size() >= FirstColour ? "-1" : "0");
-    tokens[at] = std::string(token);
+    const ByteSpan span = m_ini.entries()[m_ini.vehicleEntry(vehicleIndex)].valueSpan;
+    const std::string raw = m_ini.bytes().substr(span.begin, span.size());
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planVehicleLine(vehicleIndex, JoinTokens(tokens), &reason);
+    std::optional<ByteEdit> edit =
+        m_ini.planVehicleLine(vehicleIndex, WithToken(raw, at, token, &VehiclePad), &reason);
     if (!edit) {
         if (error)
             *error = reason;

@@ -44,7 +44,7 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
-// Tokens written back separated by single blanks, as every edit of a line writes them.
+// Tokens separated by single blanks, as a new line is written.
 std::string JoinTokens(const std::vector<std::string>& tokens);
 // The team a class line joins as the organiser places it (its first token, rounded, 0 to 15);
 // empty when the organiser would skip the line.
@@ -100,12 +100,12 @@ class ServerDocument {
     bool setGeneral(std::string_view key, std::string_view value, const std::string& name,
                     int mergeId = -1, std::string* error = nullptr);
     // Sets one token of a class line as it stands in the file; a position past its last
-    // token pads with "0". The tokens are written separated by single blanks.
+    // token pads with "0", each after one blank. Every other byte of the line stays.
     bool setClassField(std::size_t classIndex, int position, std::string_view token,
                        const std::string& name, int mergeId = -1, std::string* error = nullptr);
     // Sets one token of a vehicle line: model, x, y, z, angle, colour 1, colour 2 (0 to 6).
-    // A position past its last token pads the coordinates with "0" and the colours with "-1"
-    // (a random colour).
+    // Every other byte of the line stays; a position past its last token pads the
+    // coordinates with "0" and the colours with "-1" (a random colour).
     bool setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
                          const std::string& name, int mergeId = -1, std::string* error = nullptr);
     bool setWorldBounds(std::string_view value, std::string* error = nullptr);

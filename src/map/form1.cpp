@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace brindle {
 
@@ -74,6 +75,8 @@ QLineEdit* Form1::buildCoordRow(QWidget& picture, int index, const char* axis, c
     head->setStyleSheet(QString("color: %1;").arg(colour));
     auto* box = new QLineEdit("0.0", &picture);
     box->setObjectName(QString("coord%1").arg(index));
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setGeometry(left, 80, 89, 19);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(Font("Arial", 8.25, true));

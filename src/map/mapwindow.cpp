@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brindle {
 
@@ -178,6 +179,8 @@ void MapWindow::buildControls() {
                   "color: white; border: 1px solid #808080; background: black;");
         auto* box = new QLineEdit("0.0", this);
         box->setObjectName(names[i]);
+        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setGeometry(80, 568 + 16 * i, 113, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Arial(8.25, true));
