@@ -5,6 +5,7 @@
 
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
+#include "config/treebuild.h"
 #include "platform/datafolder.h"
 #include "platform/twips.h"
 #include "tree/generalpanel.h"
@@ -162,7 +163,7 @@ class TestStartup : public QObject {
         // Start-up goes on with the text as typed, separator and all.
         QCOMPARE(h.w().GamePath(), answer);
         QVERIFY(h.w().isVisible());
-        QCOMPARE(h.tree.count(), 6);
+        QCOMPARE(h.tree.count(), FixedNodeCount);
     }
 
     void cancelledPromptGoesOnWithEmptyPath() {
