@@ -344,8 +344,19 @@ void MainWindow::documentChanged(const DocumentChange& change) {
         }
     } else if (change.kind == DocumentChange::Kind::Lines) {
         rebuildFromDocument(change);
+    } else if (change.kind == DocumentChange::Kind::Entries) {
+        rebuildAfterEntries();
     }
     updateTitleAndActions();
+}
+
+void MainWindow::rebuildAfterEntries() {
+    const std::string shown = workViewBuilt() ? work().tree->selectedKey() : std::string();
+    RecordingHost quiet;
+    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
+                 quiet);
+    debugLog("Edited the lines no panel shows; the tree is built anew.");
+    selectNode(m_ctx.tree.positionOf(shown) > 0 ? shown : std::string("otherlines"));
 }
 
 void MainWindow::rebuildFromDocument(const DocumentChange& change) {

@@ -41,6 +41,7 @@ class WeaponPanel;
 class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
+class OtherLinesPanel;
 struct WorldPoint;
 class ClassEdits;
 class ServerDocument;
@@ -128,6 +129,10 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     SpawnPanel& spawnPanel() const { return *work().spawn; }
     WeaponPanel& weaponPanel() const { return *work().weapons; }
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
+    OtherLinesPanel& otherLinesPanel() const {
+        work();
+        return *m_otherLines;
+    }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
@@ -171,6 +176,8 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // The tree and the model read anew from the document after lines came or went, as a read
     // builds them, without the read's log, panels and animation.
     void rebuildFromDocument(const DocumentChange& change);
+    // The same after the Other lines table edited any line: the node shown stays shown.
+    void rebuildAfterEntries();
     void selectNode(const std::string& key);
     // The pop-up menu's entries run on the selected node.
     void runStructureEdit(const std::function<bool(StructureEdits&, const std::string&)>& edit);
@@ -217,6 +224,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     // What start-up sets on the working view, for a view built before or after it.
     void lookAsStartedUp();
     WorkView m_work;
+    OtherLinesPanel* m_otherLines = nullptr; // built with the working view
     bool m_startedUp = false;
     // Log lines written before the log was built: time and message.
     std::vector<std::pair<std::string, std::string>> m_earlyLog;

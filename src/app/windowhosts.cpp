@@ -22,6 +22,7 @@
 #include "tree/generaledits.h"
 #include "tree/generalpanel.h"
 #include "tree/optionspanel.h"
+#include "tree/otherlinespanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
@@ -58,6 +59,7 @@ void MainWindow::ShowPanel(int index) {
     for (std::size_t i = 0; i < view.display.size(); ++i)
         view.display[i]->setVisible(static_cast<int>(i) == index);
     view.vehicles->hide();
+    m_otherLines->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -72,6 +74,14 @@ void MainWindow::ShowNodePanel(const std::string& key) {
                                      FormatZeroHash(static_cast<std::int64_t>(*vehicle + 1)));
         view.vehicles->showVehicle(*vehicle);
         view.vehicles->show();
+    }
+    if (key == "otherlines") {
+        m_otherLines->refresh();
+        const std::size_t count = m_otherLines->model().rows().size();
+        view.toolbar->SetToolBar("Other lines", Picture::Gear,
+                                 std::to_string(count) + (count == 1 ? " line" : " lines") +
+                                     " no panel shows");
+        m_otherLines->show();
     }
 }
 
