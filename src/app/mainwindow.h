@@ -178,6 +178,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     void rebuildFromDocument(const DocumentChange& change);
     // The same after the Other lines table edited any line: the node shown stays shown.
     void rebuildAfterEntries();
+    void showOtherLinesHeading();
     void selectNode(const std::string& key);
     // The pop-up menu's entries run on the selected node.
     void runStructureEdit(const std::function<bool(StructureEdits&, const std::string&)>& edit);

@@ -76,13 +76,17 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         view.vehicles->show();
     }
     if (key == "otherlines") {
-        m_otherLines->refresh();
-        const std::size_t count = m_otherLines->model().rows().size();
-        view.toolbar->SetToolBar("Other lines", Picture::Gear,
-                                 std::to_string(count) + (count == 1 ? " line" : " lines") +
-                                     " no panel shows");
         m_otherLines->show();
+        m_otherLines->refresh();
+        showOtherLinesHeading();
     }
+}
+
+void MainWindow::showOtherLinesHeading() {
+    const std::size_t count = m_otherLines->model().rows().size();
+    work().toolbar->SetToolBar("Other lines", Picture::Gear,
+                               std::to_string(count) + (count == 1 ? " line" : " lines") +
+                                   " no panel shows");
 }
 
 std::string MainWindow::timeOfDay() {

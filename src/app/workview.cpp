@@ -110,6 +110,10 @@ void MainWindow::buildWorkView() {
     m_otherLines = new OtherLinesPanel(m_ctx.document, central);
     m_otherLines->setGeometry(TwRect(3840, 720, 5295, 6615));
     m_otherLines->hide();
+    connect(m_otherLines, &OtherLinesPanel::refreshed, this, [this] {
+        if (m_otherLines->isVisible())
+            showOtherLinesHeading();
+    });
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));

@@ -120,10 +120,12 @@ bool OtherLinesModel::setData(const QModelIndex& index, const QVariant& value, i
         return false;
     }
     std::string error;
-    // The document tells the panel, which reads the table anew.
+    // The document tells the panel, which reads the table anew once the editor closed.
+    m_committing = true;
     const bool taken = index.column() == KeyColumn
                            ? m_document->setEntryKey(*row.entry, S(text), &error)
                            : m_document->setEntryValue(*row.entry, S(text), &error);
+    m_committing = false;
     if (!taken)
         emit refused(Q(error));
     return taken;
@@ -208,6 +210,20 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
 }
 
 void OtherLinesPanel::refresh() {
+    if (m_model->committing()) {
+        m_stale = true;
+        if (!m_refreshQueued) {
+            m_refreshQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_refreshQueued = false;
+                    refresh();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     const QModelIndex current = table->currentIndex();
     m_model->reload();
     m_stale = false;
@@ -215,6 +231,7 @@ void OtherLinesPanel::refresh() {
     if (current.isValid() && rows > 0)
         table->setCurrentIndex(
             m_model->index(std::min(current.row(), rows - 1), std::max(current.column(), 0)));
+    emit refreshed();
 }
 
 void OtherLinesPanel::documentChanged(const DocumentChange& change) {

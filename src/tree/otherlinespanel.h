@@ -32,6 +32,9 @@ class OtherLinesModel : public QAbstractTableModel {
     // Reads the rows anew from the document.
     void reload();
     const std::vector<OtherLine>& rows() const { return m_rows; }
+    // True while a cell's text goes to the document: the view's editor is still open then, so
+    // the table is read anew only after it closed.
+    bool committing() const { return m_committing; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +51,7 @@ class OtherLinesModel : public QAbstractTableModel {
   private:
     ServerDocument* m_document;
     std::vector<OtherLine> m_rows;
+    bool m_committing = false;
 };
 
 class OtherLinesPanel : public QFrame {
@@ -72,6 +76,10 @@ class OtherLinesPanel : public QFrame {
     QPushButton* deleteButton = nullptr;
     QLabel* status = nullptr; // why the last edit was refused; empty after one that was taken
 
+  signals:
+    // The table was read anew (its row count may have changed).
+    void refreshed();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -83,6 +91,7 @@ class OtherLinesPanel : public QFrame {
     ServerDocument* m_document;
     OtherLinesModel* m_model;
     bool m_stale = true;
+    bool m_refreshQueued = false;
 };
 
 } // namespace brindle
