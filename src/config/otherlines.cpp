@@ -379,9 +379,10 @@ std::optional<ByteEdit> PlanNewEntry(const IniDocument& document, std::string_vi
     std::string text = b.substr(line.begin, neighbour.keySpan.begin - line.begin);
     text.append(sameKey ? b.substr(neighbour.keySpan.begin, neighbour.keySpan.size())
                         : std::string(key));
-    // The spacing around "=" as the neighbour has it; one without a value has none to copy.
+    // The spacing around "=" as the neighbour has it; one without a key or a value has none
+    // to copy.
     text.append(
-        neighbour.valueSpan.size() > 0
+        neighbour.keySpan.size() > 0 && neighbour.valueSpan.size() > 0
             ? b.substr(neighbour.keySpan.end, neighbour.valueSpan.begin - neighbour.keySpan.end)
             : std::string(" = "));
     text.append(value);

@@ -145,6 +145,8 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
                            QAbstractItemView::AnyKeyPressed);
     table->setTabKeyNavigation(false); // Tab leaves the table for the boxes below
     table->verticalHeader()->hide();
+    // One line of text a row, as a list of the file's lines reads.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setWordWrap(false);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
@@ -180,10 +182,16 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
     status->setStyleSheet("color: #b00000;");
 
     connect(addButton, &QPushButton::clicked, this, [this] { addRow(); });
-    connect(newKey, &QLineEdit::returnPressed, this, [this] { addRow(); });
+    // Enter in the key box goes on to the value, Enter there adds the line.
+    connect(newKey, &QLineEdit::returnPressed, this, [this] {
+        if (!newKey->text().trimmed().isEmpty())
+            newValue->setFocus();
+    });
     connect(newValue, &QLineEdit::returnPressed, this, [this] { addRow(); });
     connect(deleteButton, &QPushButton::clicked, this, [this] { deleteSelected(); });
 
+    // The boxes and buttons above the table, so they stay in sight however tall the file's
+    // table grows or however little of the panel a small screen shows.
     auto* entry = new QHBoxLayout;
     entry->addWidget(keyLabel);
     entry->addWidget(newKey, 2);
@@ -192,13 +200,17 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(addButton);
     buttons->addWidget(deleteButton);
-    buttons->addStretch(1);
+    buttons->addWidget(status, 1);
+    // The keyboard goes as the eye does: the boxes, the buttons, then the table.
+    setTabOrder(newKey, newValue);
+    setTabOrder(newValue, addButton);
+    setTabOrder(addButton, deleteButton);
+    setTabOrder(deleteButton, table);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->addWidget(table, 1);
     layout->addLayout(entry);
     layout->addLayout(buttons);
-    layout->addWidget(status);
+    layout->addWidget(table, 1);
 
     if (m_document) {
         // The document may outlive the panel: a change after it is gone reaches nobody.

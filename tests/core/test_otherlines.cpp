@@ -327,6 +327,8 @@ TEST_F(OtherEdits, EachEditChangesOnlyItsBytesAndIsOneStepBackToTheBytesRead) {
          "class = 0 1\r\nHostname = h\r\n\r\n; THE END\r\n", "New line Hostname"},
         {"add after a last line without a line end: the new line is last", "a = 1\nSCRIPT = x",
          Add("SCRIPT", "y"), "a = 1\nSCRIPT = x\nSCRIPT = y", "New line SCRIPT"},
+        {"add after a line without a key: its spacing is not copied", "b = 1\r\n= x\r\n",
+         Add("PLUGIN", "p"), "b = 1\r\n= x\r\nPLUGIN = p\r\n", "New line PLUGIN"},
         {"add to an empty file", "", Add("Hostname", "h"), "Hostname = h\r\n", "New line Hostname"},
         {"remove lines, text without = too", "a = 1\r\ngarbage\r\nb = 2\r\nc = 3\r\n",
          Remove({4, 2}), "a = 1\r\nb = 2\r\n", "Delete 2 lines"},

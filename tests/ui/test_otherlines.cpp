@@ -134,6 +134,9 @@ class TestOtherLines : public QObject {
 
         // No SCRIPT line is left: a new one goes after the last line of a key no panel knows.
         TypeInto(panel.newKey, "SCRIPT");
+        // Enter in the key box goes on to the value box: nothing is added yet.
+        QTest::keyClick(panel.newKey, Qt::Key_Return);
+        QCOMPARE(Bytes(h), edited);
         TypeInto(panel.newValue, "b.amx");
         QTest::keyClick(panel.newValue, Qt::Key_Return);
         const QByteArray added = QByteArray(edited).replace(
