@@ -139,7 +139,9 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
     table = new QTableView(this);
     table->setObjectName("otherLinesTable");
     table->setModel(m_model);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Cells, not rows: the keyboard sees which cell F2 or typing edits; Delete takes out the
+    // lines of every selected cell.
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
     table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -303,7 +305,7 @@ bool OtherLinesPanel::deleteSelected() {
     if (!m_document || !m_document->isOpen())
         return false;
     std::vector<std::size_t> lines;
-    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+    for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
         lines.push_back(m_model->rows()[static_cast<std::size_t>(index.row())].line);
     if (lines.empty())
         return false;

@@ -70,9 +70,12 @@ void EditCell(OtherLinesPanel& panel, int row, int column, const QString& text) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void SelectRow(OtherLinesPanel& panel, int row) {
-    panel.table->setCurrentIndex(panel.table->model()->index(row, 0));
-    panel.table->selectRow(row);
+// Adds a row's cells to the selection, as Ctrl+click does.
+void AddRowToSelection(OtherLinesPanel& panel, int row) {
+    const QAbstractItemModel& model = *panel.table->model();
+    panel.table->selectionModel()->select(
+        QItemSelection(model.index(row, 0), model.index(row, model.columnCount() - 1)),
+        QItemSelectionModel::Select);
 }
 
 } // namespace
@@ -146,8 +149,9 @@ class TestOtherLines : public QObject {
         QCOMPARE(Rows(panel).at(4), QString("SCRIPT|b.amx|7"));
         QVERIFY(panel.newKey->text().isEmpty());
 
-        // The Delete key takes the selected rows out, the line without "=" among them.
-        SelectRow(panel, 2);
+        // The Delete key takes the lines of the selected cells out, the line without "="
+        // among them.
+        panel.table->setCurrentIndex(panel.table->model()->index(2, 1));
         QCOMPARE(Rows(panel).at(2), QString("garbage||5"));
         QTest::keyClick(panel.table, Qt::Key_Delete);
         QCOMPARE(Bytes(h), QByteArray(added).replace("garbage\r\n", ""));
@@ -211,6 +215,26 @@ class TestOtherLines : public QObject {
         h.w().undo();
         QCOMPARE(h.w().generalPanel().maxPlayers->text(), QString("16"));
         QCOMPARE(Rows(panel), QStringList({"MaxPlayerz|30|2", "vehicl|130 1 2 3 0 1 1|3"}));
+    }
+
+    void deleteTakesEverySelectedLineAsOneStep() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(Ini);
+        ShowOtherLines(h);
+        OtherLinesPanel& panel = h.w().otherLinesPanel();
+        panel.table->clearSelection();
+        AddRowToSelection(panel, 0);
+        AddRowToSelection(panel, 3);
+        QTest::mouseClick(panel.deleteButton, Qt::LeftButton);
+        QCOMPARE(Bytes(h), QByteArray(Ini)
+                               .replace("Hostname = Old Host\r\n", "")
+                               .replace("rconpassword = letmein\r\n", ""));
+        QCOMPARE(h.document.undoName(), std::string("Delete 2 lines"));
+        QCOMPARE(Rows(panel), QStringList({"SCRIPT|a.amx|3", "garbage||4"}));
+        h.w().undo();
+        QCOMPARE(Bytes(h), Ini);
+        QCOMPARE(Rows(panel).size(), 4);
     }
 
     void refusalsSayWhyAndWriteNothing() {
