@@ -66,6 +66,9 @@ void EditCell(OtherLinesPanel& panel, int row, int column, const QString& text) 
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The view commits the editor's text on the next turn of the event loop; the table is
+    // read anew on the turn after, once the editor closed.
+    QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
