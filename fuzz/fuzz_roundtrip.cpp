@@ -2,6 +2,7 @@
 // entries the reader takes, and one edit reads back through the reader.
 #include "config/inidocument.h"
 #include "config/inireader.h"
+#include "config/otherlines.h"
 #include "config/recordinghost.h"
 #include "config/textutil.h"
 #include "config/treebuild.h"
@@ -27,6 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entries[i].key != document.entries()[i].key ||
             entries[i].value != document.readValue(document.entries()[i]))
             std::abort();
+
+    // A line the Other lines table adds, wherever it lands, is one more entry the reader
+    // takes, with the value as written, and every other entry stays.
+    {
+        const std::string value(bytes.substr(size ? 1 : 0, 8));
+        IniDocument added = document;
+        if (const std::optional<ByteEdit> edit = PlanNewEntry(document, "Zz9", value)) {
+            if (!added.apply(*edit))
+                std::abort();
+            RecordingHost quiet;
+            std::string text;
+            const std::vector<IniEntry> after = SplitIniEntries(added.bytes(), quiet, text);
+            if (after.size() != entries.size() + 1)
+                std::abort();
+            std::size_t found = 0;
+            for (const IniEntry& entry : after)
+                found += entry.key == "zz9";
+            std::size_t before = 0;
+            for (const IniEntry& entry : entries)
+                before += entry.key == "zz9";
+            if (found != before + 1)
+                std::abort();
+        }
+    }
 
     // The key and value come from the input's first bytes; a value the document refuses is
     // fine, as long as it then changes nothing.

@@ -7,7 +7,6 @@
 #include "config/treebuild.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace brindle {
 namespace {
@@ -195,13 +194,32 @@ std::vector<OtherLine> ListOtherLines(const IniDocument& document,
     const std::string_view b = document.bytes();
     const std::vector<DocumentEntry>& entries = document.entries();
     const std::vector<std::size_t> entryLines = EntryLines(document);
-    // The occurrence of each general key the reader ends with.
-    std::unordered_map<std::string, std::size_t> lastGeneral;
+    // Each entry's general key (its place in GeneralKeyNames, or none), and the occurrence of
+    // each general key the reader ends with.
+    const std::vector<std::string_view>& generalKeys = GeneralKeyNames();
+    constexpr std::size_t None = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> general(entries.size(), None);
+    std::vector<std::size_t> lastGeneral(generalKeys.size(), None);
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (IsGeneral(entries[i].key))
-            lastGeneral[entries[i].key] = i;
+        for (std::size_t k = 0; k < generalKeys.size(); ++k)
+            if (entries[i].key == generalKeys[k]) {
+                general[i] = k;
+                lastGeneral[k] = i;
+                break;
+            }
 
     std::vector<OtherLine> others;
+    auto list = [&](std::size_t line, std::size_t at, OtherLine::Why why, std::size_t shownLine) {
+        const DocumentEntry& entry = entries[at];
+        OtherLine other;
+        other.line = line;
+        other.entry = at;
+        other.key = std::string(b.substr(entry.keySpan.begin, entry.keySpan.size()));
+        other.value = document.readValue(entry);
+        other.why = why;
+        other.shownLine = shownLine;
+        others.push_back(std::move(other));
+    };
     std::size_t next = 0;      // the next entry, in line order
     std::size_t classLine = 0; // class lines met so far
     const std::vector<FileLine> lines = SplitFileLines(b);
@@ -209,28 +227,21 @@ std::vector<OtherLine> ListOtherLines(const IniDocument& document,
         if (next < entries.size() && entryLines[next] == l + 1) {
             const std::size_t at = next++;
             const DocumentEntry& entry = entries[at];
-            OtherLine other;
-            bool shown = false;
-            if (IsGeneral(entry.key)) {
-                const std::size_t last = lastGeneral[entry.key];
-                shown = last == at;
-                other.why = OtherLine::Why::Repeated;
-                other.shownLine = entryLines[last];
+            if (general[at] != None) {
+                const std::size_t last = lastGeneral[general[at]];
+                if (last != at)
+                    list(l + 1, at, OtherLine::Why::Repeated, entryLines[last]);
             } else if (entry.key == "class") {
-                shown = classLine < shownClasses.size() && shownClasses[classLine];
+                const bool shown = classLine < shownClasses.size() && shownClasses[classLine];
                 ++classLine;
-                other.why = OtherLine::Why::ClassNotShown;
+                if (!shown)
+                    list(l + 1, at, OtherLine::Why::ClassNotShown, 0);
             } else if (entry.key == "vehicle") {
-                shown = entry.valueSpan.size() > 0;
-                other.why = OtherLine::Why::EmptyVehicle;
+                if (entry.valueSpan.size() == 0)
+                    list(l + 1, at, OtherLine::Why::EmptyVehicle, 0);
+            } else {
+                list(l + 1, at, OtherLine::Why::Unknown, 0);
             }
-            if (shown)
-                continue;
-            other.line = l + 1;
-            other.entry = at;
-            other.key = std::string(b.substr(entry.keySpan.begin, entry.keySpan.size()));
-            other.value = document.readValue(entry);
-            others.push_back(std::move(other));
             continue;
         }
         const std::string_view text = TrimBlanks(ReadPart(b, lines[l]));
