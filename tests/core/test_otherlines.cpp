@@ -2,6 +2,7 @@
 // test data, that every other line of content is shown by a panel), and its edits through the
 // document: byte-exact, placed where their kind stands, one step each, undone to the bytes read.
 
+#include "app/dump.h"
 #include "config/generalcontrols.h"
 #include "config/inireader.h"
 #include "config/otherlines.h"
@@ -119,6 +120,21 @@ TEST(OtherLines, ShowsTheClassLinesOfTeamsBeyondAGapAndOfFullRuns) {
                 lines.push_back(o.line);
         EXPECT_EQ(lines, c.lines);
     }
+}
+
+TEST(OtherLines, TheDumpListsThemAndMasksPasswordsUnlessAskedNotTo) {
+    const std::string path = (fs::path(BRINDLE_TEST_DATA) / "other-lines/input.ini").string();
+    DumpOptions options;
+    const DumpResult masked = DumpIni(path, options);
+    ASSERT_TRUE(masked.ok) << masked.error;
+    EXPECT_NE(masked.json.find("{\"line\":15,\"key\":\"rconpassword\",\"value\":\"********\"}"),
+              std::string::npos);
+    EXPECT_EQ(masked.json.find("letmein"), std::string::npos);
+    options.revealSecrets = true;
+    const DumpResult revealed = DumpIni(path, options);
+    ASSERT_TRUE(revealed.ok) << revealed.error;
+    EXPECT_NE(revealed.json.find("{\"line\":15,\"key\":\"rconpassword\",\"value\":\"letmein\"}"),
+              std::string::npos);
 }
 
 TEST(OtherLines, TheGeneralKeysAreThoseTheReaderTakes) {
