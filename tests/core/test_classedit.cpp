@@ -523,8 +523,19 @@ TEST(ClassEditDispatch, WeaponsItemCallSequence) {
     EXPECT_EQ(host.calls, expected);
 }
 
+TEST(ClassEditDispatch, TheOtherLinesNodeShowsNoClassPanelUnderItsOwnHeading) {
+    ServerModel model;
+    model.ClassField = InitClassFields();
+    RecordingHost host(model);
+    ShowNodePanel("otherlines", model, host);
+    const std::vector<std::string> expected = {
+        "events", "panel 500", "toolbar Other lines 2 Lines no panel shows", "events"};
+    EXPECT_EQ(host.calls, expected);
+}
+
 TEST(ClassEditDispatch, OtherNodesLeaveTheCurrentClass) {
-    for (const std::string key : {"general", "general2", "vehicle01", "worldbounds", "teams"}) {
+    for (const std::string key :
+         {"general", "general2", "vehicle01", "worldbounds", "teams", "otherlines"}) {
         SCOPED_TRACE(key);
         ServerModel model;
         model.ClassField = InitClassFields();
