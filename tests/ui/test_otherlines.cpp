@@ -240,6 +240,22 @@ class TestOtherLines : public QObject {
         QCOMPARE(Rows(panel).size(), 4);
     }
 
+    void aWorldBoundsLineMadeByAKeyEditShowsOnTheMap() {
+        Harness h;
+        h.startQuietly();
+        h.readIni("WorldBoundz = 900 -900 700 -700\r\nMaxPlayers = 8\r\n");
+        ShowOtherLines(h);
+        OtherLinesPanel& panel = h.w().otherLinesPanel();
+        EditCell(panel, 0, 0, "WorldBounds");
+        QCOMPARE(h.map.editor().WorldBounds, std::string("WorldBounds = 900 -900 700 -700"));
+        QCOMPARE(h.model.General.WorldBoundsText, std::string("900 -900 700 -700"));
+        QVERIFY(Rows(panel).isEmpty());
+        QCOMPARE(h.w().toolBar().secondary(), QString("0 lines no panel shows"));
+        h.w().undo();
+        QCOMPARE(Rows(panel), QStringList({"WorldBoundz|900 -900 700 -700|1"}));
+        QCOMPARE(h.w().toolBar().secondary(), QString("1 line no panel shows"));
+    }
+
     void refusalsSayWhyAndWriteNothing() {
         Harness h;
         h.startQuietly();
