@@ -5,8 +5,8 @@
 
 #include "config/configtree.h"
 #include "config/parsehost.h"
-#include "config/serverdocument.h"
 #include "config/safesave.h"
+#include "config/serverdocument.h"
 #include "config/servermodel.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -51,6 +51,7 @@ class StructureEdits;
 class VehiclePanel;
 class SummaryPanel;
 class WorkLayout;
+class OtherLinesPanel;
 struct WorldPoint;
 class ClassEdits;
 class WindowParseHost;
@@ -176,6 +177,10 @@ class MainWindow : public QMainWindow {
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
     // The class panels' edits and the class they edit.
     ClassEdits& classEdits() const { return *work().classEdits; }
+    OtherLinesPanel& otherLinesPanel() const {
+        work();
+        return *m_otherLines;
+    }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where the parts stand: their design places, or the whole window when maximised.
@@ -205,6 +210,9 @@ class MainWindow : public QMainWindow {
     // The tree and the model read anew from the document after lines came or went, as a read
     // builds them, without the read's log, panels and animation.
     void rebuildFromDocument(const DocumentChange& change);
+    // The same after the Other lines table edited any line: the node shown stays shown.
+    void rebuildAfterEntries();
+    void showOtherLinesHeading();
     void selectNode(const std::string& key);
     // The pop-up menu's entries run on the selected node.
     void runStructureEdit(const std::function<bool(StructureEdits&, const std::string&)>& edit);
@@ -300,6 +308,7 @@ class MainWindow : public QMainWindow {
     // What start-up sets on the working view, for a view built before or after it.
     void lookAsStartedUp();
     WorkView m_work;
+    OtherLinesPanel* m_otherLines = nullptr; // built with the working view
     bool m_startedUp = false;
     // Log lines written before the log was built: time and message.
     std::vector<std::pair<std::string, std::string>> m_earlyLog;

@@ -26,6 +26,7 @@
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
+#include "tree/otherlinespanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
@@ -128,6 +129,13 @@ void MainWindow::buildWorkView() {
     auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, stage);
     vehicles->setGeometry(TwRect(0, 0, 5295, 6615));
     vehicles->hide();
+    m_otherLines = new OtherLinesPanel(m_ctx.document, central);
+    m_otherLines->setGeometry(TwRect(3840, 720, 5295, 6615));
+    m_otherLines->hide();
+    connect(m_otherLines, &OtherLinesPanel::refreshed, this, [this] {
+        if (m_otherLines->isVisible())
+            showOtherLinesHeading();
+    });
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
@@ -167,6 +175,7 @@ void MainWindow::buildWorkView() {
     for (QWidget* part : display)
         part->ensurePolished();
     vehicles->ensurePolished();
+    m_otherLines->ensurePolished();
     new GeneralEdits(
         *general, *options, m_ctx.document,
         [this](const std::string& message) { debugLog(message); }, this);

@@ -215,6 +215,7 @@ void VehiclePanel::documentChanged(const DocumentChange& change) {
     if (m_editing || !m_index)
         return;
     if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Lines ||
+        change.kind == DocumentChange::Kind::Entries ||
         (change.kind == DocumentChange::Kind::Vehicle && change.vehicleIndex == *m_index))
         fill();
 }

@@ -1,5 +1,7 @@
 #include "config/inidocument.h"
 
+#include "config/otherlines.h"
+
 #include <algorithm>
 #include <array>
 
@@ -239,15 +241,7 @@ std::optional<ByteEdit> IniDocument::planGeneral(std::string_view key, std::stri
     if (std::optional<std::size_t> at = lastGeneral(normalised)) {
         return planValue(m_entries[*at], value);
     }
-    const std::string lineEnd = lineEndStyle();
-    ByteEdit edit{m_bytes.size(), {}, {}};
-    if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
-        edit.after = lineEnd;
-    edit.after.append(spelling);
-    edit.after.append(" = ");
-    edit.after.append(value);
-    edit.after.append(lineEnd);
-    return edit;
+    return PlanLineAtEnd(m_bytes, std::string(spelling) + " = " + std::string(value));
 }
 
 std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_view line,
@@ -325,17 +319,8 @@ std::optional<ByteEdit> IniDocument::planNewLine(std::string_view key, std::stri
         SetError(error, "there is no entry " + std::to_string(*after + 1));
         return std::nullopt;
     }
-    if (!after) {
-        const std::string lineEnd = lineEndStyle();
-        ByteEdit edit{m_bytes.size(), {}, {}};
-        if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
-            edit.after = lineEnd;
-        edit.after.append(key);
-        edit.after.append(" = ");
-        edit.after.append(value);
-        edit.after.append(lineEnd);
-        return edit;
-    }
+    if (!after)
+        return PlanLineAtEnd(m_bytes, std::string(key) + " = " + std::string(value));
     const DocumentEntry& entry = m_entries[*after];
     const ByteSpan line = lineOf(entry);
     const std::string_view prefix =

@@ -67,9 +67,9 @@ class IniDocument {
     std::size_t vehicleEntry(std::size_t n) const { return m_vehicleEntries.at(n); }
 
     // The byte change that sets a general value: the last occurrence's value in place, or a
-    // new "Key = value" line at the end. Refused (empty, with the reason in `error`) for a key
-    // the reader does not know as general and for a value that would change what the file
-    // holds beyond it (a line end, ";", "[" or "=").
+    // new "Key = value" line at the end, before a closing comment block (EndOfContent). Refused
+    // (empty, with the reason in `error`) for a key the reader does not know as general and for a
+    // value that would change what the file holds beyond it (a line end, ";", "[" or "=").
     std::optional<ByteEdit> planGeneral(std::string_view key, std::string_view value,
                                         std::string* error = nullptr) const;
     std::optional<ByteEdit> planClassLine(std::size_t n, std::string_view line,
@@ -78,7 +78,8 @@ class IniDocument {
                                             std::string* error = nullptr) const;
 
     // A new "key = value" line right after the line of entry `after` (spelled and indented as
-    // that line is, with its line end), or at the end of the file when there is none. After a
+    // that line is, with its line end), or at the end of the file (before a closing comment
+    // block) when there is none. After a
     // last line without a line end the new line becomes the last one, without one either.
     std::optional<ByteEdit> planNewLine(std::string_view key, std::string_view value,
                                         std::optional<std::size_t> after,

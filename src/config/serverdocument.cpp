@@ -1,5 +1,6 @@
 #include "config/serverdocument.h"
 
+#include "config/otherlines.h"
 #include "config/servercheck.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
@@ -272,7 +273,9 @@ void ServerDocument::endTyping() {
 DocumentChange ServerDocument::changeOf(const EditCommand& step, bool undone) {
     DocumentChange change;
     change.kind = DocumentChange::Kind::General;
-    if (step.lines != EditCommand::Lines::None) {
+    if (step.lines == EditCommand::Lines::Entries) {
+        change.kind = DocumentChange::Kind::Entries;
+    } else if (step.lines != EditCommand::Lines::None) {
         change.kind = DocumentChange::Kind::Lines;
         change.removed = (step.lines == EditCommand::Lines::Removed) != undone;
     } else if (step.key == "class")
@@ -475,17 +478,102 @@ void ServerDocument::tellStep(const EditCommand* step, bool undone) {
 }
 
 bool ServerDocument::undo() {
+    const EditCommand* step = m_history.canUndo() ? m_history.step(m_history.index() - 1) : nullptr;
+    const bool entries = step && step->lines == EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before =
+        entries ? generalValues() : std::vector<std::optional<std::string>>();
     if (!m_history.undo(m_ini))
         return false;
     tellStep(m_history.step(m_history.index()), true);
+    if (entries)
+        tellGeneralsMoved(before);
     return true;
 }
 
 bool ServerDocument::redo() {
+    const EditCommand* step = m_history.step(m_history.index());
+    const bool entries = step && step->lines == EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before =
+        entries ? generalValues() : std::vector<std::optional<std::string>>();
     if (!m_history.redo(m_ini))
         return false;
     tellStep(m_history.step(m_history.index() - 1), false);
+    if (entries)
+        tellGeneralsMoved(before);
     return true;
+}
+
+std::vector<std::optional<std::string>> ServerDocument::generalValues() const {
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view key : GeneralKeyNames())
+        values.push_back(m_ini.general(key));
+    return values;
+}
+
+void ServerDocument::tellGeneralsMoved(const std::vector<std::optional<std::string>>& before) {
+    const std::vector<std::string_view>& keys = GeneralKeyNames();
+    for (std::size_t i = 0; i < keys.size() && i < before.size(); ++i)
+        if (m_ini.general(keys[i]) != before[i])
+            tell({DocumentChange::Kind::General, std::string(keys[i]), 0, 0});
+}
+
+bool ServerDocument::pushEntries(std::optional<ByteEdit> edit, const std::string& name,
+                                 const std::string& reason, std::string* error) {
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (edit->before == edit->after)
+        return true; // the file holds this already: no step
+    EditCommand command{name, std::move(*edit), -1, {}, 0};
+    command.lines = EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before = generalValues();
+    m_history.closeStep();
+    if (!push(std::move(command), error))
+        return false;
+    m_history.closeStep();
+    tellGeneralsMoved(before);
+    return true;
+}
+
+bool ServerDocument::setEntryKey(std::size_t entry, std::string_view key, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanEntryKey(m_ini, entry, key, &reason);
+    const std::string name =
+        edit ? "Key on line " + std::to_string(EntryLines(m_ini)[entry]) : std::string();
+    return pushEntries(std::move(edit), name, reason, error);
+}
+
+bool ServerDocument::setEntryValue(std::size_t entry, std::string_view value, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanEntryValue(m_ini, entry, value, &reason);
+    const std::string name =
+        edit ? "Value on line " + std::to_string(EntryLines(m_ini)[entry]) : std::string();
+    return pushEntries(std::move(edit), name, reason, error);
+}
+
+bool ServerDocument::addEntry(std::string_view key, std::string_view value, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanNewEntry(m_ini, key, value, &reason);
+    std::string_view shown = key;
+    while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t'))
+        shown.remove_prefix(1);
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
+        shown.remove_suffix(1);
+    return pushEntries(std::move(edit), "New line " + std::string(shown), reason, error);
+}
+
+bool ServerDocument::removeFileLines(const std::vector<std::size_t>& lines, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanRemoveFileLines(m_ini, lines, &reason);
+    std::vector<std::size_t> distinct = lines;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const std::string name = distinct.size() == 1
+                                 ? "Delete line " + std::to_string(distinct.front())
+                                 : "Delete " + std::to_string(distinct.size()) + " lines";
+    return pushEntries(std::move(edit), name, reason, error);
 }
 
 SaveStatus ServerDocument::save(std::string& error, bool overwriteChanged) {
