@@ -59,15 +59,15 @@ void DragMoves(benchmark::State& state, bool fullWindow) {
     }
     SendMouse(map, QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
     PaintCounter counter;
-    map.installEventFilter(&counter);
+    map.canvas().installEventFilter(&counter);
     std::int64_t move = 0;
     for (auto _ : state) {
         const QRegion before = OutlineStrips(map.editor());
         SendMouse(map, QEvent::MouseMove, DragPoint(move++), Qt::NoButton, Qt::LeftButton);
         if (fullWindow)
-            map.repaint();
+            map.canvas().repaint();
         else
-            map.repaint(before + OutlineStrips(map.editor()));
+            map.canvas().repaint(before + OutlineStrips(map.editor()));
     }
     const bool drawn = map.editor().rectangleShown && map.editor().BoundsValid;
     SendMouse(map, QEvent::MouseButtonRelease, DragPoint(move), Qt::LeftButton, Qt::NoButton);

@@ -1,8 +1,8 @@
 // The world map with the largest INI on it (528 spawn points, 1000 vehicles): a repaint of
-// the whole map at each zoom (budget 8 ms), one mouse move while dragging a spawn marker with
-// its edit and repaint or while drawing a box over the markers (2 ms), and one zoom step with
-// the picture drawn anew (16 ms).
-// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// the whole map at each zoom and at the window's largest size (budget 8 ms), one mouse move while
+// dragging a spawn marker with its edit and repaint or while drawing a box over the markers (2 ms),
+// and one zoom step with the picture drawn anew (16 ms). Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 
 #include "config/configtree.h"
 #include "config/inireader.h"
@@ -62,7 +62,7 @@ void BM_OverviewRepaint(benchmark::State& state) {
         return;
     }
     for (auto _ : state)
-        l.map.repaint(kMap);
+        l.map.canvas().repaint(kMap);
     state.counters["markers"] = static_cast<double>(l.map.markers().size());
 }
 BENCHMARK(BM_OverviewRepaint)
@@ -73,6 +73,27 @@ BENCHMARK(BM_OverviewRepaint)
     ->Arg(128)
     ->Arg(256)
     ->Unit(benchmark::kMillisecond);
+
+// The whole map repainted in the map window at its largest, maximised on a 1920 x 1080 screen:
+// the picture drawn for that size once, then every marker on it each time (budget 8 ms).
+void BM_OverviewRepaintLargest(benchmark::State& state) {
+    Loaded l;
+    l.map.resize(1920, 1036);
+    if (!l.shown()) {
+        state.SkipWithError("the map window was never exposed");
+        return;
+    }
+    const QRect area = l.map.mapArea();
+    if (area.width() < 1920 || l.map.markers().size() < 1500) {
+        state.SkipWithError("the map did not take the window's size or the INI's markers");
+        return;
+    }
+    l.map.canvas().repaint(area); // the picture for the size, drawn once
+    for (auto _ : state)
+        l.map.canvas().repaint(area);
+    state.counters["pixels"] = static_cast<double>(area.width()) * area.height();
+}
+BENCHMARK(BM_OverviewRepaintLargest)->Unit(benchmark::kMillisecond);
 
 // One mouse move of a spawn marker's drag: two token edits in the document, the marker moved,
 // and the strip it left and entered repainted.
@@ -137,7 +158,7 @@ void BM_OverviewZoomStep(benchmark::State& state) {
             l.map.navigation().zoomIn();
         else
             l.map.navigation().zoomOut();
-        l.map.repaint(kMap);
+        l.map.canvas().repaint(kMap);
         if (l.map.view().zoom() >= MapView::MaxZoom)
             in = false;
         else if (!l.map.view().zoomed())

@@ -192,6 +192,7 @@ for zoom in 8 16 32 64 128 256; do
     repaint_ms=$ms
   fi
 done
+largest_ms=$(median_ms "$work/overview.json" BM_OverviewRepaintLargest || true)
 drag_ms=$(median_ms "$work/overview.json" BM_OverviewMarkerDragMove || true)
 box_ms=$(median_ms "$work/overview.json" BM_OverviewBoxDragMove || true)
 zoom_ms=$(median_ms "$work/overview.json" BM_OverviewZoomStep || true)
@@ -220,6 +221,8 @@ report "6 the same, started with the largest INI" "$largest_ratio" 1.4 \
   "${largest_ratio:+${largest_ratio}x}" "<= 1.4x"
 report "7 map repaint, largest INI, slowest zoom" "$repaint_ms" 8 \
   "${repaint_ms:+$repaint_ms ms}" "<= 8 ms"
+report "7 the same, the map window maximised at 1920x1080" "$largest_ms" 8 \
+  "${largest_ms:+$largest_ms ms}" "<= 8 ms"
 report "8 map marker drag, one mouse move" "$drag_ms" 2 \
   "${drag_ms:+$drag_ms ms}" "<= 2 ms"
 report "8 the same, drawing a box over the markers" "$box_ms" 2 \

@@ -35,10 +35,31 @@ void DebugLog::flush() {
     m_flushQueued = false;
     if (m_pending.empty())
         return;
-    QString shown = Q(m_pending);
-    m_pending.clear();
-    shown.replace("\r\n", "\n");
-    shown.replace('\r', '\n');
+    // One pass over the text: every line end (CR LF, CR or LF) becomes a line break. The view
+    // keeps a block of its document per paragraph, and a block costs far more than its text
+    // when a read logs a line for each of a file's lines, so a paragraph holds up to
+    // LinesPerBlock lines, joined by line separators that show as line breaks and copy as
+    // line ends.
+    constexpr int LinesPerBlock = 32;
+    QString shown(static_cast<qsizetype>(m_pending.size()), Qt::Uninitialized);
+    QChar* out = shown.data();
+    for (std::size_t i = 0; i < m_pending.size(); ++i) {
+        const char c = m_pending[i];
+        if (c != '\r' && c != '\n') {
+            *out++ = QChar(static_cast<unsigned char>(c));
+            continue;
+        }
+        if (c == '\r' && i + 1 < m_pending.size() && m_pending[i + 1] == '\n')
+            ++i;
+        if (++m_linesInBlock == LinesPerBlock) {
+            m_linesInBlock = 0;
+            *out++ = QChar('\n');
+        } else {
+            *out++ = QChar(QChar::LineSeparator);
+        }
+    }
+    shown.truncate(out - shown.constData());
+    std::string().swap(m_pending); // a long read's lines are not kept twice
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(shown);

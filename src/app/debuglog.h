@@ -25,6 +25,7 @@ class DebugLog : public QPlainTextEdit {
   private:
     std::string m_raw;
     std::string m_pending;
+    int m_linesInBlock = 0; // lines in the document's last block
     bool m_flushQueued = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/dump.h"
 
 #include "config/inireader.h"
+#include "config/otherlines.h"
 #include "config/pathtext.h"
 #include "config/recordinghost.h"
 #include "config/servercheck.h"
@@ -166,6 +167,28 @@ class JsonWriter {
 
 std::string Secret(const std::string& text, const DumpOptions& options) {
     return options.revealSecrets || text.empty() ? text : std::string("********");
+}
+
+// Every line no panel shows, as the Other lines table lists it.
+void WriteOtherLines(JsonWriter& w, const std::string& bytes, const ServerModel& model,
+                     const ConfigTree& tree, const DumpOptions& options) {
+    const IniDocument document(bytes);
+    w.lineBreak();
+    w.key("otherLines");
+    w.open('[');
+    for (const OtherLine& line :
+         ListOtherLines(document, ShownClassLines(model, tree, document.classCount()))) {
+        w.lineBreak();
+        w.open('{');
+        w.key("line");
+        w.number(static_cast<long>(line.line));
+        w.key("key");
+        w.value(line.key);
+        w.key("value");
+        w.value(IsSecretKey(line.key) ? Secret(line.value, options) : line.value);
+        w.close('}');
+    }
+    w.close(']');
 }
 
 } // namespace
@@ -387,6 +410,8 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     WriteList(w, "log", host.log);
     WriteMap(w, host);
     WriteChecks(w, bytes);
+
+    WriteOtherLines(w, bytes, model, tree, options);
     w.close('}');
     w.lineBreak();
 

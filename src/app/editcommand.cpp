@@ -1,6 +1,7 @@
 #include "app/editcommand.h"
 
 #include "config/inidocument.h"
+#include "config/otherlines.h"
 #include "config/pathtext.h"
 #include "config/safesave.h"
 #include "config/serverdocument.h"
@@ -232,10 +233,7 @@ std::string Shown(const EditStep& step) {
 } // namespace
 
 bool IsSecretArgument(std::string_view argument) {
-    const std::string key = NormaliseKey(argument.substr(0, argument.find('=')));
-    // The switch that asks for a password is no secret; every other key about one is.
-    return key != "needpassword" &&
-           (key.find("pass") != std::string::npos || key.find("pwd") != std::string::npos);
+    return IsSecretKey(argument.substr(0, argument.find('=')));
 }
 
 std::string TerminalSafe(std::string_view text) {

@@ -25,6 +25,7 @@
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
+#include "tree/otherlinespanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 #include "tree/windowgrowth.h"
@@ -384,10 +385,28 @@ void MainWindow::documentChanged(const DocumentChange& change) {
         }
     } else if (change.kind == DocumentChange::Kind::Lines) {
         rebuildFromDocument(change);
+    } else if (change.kind == DocumentChange::Kind::Entries) {
+        rebuildAfterEntries();
     }
     if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Saved)
         watchDocumentFile(); // another file, or this one as now written
     updateTitleAndActions();
+}
+
+void MainWindow::rebuildAfterEntries() {
+    const std::string shown = workViewBuilt() ? work().tree->selectedKey() : std::string();
+    RecordingHost quiet;
+    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
+                 quiet);
+    debugLog("Edited the lines no panel shows; the tree is built anew.");
+    if (shown == "otherlines" && m_otherLines->isVisible()) {
+        // Shown again rather than hidden and shown, which would take the keyboard's focus
+        // out of the table or the boxes the user is typing in.
+        work().tree->selectPosition(m_ctx.tree.positionOf(shown));
+        m_otherLines->refresh();
+        return;
+    }
+    selectNode(m_ctx.tree.positionOf(shown) > 0 ? shown : std::string("otherlines"));
 }
 
 void MainWindow::rebuildFromDocument(const DocumentChange& change) {
@@ -446,7 +465,13 @@ void MainWindow::showDebugOutput() {
     // The log sits below the tree and is wider than the compact window: grow to show it.
     setSizeTwips(std::max(m_widthTw, Geometry::CappedWidth),
                  std::max(m_heightTw, Geometry::CappedHeight));
-    showNormal();
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        // The whole window shows the log already: only back from the task bar.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    } else {
+        showNormal();
+    }
     raise();
     activateWindow();
     DebugLog& log = *work().log;
@@ -511,7 +536,9 @@ void MainWindow::expHeightTick() {
 
 void MainWindow::FreeStuffTick() {
     m_ctx.form1.setUpdatesEnabled(true);
-    DockForm1(m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible());
+    DockForm1(
+        m_ctx.form1, *this, workViewBuilt() && m_work.spawn->isVisible(),
+        [this](const QRect& frame, const QSize& form) { return DockedPlace(*this, frame, form); });
 }
 
 void MainWindow::FindGTATick() {

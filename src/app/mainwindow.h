@@ -51,6 +51,8 @@ class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
 class SummaryPanel;
+class WorkLayout;
+class OtherLinesPanel;
 class ProblemsList;
 struct CheckFinding;
 struct WorldPoint;
@@ -185,8 +187,14 @@ class MainWindow : public QMainWindow {
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
     // The class panels' edits and the class they edit.
     ClassEdits& classEdits() const { return *work().classEdits; }
+    OtherLinesPanel& otherLinesPanel() const {
+        work();
+        return *m_otherLines;
+    }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
+    // Where the parts stand: their design places, or the whole window when maximised.
+    WorkLayout& workLayout() const { return *work().layout; }
     // Where "Create New, Vehicle" puts the vehicle: the centre of what the map shows.
     void setNewVehiclePlace(std::function<WorldPoint()> place);
     QMenu& contextMenu() const { return *m_mnuNewItem; }
@@ -212,6 +220,9 @@ class MainWindow : public QMainWindow {
     // The tree and the model read anew from the document after lines came or went, as a read
     // builds them, without the read's log, panels and animation.
     void rebuildFromDocument(const DocumentChange& change);
+    // The same after the Other lines table edited any line: the node shown stays shown.
+    void rebuildAfterEntries();
+    void showOtherLinesHeading();
     void selectNode(const std::string& key);
     // The pop-up menu's entries run on the selected node.
     void runStructureEdit(const std::function<bool(StructureEdits&, const std::string&)>& edit);
@@ -305,12 +316,14 @@ class MainWindow : public QMainWindow {
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
+        WorkLayout* layout = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();
     // What start-up sets on the working view, for a view built before or after it.
     void lookAsStartedUp();
     WorkView m_work;
+    OtherLinesPanel* m_otherLines = nullptr; // built with the working view
     bool m_startedUp = false;
     // Log lines written before the log was built: time and message.
     std::vector<std::pair<std::string, std::string>> m_earlyLog;

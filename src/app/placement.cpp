@@ -71,4 +71,30 @@ PlacePoint MakeRoomBeside(const PlaceRect& screen, const PlaceRect& mainFrame, i
                                  : PlacePoint{mainFrame.x + pastLeft, mainFrame.y};
 }
 
+PlacePoint PlaceBesideReserving(const PlaceRect& screen, const PlaceRect& mainFrame, int width,
+                                int height, int reserve) {
+    // Right of the reserved room, else left of the main frame, where the frame then lies
+    // wholly on the screen; else wherever it covers the least.
+    const int reservedRight = mainFrame.right() + std::max(0, reserve) + WindowGap;
+    for (const int x : {reservedRight, mainFrame.x - WindowGap - width}) {
+        const PlacePoint at = KeepOnScreen(screen, {x, mainFrame.y, width, height});
+        if (at.x == x && width <= screen.width && height <= screen.height)
+            return at;
+    }
+    return PlaceBeside(screen, mainFrame, width, height);
+}
+
+PlaceSize FitOnScreen(const PlaceRect& screen, PlaceSize frame, PlaceSize least) {
+    return {std::max(least.width, std::min(frame.width, screen.width)),
+            std::max(least.height, std::min(frame.height, screen.height))};
+}
+
+PlacePoint DockAtRightEdge(const PlaceRect& screen, const PlaceRect& mainFrame, int width,
+                           int height) {
+    int x = mainFrame.right();
+    if (x + width > screen.right())
+        x = mainFrame.right() - width;
+    return KeepOnScreen(screen, {x, mainFrame.y, width, height});
+}
+
 } // namespace brindle

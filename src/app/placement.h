@@ -37,5 +37,24 @@ PlacePoint PlaceBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int 
 // wider than the screen. A system that centres a new window (Windows) leaves no room beside
 // it where a window manager's first place does.
 PlacePoint MakeRoomBeside(const PlaceRect& screen, const PlaceRect& mainFrame, int width);
+// The same, keeping `reserve` columns free right of the main frame (where the docked ShowMe
+// window goes): right of them or left of the main frame where the frame fits there, else as
+// PlaceBeside.
+PlacePoint PlaceBesideReserving(const PlaceRect& screen, const PlaceRect& mainFrame, int width,
+                                int height, int reserve);
+
+struct PlaceSize {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const PlaceSize&, const PlaceSize&) = default;
+};
+
+// A resizable frame shrunk to fit the screen, never below its least size.
+PlaceSize FitOnScreen(const PlaceRect& screen, PlaceSize frame, PlaceSize least);
+
+// The top-left of a frame docked to `mainFrame`'s right edge, outside it where the whole frame
+// is then on the screen, else inside the main frame's right edge; on the screen either way.
+PlacePoint DockAtRightEdge(const PlaceRect& screen, const PlaceRect& mainFrame, int width,
+                           int height);
 
 } // namespace brindle

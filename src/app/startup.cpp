@@ -91,9 +91,11 @@ void MainWindow::startUp() {
     // ends in front and active, as when it was hidden and shown again after the map, but
     // stays mapped: a window manager takes a hidden window down and frames it anew.
     const QSize working(Px(Geometry::CappedWidth), Px(Geometry::CappedHeight));
-    PlaceMapBeside(*this, m_ctx.map, working);
+    // Right of where ShowMe docks, where the screen has room for that.
+    const int showMe = m_ctx.form1.width();
+    PlaceMapBeside(*this, m_ctx.map, working, showMe);
     m_ctx.map.show();
-    PlaceMapBesideWhenShown(*this, m_ctx.map, working);
+    PlaceMapBesideWhenShown(*this, m_ctx.map, working, showMe);
     setUpdatesEnabled(true);
     update(); // drawn now, also when a warning turned drawing on already
     raise();

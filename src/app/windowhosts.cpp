@@ -28,6 +28,7 @@
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
+#include "tree/otherlinespanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
@@ -66,6 +67,7 @@ void MainWindow::ShowPanel(int index) {
     view.vehicles->hide();
     if (m_summary)
         m_summary->hide();
+    m_otherLines->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -89,6 +91,18 @@ void MainWindow::ShowNodePanel(const std::string& key) {
     else if (ClassifyNodeKey(key).Kind == 1)
         m_ctx.map.selectMarker(ClassPanelKey(3, work().classEdits->selection().team,
                                              work().classEdits->selection().cls));
+    if (key == "otherlines") {
+        m_otherLines->show();
+        m_otherLines->refresh();
+        showOtherLinesHeading();
+    }
+}
+
+void MainWindow::showOtherLinesHeading() {
+    const std::size_t count = m_otherLines->model().rows().size();
+    work().toolbar->SetToolBar("Other lines", Picture::Gear,
+                               std::to_string(count) + (count == 1 ? " line" : " lines") +
+                                   " no panel shows");
 }
 
 void MainWindow::showSummary(const std::string& key) {

@@ -3,11 +3,15 @@
 #include "app/placement.h"
 
 #include <QEvent>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace brindle {
 
@@ -26,8 +30,8 @@ QSize Decoration(const QWidget& window) {
 // the events that came with the exposure (the frame's place and extents) have been handled.
 class PlaceWhenExposed : public QObject {
   public:
-    PlaceWhenExposed(QWidget& main, QWidget& map, const QSize& mainSize)
-        : QObject(&main), m_main(&main), m_map(&map), m_size(mainSize) {}
+    PlaceWhenExposed(QWidget& main, QWidget& map, const QSize& mainSize, int reserve)
+        : QObject(&main), m_main(&main), m_map(&map), m_size(mainSize), m_reserve(reserve) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
@@ -40,7 +44,7 @@ class PlaceWhenExposed : public QObject {
     void placeSoon() {
         QTimer::singleShot(0, this, [this] {
             if (m_main && m_map)
-                PlaceMapBeside(*m_main, *m_map, m_size);
+                PlaceMapBeside(*m_main, *m_map, m_size, m_reserve);
             deleteLater();
         });
     }
@@ -49,11 +53,12 @@ class PlaceWhenExposed : public QObject {
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_map;
     QSize m_size;
+    int m_reserve;
 };
 
 } // namespace
 
-void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize) {
+void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize, int reserve) {
     const QScreen* screen = main.screen();
     if (!screen)
         return;
@@ -61,22 +66,43 @@ void PlaceMapBeside(QWidget& main, QWidget& map, const QSize& mainSize) {
     const QRect frame = main.frameGeometry();
     const QSize decoration = Decoration(main);
     const QSize grown = mainSize.expandedTo(main.size()) + decoration;
-    const QSize mapFrame =
-        Decoration(map).isEmpty() ? map.size() + decoration : map.frameGeometry().size();
+    const QSize mapDecoration = Decoration(map).isEmpty() ? decoration : Decoration(map);
+    const QSize mapFrame = map.size() + mapDecoration;
+    const QSize least = map.minimumSize() + mapDecoration;
+    const PlaceSize fitted =
+        FitOnScreen(work, {mapFrame.width(), mapFrame.height()}, {least.width(), least.height()});
+    if (fitted != PlaceSize{mapFrame.width(), mapFrame.height()})
+        map.resize(QSize(fitted.width, fitted.height) - mapDecoration);
+
     PlacePoint mainAt = KeepOnScreen(work, {frame.x(), frame.y(), grown.width(), grown.height()});
-    mainAt =
-        MakeRoomBeside(work, {mainAt.x, mainAt.y, grown.width(), grown.height()}, mapFrame.width());
+    const int reserved = reserve + decoration.width();
+    const PlaceRect grownAt{mainAt.x, mainAt.y, grown.width(), grown.height()};
+    // Room beside for the map and the docked ShowMe window where the screen has it, else for
+    // the map alone.
+    const PlacePoint roomy = MakeRoomBeside(work, grownAt, fitted.width + reserved);
+    mainAt = roomy != mainAt ? roomy : MakeRoomBeside(work, grownAt, fitted.width);
     if (mainAt != PlacePoint{frame.x(), frame.y()})
         main.move(mainAt.x, mainAt.y);
 
-    const PlacePoint mapAt = PlaceBeside(work, {mainAt.x, mainAt.y, grown.width(), grown.height()},
-                                         mapFrame.width(), mapFrame.height());
+    const PlacePoint mapAt =
+        PlaceBesideReserving(work, {mainAt.x, mainAt.y, grown.width(), grown.height()},
+                             fitted.width, fitted.height, reserved);
     map.move(mapAt.x, mapAt.y);
 }
 
-void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize) {
+QPoint DockedPlace(const QWidget& main, const QRect& mainFrame, const QSize& formFrame) {
+    const QScreen* screen = main.screen();
+    if (!screen)
+        return QPoint(mainFrame.x() + mainFrame.width(), mainFrame.y());
+    const PlacePoint at =
+        DockAtRightEdge(Place(screen->availableGeometry()), Place(mainFrame), formFrame.width(),
+                        std::min(formFrame.height(), screen->availableGeometry().height()));
+    return QPoint(at.x, at.y);
+}
+
+void PlaceMapBesideWhenShown(QWidget& main, QWidget& map, const QSize& mainSize, int reserve) {
     main.winId(); // the native window, so its exposure can be watched before it shows
-    auto* placer = new PlaceWhenExposed(main, map, mainSize);
+    auto* placer = new PlaceWhenExposed(main, map, mainSize, reserve);
     if (main.windowHandle()->isExposed())
         placer->placeSoon(); // shown already: the frame is where the manager put it
     else

@@ -5,6 +5,7 @@
 
 #include "app/debuglog.h"
 #include "app/windowplacer.h"
+#include "app/worklayout.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
@@ -18,24 +19,29 @@
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
+#include "platform/panellook.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/generaledits.h"
 #include "tree/generalpanel.h"
 #include "tree/imagelist.h"
 #include "tree/optionspanel.h"
+#include "tree/otherlinespanel.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <algorithm>
 #include <cstdlib>
 
 namespace brindle {
 
 void MainWindow::buildWidgets() {
+    SubstituteArial();
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
@@ -78,14 +84,28 @@ void MainWindow::buildWorkView() {
         ShowNodePanel(m_work.tree->selectedKey());
     });
 
-    // Created first: the taller model panel lies over the log while it shows.
     auto* log = new DebugLog(central);
     log->setGeometry(TwRect(120, 7320, 150, 1215));
-    auto* general = new GeneralPanel(central);
-    auto* options = new OptionsPanel(central);
-    auto* modelPanel = new ModelPanel(m_ctx.programFolder, central);
-    auto* spawnPanel = new SpawnPanel(m_ctx.form1, central);
-    auto* weaponPanel = new WeaponPanel(m_ctx.programFolder, central);
+    // The panels sit at the top-left of a scroll area that ends where the log begins: a panel
+    // taller than its room (the model panel, or any in a small maximised window) scrolls
+    // rather than covering the log.
+    auto* panelArea = new QScrollArea(central);
+    panelArea->setObjectName("panelArea");
+    panelArea->setFrameShape(QFrame::NoFrame);
+    panelArea->setFocusPolicy(Qt::NoFocus);
+    panelArea->setWidgetResizable(false);
+    panelArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panelArea->setBackgroundRole(QPalette::Window);
+    panelArea->viewport()->setAutoFillBackground(false);
+    auto* stage = new QWidget;
+    stage->setObjectName("panelStage");
+    panelArea->setWidget(stage);
+    stage->setAutoFillBackground(false); // the panels draw themselves; around them the window
+    auto* general = new GeneralPanel(stage);
+    auto* options = new OptionsPanel(stage);
+    auto* modelPanel = new ModelPanel(m_ctx.programFolder, stage);
+    auto* spawnPanel = new SpawnPanel(m_ctx.form1, stage);
+    auto* weaponPanel = new WeaponPanel(m_ctx.programFolder, stage);
     // The class panels' user edits go to the document; undo shows the class anew.
     auto* classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
     modelPanel->setClassEdits(classEdits);
@@ -103,29 +123,59 @@ void MainWindow::buildWorkView() {
     const std::array<QWidget*, 5> display = {general, options, modelPanel, spawnPanel, weaponPanel};
     for (int i = 0; i < 5; ++i) {
         QWidget* panel = display[static_cast<std::size_t>(i)];
-        panel->setGeometry(TwRect(3840, 720, 5295, i == 2 ? 7935 : 6615));
+        panel->setGeometry(TwRect(0, 0, 5295, i == 2 ? 7935 : 6615));
         panel->hide();
     }
-    auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, central);
-    vehicles->setGeometry(TwRect(3840, 720, 5295, 6615));
+    auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, stage);
+    vehicles->setGeometry(TwRect(0, 0, 5295, 6615));
     vehicles->hide();
+    m_otherLines = new OtherLinesPanel(m_ctx.document, central);
+    m_otherLines->setGeometry(TwRect(3840, 720, 5295, 6615));
+    m_otherLines->hide();
+    connect(m_otherLines, &OtherLinesPanel::refreshed, this, [this] {
+        if (m_otherLines->isVisible())
+            showOtherLinesHeading();
+    });
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
     toolbar->hide();
+    auto* layout =
+        new WorkLayout(*this, *central, *tree, *toolbar, *panelArea, *log, m_ctx.settings);
+    // Guarded: the timers go before the window's children do, which may still lay out.
+    layout->setSettled(
+        [width = QPointer<QTimer>(&m_expWidth), height = QPointer<QTimer>(&m_expHeight)] {
+            return width && height && !width->isActive() && !height->isActive();
+        });
+    for (QWidget* panel : display)
+        layout->addPanel(*panel);
+    layout->addPanel(*vehicles);
     connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
     connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
 
+    // Their own face and colours: a desktop's font or dark scheme set later changes neither.
+    for (QWidget* panel : display)
+        UsePanelLook(*panel);
+    UsePanelLook(*vehicles);
+    QPalette strip = PanelPalette();
+    strip.setColor(QPalette::Window, Qt::white);
+    toolbar->setPalette(strip);
+    toolbar->setFont(PanelFont());
+    tree->setFont(PanelFont());
     m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
-                      weaponPanel, vehicles, classEdits, log,     display};
+                      weaponPanel, vehicles, classEdits, log,     display,    layout};
+    layout->apply();
     // Made after the window was shown, a child shows only when told (the log unless hidden),
     // and is styled only when shown: styled now, a hidden control reads as it would at once.
     log->setVisible(debugOutputShown());
+    panelArea->show();
+    stage->show();
     for (QWidget* part : std::initializer_list<QWidget*>{tree, log, toolbar})
         part->ensurePolished();
     for (QWidget* part : display)
         part->ensurePolished();
     vehicles->ensurePolished();
+    m_otherLines->ensurePolished();
     new GeneralEdits(
         *general, *options, m_ctx.document,
         [this](const std::string& message) { debugLog(message); }, this);
@@ -159,7 +209,7 @@ void MainWindow::buildWorkView() {
 
 void MainWindow::lookAsStartedUp() {
     m_work.general->Locked->setPixmap(LockPicture(false));
-    m_work.log->setGeometry(TwRect(120, 7320, 9015, 1215));
+    m_work.layout->setDesignLog(TwRect(120, 7320, 9015, 1215));
     m_work.toolbar->raise();
     m_work.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
 }

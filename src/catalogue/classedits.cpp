@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <limits>
 
 namespace brindle {
 
@@ -89,6 +90,8 @@ ClassLineBox::ClassLineBox(QWidget* parent) : QWidget(parent) {
     setObjectName("classLineBox");
     m_line = new QLineEdit(this);
     m_line->setObjectName("classLine");
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    m_line->setMaxLength(std::numeric_limits<int>::max());
     m_line->setReadOnly(true);
     m_line->setToolTip("The class line as it now stands in the file");
     m_copy = new QPushButton("Copy", this);

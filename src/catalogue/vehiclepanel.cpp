@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPointer>
+#include <limits>
 
 namespace brindle {
 namespace {
@@ -75,6 +77,8 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
         label->setGeometry(8 + column * 172, 284 + row * 28, 62, 22);
         QLineEdit* box = new QLineEdit(this);
         box->setObjectName(QString("vehicleBox%1").arg(i));
+        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setGeometry(72 + column * 172, 284 + row * 28, 100, 22);
         box->setToolTip(BoxTips[static_cast<std::size_t>(i)]);
         label->setBuddy(box);
@@ -86,6 +90,7 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
 
     line = new QLineEdit(this);
     line->setObjectName("vehicleLine");
+    line->setMaxLength(std::numeric_limits<int>::max());
     line->setGeometry(8, 372, 337, 22);
     line->setReadOnly(true);
     line->setToolTip("The vehicle line as it now stands in the file");
@@ -210,6 +215,7 @@ void VehiclePanel::documentChanged(const DocumentChange& change) {
     if (m_editing || !m_index)
         return;
     if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Lines ||
+        change.kind == DocumentChange::Kind::Entries ||
         (change.kind == DocumentChange::Kind::Vehicle && change.vehicleIndex == *m_index))
         fill();
 }

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 
 namespace brindle {
 
@@ -43,6 +44,8 @@ WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
         roundsLabel->setFont(underlined);
         rounds[slot] = new QLineEdit(frame);
         rounds[slot]->setObjectName(QString("rounds%1").arg(i));
+        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+        rounds[slot]->setMaxLength(std::numeric_limits<int>::max());
         rounds[slot]->setGeometry(72, 64, 209, 19);
         rounds[slot]->setValidator(new NoBlanksValidator(rounds[slot]));
         weapDisplay[slot] = new QLabel(frame);
@@ -76,6 +79,7 @@ WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
     }
     weapentry = new QLineEdit(this);
     weapentry->setObjectName("weapentry");
+    weapentry->setMaxLength(std::numeric_limits<int>::max());
     weapentry->setGeometry(8, 392, 329, 25);
     weapentry->setAlignment(Qt::AlignCenter);
     weapentry->setReadOnly(true);

@@ -44,7 +44,8 @@ struct EditCommand {
     std::size_t classIndex = 0;
     std::size_t vehicleIndex = 0;
     // Adds (or removes) lines: the line of `key` at its index appears (or goes) with the step.
-    enum class Lines { None, Added, Removed };
+    // Entries: any entry's key, value or line, of any key (the Other lines table's edits).
+    enum class Lines { None, Added, Removed, Entries };
     Lines lines = Lines::None;
 
     void redo(IniDocument& document) const { document.apply(edit); }

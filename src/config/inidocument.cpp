@@ -1,5 +1,7 @@
 #include "config/inidocument.h"
 
+#include "config/otherlines.h"
+
 #include <algorithm>
 #include <array>
 
@@ -64,13 +66,6 @@ std::optional<std::string> RefusedValue(std::string_view value) {
     return std::nullopt;
 }
 
-// Text that, put exactly over a value's span, leaves that span where a fresh read finds it.
-bool KeepsSpan(std::string_view text) {
-    if (!text.empty() && IsBlank(text.front()))
-        return false;
-    return !RefusedValue(text);
-}
-
 void SetError(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
@@ -86,17 +81,32 @@ void IniDocument::index() {
     m_entries.clear();
     m_classEntries.clear();
     m_vehicleEntries.clear();
+    m_entries = scan(0, m_bytes.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        if (std::vector<std::size_t>* kind = kindOf(m_entries[i]))
+            kind->push_back(i);
+}
+
+std::vector<std::size_t>* IniDocument::kindOf(const DocumentEntry& entry) {
+    if (entry.key == "class")
+        return &m_classEntries;
+    if (entry.key == "vehicle" && entry.valueSpan.size() > 0)
+        return &m_vehicleEntries;
+    return nullptr;
+}
+
+std::vector<DocumentEntry> IniDocument::scan(std::size_t from, std::size_t to) const {
+    std::vector<DocumentEntry> entries;
     const std::string& b = m_bytes;
-    const std::size_t size = b.size();
-    std::size_t pos = 0;
-    while (pos < size) {
+    std::size_t pos = from;
+    while (pos < to) {
         const std::size_t lineBegin = pos;
         std::size_t lineEnd = lineBegin;
-        while (lineEnd < size && !IsLineEnd(b[lineEnd]))
+        while (lineEnd < to && !IsLineEnd(b[lineEnd]))
             ++lineEnd;
         pos = lineEnd;
-        if (pos < size)
-            pos += (b[pos] == '\r' && pos + 1 < size && b[pos + 1] == '\n') ? 2 : 1;
+        if (pos < to)
+            pos += (b[pos] == '\r' && pos + 1 < to && b[pos + 1] == '\n') ? 2 : 1;
 
         std::size_t cut = lineBegin;
         while (cut < lineEnd && b[cut] != ';' && b[cut] != '[')
@@ -123,12 +133,9 @@ void IniDocument::index() {
         entry.key = NormaliseKey(std::string_view(b).substr(keyBegin, keyEnd - keyBegin));
         entry.keySpan = {keyBegin, keyEnd};
         entry.valueSpan = {valueBegin, valueEnd};
-        if (entry.key == "class")
-            m_classEntries.push_back(m_entries.size());
-        else if (entry.key == "vehicle" && entry.valueSpan.size() > 0)
-            m_vehicleEntries.push_back(m_entries.size());
-        m_entries.push_back(std::move(entry));
+        entries.push_back(std::move(entry));
     }
+    return entries;
 }
 
 std::string IniDocument::readValue(const DocumentEntry& entry) const {
@@ -234,15 +241,7 @@ std::optional<ByteEdit> IniDocument::planGeneral(std::string_view key, std::stri
     if (std::optional<std::size_t> at = lastGeneral(normalised)) {
         return planValue(m_entries[*at], value);
     }
-    const std::string lineEnd = lineEndStyle();
-    ByteEdit edit{m_bytes.size(), {}, {}};
-    if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
-        edit.after = lineEnd;
-    edit.after.append(spelling);
-    edit.after.append(" = ");
-    edit.after.append(value);
-    edit.after.append(lineEnd);
-    return edit;
+    return PlanLineAtEnd(m_bytes, std::string(spelling) + " = " + std::string(value));
 }
 
 std::optional<ByteEdit> IniDocument::planClassLine(std::size_t n, std::string_view line,
@@ -320,17 +319,8 @@ std::optional<ByteEdit> IniDocument::planNewLine(std::string_view key, std::stri
         SetError(error, "there is no entry " + std::to_string(*after + 1));
         return std::nullopt;
     }
-    if (!after) {
-        const std::string lineEnd = lineEndStyle();
-        ByteEdit edit{m_bytes.size(), {}, {}};
-        if (!m_bytes.empty() && !IsLineEnd(m_bytes.back()))
-            edit.after = lineEnd;
-        edit.after.append(key);
-        edit.after.append(" = ");
-        edit.after.append(value);
-        edit.after.append(lineEnd);
-        return edit;
-    }
+    if (!after)
+        return PlanLineAtEnd(m_bytes, std::string(key) + " = " + std::string(value));
     const DocumentEntry& entry = m_entries[*after];
     const ByteSpan line = lineOf(entry);
     const std::string_view prefix =
@@ -408,26 +398,59 @@ bool IniDocument::splice(std::size_t offset, std::string_view removed, std::stri
     if (offset > m_bytes.size() || m_bytes.size() - offset < removed.size() ||
         std::string_view(m_bytes).substr(offset, removed.size()) != removed)
         return false;
+    // An entry lies within one run of bytes between line ends, so only the runs the change
+    // touches are read again; the entries after them move by the change in size. An edit thus
+    // costs its lines and what follows them, never the whole file.
+    std::size_t from = offset;
+    while (from > 0 && !IsLineEnd(m_bytes[from - 1]))
+        --from;
+    std::size_t to = offset + removed.size();
+    while (to < m_bytes.size() && !IsLineEnd(m_bytes[to]))
+        ++to;
     m_bytes.replace(offset, removed.size(), inserted);
+    const std::size_t newTo = to + inserted.size() - removed.size();
 
-    // A value replaced whole by plain text moves only what follows it; anything else (a new
-    // line, a value that starts with blanks) is found again by reading the entries anew.
-    const ByteSpan span{offset, offset + removed.size()};
-    auto at = std::lower_bound(
-        m_entries.begin(), m_entries.end(), offset,
-        [](const DocumentEntry& e, std::size_t o) { return e.valueSpan.begin < o; });
-    if (at == m_entries.end() || at->valueSpan != span || !KeepsSpan(inserted)) {
-        index();
-        return true;
-    }
-    at->valueSpan.end = offset + inserted.size();
-    const std::size_t grown = inserted.size();
-    const std::size_t shrunk = removed.size();
-    for (auto next = at + 1; next != m_entries.end(); ++next) {
-        for (ByteSpan* s : {&next->keySpan, &next->valueSpan}) {
-            s->begin = s->begin + grown - shrunk;
-            s->end = s->end + grown - shrunk;
+    const auto byStart = [](const DocumentEntry& e, std::size_t o) { return e.keySpan.begin < o; };
+    const auto first = static_cast<std::size_t>(
+        std::lower_bound(m_entries.begin(), m_entries.end(), from, byStart) - m_entries.begin());
+    const auto last = static_cast<std::size_t>(
+        std::lower_bound(m_entries.begin() + static_cast<std::ptrdiff_t>(first), m_entries.end(),
+                         to + 1, byStart) -
+        m_entries.begin());
+    std::vector<DocumentEntry> fresh = scan(from, newTo);
+    const std::size_t added = fresh.size();
+    const std::size_t gone = last - first;
+
+    for (std::size_t i = last; i < m_entries.size(); ++i)
+        for (ByteSpan* span : {&m_entries[i].keySpan, &m_entries[i].valueSpan}) {
+            span->begin = span->begin + inserted.size() - removed.size();
+            span->end = span->end + inserted.size() - removed.size();
         }
+    const auto at = m_entries.begin() + static_cast<std::ptrdiff_t>(first);
+    if (added >= gone) {
+        std::move(fresh.begin(), fresh.begin() + static_cast<std::ptrdiff_t>(gone), at);
+        m_entries.insert(at + static_cast<std::ptrdiff_t>(gone),
+                         std::make_move_iterator(fresh.begin() + static_cast<std::ptrdiff_t>(gone)),
+                         std::make_move_iterator(fresh.end()));
+    } else {
+        std::move(fresh.begin(), fresh.end(), at);
+        m_entries.erase(at + static_cast<std::ptrdiff_t>(added),
+                        at + static_cast<std::ptrdiff_t>(gone));
+    }
+
+    // The class and vehicle lists: those of the lines read again are found anew, later ones
+    // move by the change in the number of entries.
+    for (std::vector<std::size_t>* list : {&m_classEntries, &m_vehicleEntries}) {
+        const auto lo = std::lower_bound(list->begin(), list->end(), first);
+        const auto hi = std::lower_bound(lo, list->end(), last);
+        for (auto later = hi; later != list->end(); ++later)
+            *later = *later - gone + added;
+        std::vector<std::size_t> found;
+        for (std::size_t i = first; i < first + added; ++i)
+            if (kindOf(m_entries[i]) == list)
+                found.push_back(i);
+        const auto put = list->erase(lo, hi);
+        list->insert(put, found.begin(), found.end());
     }
     return true;
 }

@@ -30,6 +30,7 @@ struct DocumentEntry {
     std::string key;  // as the reader normalises it: blanks and tabs removed, lower-cased
     ByteSpan keySpan; // the key as written, without the blanks around it
     ByteSpan valueSpan;
+    bool operator==(const DocumentEntry&) const = default;
 };
 
 // One change of the bytes: `before` at `offset` became `after`. Enough to undo and redo it.
@@ -66,9 +67,9 @@ class IniDocument {
     std::size_t vehicleEntry(std::size_t n) const { return m_vehicleEntries.at(n); }
 
     // The byte change that sets a general value: the last occurrence's value in place, or a
-    // new "Key = value" line at the end. Refused (empty, with the reason in `error`) for a key
-    // the reader does not know as general and for a value that would change what the file
-    // holds beyond it (a line end, ";", "[" or "=").
+    // new "Key = value" line at the end, before a closing comment block (EndOfContent). Refused
+    // (empty, with the reason in `error`) for a key the reader does not know as general and for a
+    // value that would change what the file holds beyond it (a line end, ";", "[" or "=").
     std::optional<ByteEdit> planGeneral(std::string_view key, std::string_view value,
                                         std::string* error = nullptr) const;
     std::optional<ByteEdit> planClassLine(std::size_t n, std::string_view line,
@@ -77,7 +78,8 @@ class IniDocument {
                                             std::string* error = nullptr) const;
 
     // A new "key = value" line right after the line of entry `after` (spelled and indented as
-    // that line is, with its line end), or at the end of the file when there is none. After a
+    // that line is, with its line end), or at the end of the file (before a closing comment
+    // block) when there is none. After a
     // last line without a line end the new line becomes the last one, without one either.
     std::optional<ByteEdit> planNewLine(std::string_view key, std::string_view value,
                                         std::optional<std::size_t> after,
@@ -103,6 +105,11 @@ class IniDocument {
   private:
     bool splice(std::size_t offset, std::string_view removed, std::string_view inserted);
     void index();
+    // The entries of the lines from `from` (a line's first byte) up to `to` (a line end, or
+    // the end of the file).
+    std::vector<DocumentEntry> scan(std::size_t from, std::size_t to) const;
+    // The class or vehicle list an entry belongs to, if any.
+    std::vector<std::size_t>* kindOf(const DocumentEntry& entry);
     std::optional<std::size_t> lastGeneral(const std::string& key) const;
     std::string lineEndStyle() const;
     // The line of an entry: from its first byte to past its line end (if it has one).

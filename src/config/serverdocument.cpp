@@ -1,5 +1,6 @@
 #include "config/serverdocument.h"
 
+#include "config/otherlines.h"
 #include "config/servercheck.h"
 #include "config/servermodel.h"
 #include "config/textutil.h"
@@ -29,6 +30,51 @@ ByteEdit Difference(const std::string& before, const std::string& after) {
         ++tail;
     return {head, before.substr(head, before.size() - head - tail),
             after.substr(head, after.size() - head - tail)};
+}
+
+bool IsTokenBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// `raw` (a line's value as the file holds it) with the token at `position` replaced, every
+// other byte as it stands: its blanks, tabs and the blanks after its last token are layout.
+// Past the last token, `pad(i)` fills positions up to `position`, each after one blank.
+std::string WithToken(std::string_view raw, std::size_t position, std::string_view token,
+                      std::string_view (*pad)(std::size_t)) {
+    std::size_t at = 0;
+    std::size_t count = 0;
+    std::size_t lastEnd = 0;
+    while (at < raw.size()) {
+        while (at < raw.size() && IsTokenBlank(raw[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < raw.size() && !IsTokenBlank(raw[at]))
+            ++at;
+        if (at == start)
+            break;
+        if (count == position)
+            return std::string(raw.substr(0, start)) + std::string(token) +
+                   std::string(raw.substr(at));
+        ++count;
+        lastEnd = at;
+    }
+    std::string added;
+    for (; count <= position; ++count) {
+        if (count > 0)
+            added.push_back(' ');
+        added.append(count == position ? token : pad(count));
+    }
+    return std::string(raw.substr(0, lastEnd)) + added + std::string(raw.substr(lastEnd));
+}
+
+std::string_view ClassPad(std::size_t) {
+    return "0";
+}
+
+// Coordinates and angle pad with 0, the colours with -1 (a random colour).
+std::string_view VehiclePad(std::size_t position) {
+    constexpr std::size_t FirstColour = 5;
+    return position >= FirstColour ? "-1" : "0";
 }
 
 } // namespace
@@ -160,15 +206,15 @@ bool ServerDocument::setClassField(std::size_t classIndex, int position, std::st
             *error = "a class field is one word";
         return false;
     }
-    std::vector<std::string> tokens = ClassTokens(*line);
-    if (static_cast<std::size_t>(position) < tokens.size() &&
-        tokens[static_cast<std::size_t>(position)] == token)
+    const std::vector<std::string> tokens = ClassTokens(*line);
+    const auto at = static_cast<std::size_t>(position);
+    if (at < tokens.size() && tokens[at] == token)
         return true;
-    while (tokens.size() <= static_cast<std::size_t>(position))
-        tokens.emplace_back("0");
-    tokens[static_cast<std::size_t>(position)] = std::string(token);
+    const ByteSpan span = m_ini.entries()[m_ini.classEntry(classIndex)].valueSpan;
+    const std::string raw = m_ini.bytes().substr(span.begin, span.size());
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planClassLine(classIndex, JoinTokens(tokens), &reason);
+    std::optional<ByteEdit> edit =
+        m_ini.planClassLine(classIndex, WithToken(raw, at, token, &ClassPad), &reason);
     if (!edit) {
         if (error)
             *error = reason;
@@ -195,16 +241,15 @@ bool ServerDocument::setVehicleField(std::size_t vehicleIndex, int position, std
             *error = "a vehicle field is one word";
         return false;
     }
-    std::vector<std::string> tokens = VehicleTokens(*line);
+    const std::vector<std::string> tokens = VehicleTokens(*line);
     const auto at = static_cast<std::size_t>(position);
     if (at < tokens.size() && tokens[at] == token)
         return true;
-    constexpr std::size_t FirstColour = 5;
-    while (tokens.size() <= at)
-        tokens.emplace_back(tokens.size() >= FirstColour ? "-1" : "0");
-    tokens[at] = std::string(token);
+    const ByteSpan span = m_ini.entries()[m_ini.vehicleEntry(vehicleIndex)].valueSpan;
+    const std::string raw = m_ini.bytes().substr(span.begin, span.size());
     std::string reason;
-    std::optional<ByteEdit> edit = m_ini.planVehicleLine(vehicleIndex, JoinTokens(tokens), &reason);
+    std::optional<ByteEdit> edit =
+        m_ini.planVehicleLine(vehicleIndex, WithToken(raw, at, token, &VehiclePad), &reason);
     if (!edit) {
         if (error)
             *error = reason;
@@ -228,7 +273,9 @@ void ServerDocument::endTyping() {
 DocumentChange ServerDocument::changeOf(const EditCommand& step, bool undone) {
     DocumentChange change;
     change.kind = DocumentChange::Kind::General;
-    if (step.lines != EditCommand::Lines::None) {
+    if (step.lines == EditCommand::Lines::Entries) {
+        change.kind = DocumentChange::Kind::Entries;
+    } else if (step.lines != EditCommand::Lines::None) {
         change.kind = DocumentChange::Kind::Lines;
         change.removed = (step.lines == EditCommand::Lines::Removed) != undone;
     } else if (step.key == "class")
@@ -431,17 +478,102 @@ void ServerDocument::tellStep(const EditCommand* step, bool undone) {
 }
 
 bool ServerDocument::undo() {
+    const EditCommand* step = m_history.canUndo() ? m_history.step(m_history.index() - 1) : nullptr;
+    const bool entries = step && step->lines == EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before =
+        entries ? generalValues() : std::vector<std::optional<std::string>>();
     if (!m_history.undo(m_ini))
         return false;
     tellStep(m_history.step(m_history.index()), true);
+    if (entries)
+        tellGeneralsMoved(before);
     return true;
 }
 
 bool ServerDocument::redo() {
+    const EditCommand* step = m_history.step(m_history.index());
+    const bool entries = step && step->lines == EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before =
+        entries ? generalValues() : std::vector<std::optional<std::string>>();
     if (!m_history.redo(m_ini))
         return false;
     tellStep(m_history.step(m_history.index() - 1), false);
+    if (entries)
+        tellGeneralsMoved(before);
     return true;
+}
+
+std::vector<std::optional<std::string>> ServerDocument::generalValues() const {
+    std::vector<std::optional<std::string>> values;
+    for (std::string_view key : GeneralKeyNames())
+        values.push_back(m_ini.general(key));
+    return values;
+}
+
+void ServerDocument::tellGeneralsMoved(const std::vector<std::optional<std::string>>& before) {
+    const std::vector<std::string_view>& keys = GeneralKeyNames();
+    for (std::size_t i = 0; i < keys.size() && i < before.size(); ++i)
+        if (m_ini.general(keys[i]) != before[i])
+            tell({DocumentChange::Kind::General, std::string(keys[i]), 0, 0});
+}
+
+bool ServerDocument::pushEntries(std::optional<ByteEdit> edit, const std::string& name,
+                                 const std::string& reason, std::string* error) {
+    if (!edit) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (edit->before == edit->after)
+        return true; // the file holds this already: no step
+    EditCommand command{name, std::move(*edit), -1, {}, 0};
+    command.lines = EditCommand::Lines::Entries;
+    const std::vector<std::optional<std::string>> before = generalValues();
+    m_history.closeStep();
+    if (!push(std::move(command), error))
+        return false;
+    m_history.closeStep();
+    tellGeneralsMoved(before);
+    return true;
+}
+
+bool ServerDocument::setEntryKey(std::size_t entry, std::string_view key, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanEntryKey(m_ini, entry, key, &reason);
+    const std::string name =
+        edit ? "Key on line " + std::to_string(EntryLines(m_ini)[entry]) : std::string();
+    return pushEntries(std::move(edit), name, reason, error);
+}
+
+bool ServerDocument::setEntryValue(std::size_t entry, std::string_view value, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanEntryValue(m_ini, entry, value, &reason);
+    const std::string name =
+        edit ? "Value on line " + std::to_string(EntryLines(m_ini)[entry]) : std::string();
+    return pushEntries(std::move(edit), name, reason, error);
+}
+
+bool ServerDocument::addEntry(std::string_view key, std::string_view value, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanNewEntry(m_ini, key, value, &reason);
+    std::string_view shown = key;
+    while (!shown.empty() && (shown.front() == ' ' || shown.front() == '\t'))
+        shown.remove_prefix(1);
+    while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t'))
+        shown.remove_suffix(1);
+    return pushEntries(std::move(edit), "New line " + std::string(shown), reason, error);
+}
+
+bool ServerDocument::removeFileLines(const std::vector<std::size_t>& lines, std::string* error) {
+    std::string reason;
+    std::optional<ByteEdit> edit = PlanRemoveFileLines(m_ini, lines, &reason);
+    std::vector<std::size_t> distinct = lines;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    const std::string name = distinct.size() == 1
+                                 ? "Delete line " + std::to_string(distinct.front())
+                                 : "Delete " + std::to_string(distinct.size()) + " lines";
+    return pushEntries(std::move(edit), name, reason, error);
 }
 
 SaveStatus ServerDocument::save(std::string& error, bool overwriteChanged) {

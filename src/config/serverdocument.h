@@ -29,6 +29,10 @@ struct DocumentChange {
         History, // only what undo and redo would do changed (a step closed or merged)
         Vehicle, // the vehicle line `vehicleIndex` (from 0, in file order)
         Lines,   // lines were added or removed: class and vehicle numbers may have moved
+        // Any entry's key, value or line changed (the Other lines table): an entry may have
+        // become a general, class or vehicle entry or stopped being one, so everything is read
+        // anew. A General change follows for each general value that moved.
+        Entries,
     };
     Kind kind = Kind::Whole;
     std::string key;
@@ -44,7 +48,7 @@ struct DocumentChange {
 std::optional<int> ClassFieldByName(std::string_view name);
 // The tokens of a class line as the reader reads them (runs of blanks and tabs separate).
 std::vector<std::string> ClassTokens(std::string_view line);
-// Tokens written back separated by single blanks, as every edit of a line writes them.
+// Tokens separated by single blanks, as a new line is written.
 std::string JoinTokens(const std::vector<std::string>& tokens);
 // The team a class line joins as the organiser places it (its first token, rounded, 0 to 15);
 // empty when the organiser would skip the line.
@@ -100,12 +104,12 @@ class ServerDocument {
     bool setGeneral(std::string_view key, std::string_view value, const std::string& name,
                     int mergeId = -1, std::string* error = nullptr);
     // Sets one token of a class line as it stands in the file; a position past its last
-    // token pads with "0". The tokens are written separated by single blanks.
+    // token pads with "0", each after one blank. Every other byte of the line stays.
     bool setClassField(std::size_t classIndex, int position, std::string_view token,
                        const std::string& name, int mergeId = -1, std::string* error = nullptr);
     // Sets one token of a vehicle line: model, x, y, z, angle, colour 1, colour 2 (0 to 6).
-    // A position past its last token pads the coordinates with "0" and the colours with "-1"
-    // (a random colour).
+    // Every other byte of the line stays; a position past its last token pads the
+    // coordinates with "0" and the colours with "-1" (a random colour).
     bool setVehicleField(std::size_t vehicleIndex, int position, std::string_view token,
                          const std::string& name, int mergeId = -1, std::string* error = nullptr);
     bool setWorldBounds(std::string_view value, std::string* error = nullptr);
@@ -132,6 +136,13 @@ class ServerDocument {
     // The class lines (indexes from 0) whose team is `team`, in file order.
     std::vector<std::size_t> teamClasses(int team) const;
 
+    // The Other lines table's edits (planned by config/otherlines.h), each one step told as
+    // Entries. `entry` indexes ini().entries(); `lines` are the file's lines, from 1.
+    bool setEntryKey(std::size_t entry, std::string_view key, std::string* error = nullptr);
+    bool setEntryValue(std::size_t entry, std::string_view value, std::string* error = nullptr);
+    bool addEntry(std::string_view key, std::string_view value, std::string* error = nullptr);
+    bool removeFileLines(const std::vector<std::size_t>& lines, std::string* error = nullptr);
+
     bool undo();
     bool redo();
     bool canUndo() const { return m_history.canUndo(); }
@@ -157,6 +168,11 @@ class ServerDocument {
     static DocumentChange changeOf(const EditCommand& step, bool undone = false);
     bool removeClasses(const std::vector<std::size_t>& classes, std::optional<int> teamGone,
                        const std::string& name, std::string* error);
+    bool pushEntries(std::optional<ByteEdit> edit, const std::string& name,
+                     const std::string& reason, std::string* error);
+    // Every general value as the reader ends with it, to tell which ones an Entries step moved.
+    std::vector<std::optional<std::string>> generalValues() const;
+    void tellGeneralsMoved(const std::vector<std::optional<std::string>>& before);
     bool pushLines(std::optional<ByteEdit> edit, const std::string& name, const std::string& key,
                    std::size_t index, EditCommand::Lines lines, const std::string& reason,
                    std::string* error);

@@ -21,6 +21,8 @@ void SetupTreeView(ConfigTree& tree) {
         {"worldbounds", "main", "World Boundaries", Picture::Globe},
         {"teams", "main", "Teams", Picture::People},
         {"cars", "main", "Vehicles", 0},
+        // Every line no panel shows; a setting of the server like the general ones.
+        {"otherlines", "main", "Other lines", Picture::Gear},
     }};
     for (const Fixed& f : fixed)
         tree.addNode(f.parent, f.key, f.text);
@@ -122,6 +124,8 @@ NodeKeyInfo ClassifyNodeKey(std::string_view key) {
         return {0, "general"};
     if (key == "general2")
         return {0, "general2"};
+    if (key == "otherlines")
+        return {0, "otherlines"};
     if (contains("vehicle"))
         return {2, "vehicle"};
     if (contains("weapon"))

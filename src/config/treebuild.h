@@ -28,7 +28,7 @@ inline constexpr int Globe = 40;
 inline constexpr int Count = 40;
 } // namespace Picture
 
-inline constexpr int FixedNodeCount = 6;
+inline constexpr int FixedNodeCount = 7;
 
 void SetupTreeView(ConfigTree& tree);
 

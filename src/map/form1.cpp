@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace brindle {
 
@@ -33,7 +34,9 @@ Form1::Form1(QWidget* parent)
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 128, 128));
+    p.setColor(QPalette::WindowText, Qt::black); // readable on the grey in any desktop scheme
     setPalette(p);
+    setFont(Font("Arial", 8, false));
     resize(301, 568);
     buildHeading();
     auto* picture = new QWidget(this);
@@ -72,10 +75,13 @@ QLineEdit* Form1::buildCoordRow(QWidget& picture, int index, const char* axis, c
     head->setStyleSheet(QString("color: %1;").arg(colour));
     auto* box = new QLineEdit("0.0", &picture);
     box->setObjectName(QString("coord%1").arg(index));
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setGeometry(left, 80, 89, 19);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(Font("Arial", 8.25, true));
-    box->setStyleSheet(QString("color: %1;").arg(colour));
+    // Its colour on its own ground: a dark desktop scheme would leave the blue unreadable.
+    box->setStyleSheet(QString("color: %1; background: white;").arg(colour));
     box->setValidator(new NoBlanksValidator(box));
     return box;
 }
@@ -134,7 +140,7 @@ void Form1::hideEvent(QHideEvent* event) {
     });
 }
 
-void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
+void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible, const DockPlace& place) {
     if (!spawnPanelVisible) {
         if (form1.isVisible())
             form1.hide();
@@ -148,7 +154,9 @@ void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible) {
     // Outer edges meet: Form1's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
     const int decoration = form1.frameGeometry().height() - form1.height();
-    const QPoint target(frame.x() + frame.width(), frame.y());
+    const QSize formFrame(form1.frameGeometry().width(), frame.height());
+    const QPoint target =
+        place ? place(frame, formFrame) : QPoint(frame.x() + frame.width(), frame.y());
     form1.move(target);
     // Platforms differ on whether move() places the frame or the client area: correct by
     // what the frame ended up at.

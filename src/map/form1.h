@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class QLineEdit;
 
@@ -40,8 +41,13 @@ class Form1 : public QWidget {
     QWidget* m_heading = nullptr;
 };
 
+// Where Form1's frame goes for the main window's frame: the screen's say.
+using DockPlace = std::function<QPoint(const QRect& mainFrame, const QSize& formFrame)>;
+
 // One tick of the docking timer: beside the main window, owned by it from the first time on,
-// while the spawn panel shows; hidden otherwise.
-void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible);
+// while the spawn panel shows; hidden otherwise. Without `place`, just right of the main
+// window's frame.
+void DockForm1(Form1& form1, QWidget& mainWindow, bool spawnPanelVisible,
+               const DockPlace& place = {});
 
 } // namespace brindle

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
@@ -23,6 +24,7 @@ namespace {
 
 // Muted on purpose: the bounds rectangle is a black one-pixel line drawn over this.
 const QColor kSea(137, 173, 204);
+const QColor kBeside(40, 40, 40);
 const QColor kShallow(163, 194, 219);
 const QColor kLand(219, 214, 184);
 const QColor kPark(199, 209, 165);
@@ -304,28 +306,34 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
     painter.setFont(font);
     const QFontMetrics metrics(font);
     constexpr int kMargin = 3;
+    // Inside the picture where it is narrower than the view.
+    const int inLeft = std::max(0, static_cast<int>(std::ceil(view.columnAt(MapRegion::Left))));
+    const int inTop = std::max(0, static_cast<int>(std::ceil(view.rowAt(MapRegion::Top))));
+    const int inRight = std::min(width, static_cast<int>(std::floor(view.columnAt(right))));
 
     // Along the top, centred on their line but kept inside the picture.
     for (int n = firstX; n <= lastX; ++n) {
         const QString text = GridLabel(n * step);
         const int textWidth = metrics.horizontalAdvance(text);
-        const int left =
-            std::clamp(pixelX(n) - textWidth / 2, kMargin, width - kMargin - textWidth);
-        DrawHaloText(painter, QPointF(left, kMargin - 1 + metrics.ascent()), text);
+        const int left = std::clamp(pixelX(n) - textWidth / 2, inLeft + kMargin,
+                                    std::max(inLeft + kMargin, inRight - kMargin - textWidth));
+        DrawHaloText(painter, QPointF(left, inTop + kMargin - 1 + metrics.ascent()), text);
     }
     // Along the left, just above their line; none in the top row's labels.
-    const int topRow = kMargin - 1 + metrics.height();
+    const int topRow = inTop + kMargin - 1 + metrics.height();
     for (int n = firstY; n <= lastY; ++n) {
         const QString text = GridLabel(n * step);
         const int baseline = pixelY(n) - 2 - metrics.descent();
         if (baseline - metrics.ascent() < topRow)
             continue;
-        DrawHaloText(painter, QPointF(kMargin, baseline), text);
+        DrawHaloText(painter, QPointF(inLeft + kMargin, baseline), text);
     }
 }
 
-QImage Draw(const MapView& view, QSize shown) {
-    QImage image(shown, QImage::Format_RGB32);
+// `ratio`: device pixels per view pixel, so a high-density screen gets its own pixels.
+QImage Draw(const MapView& view, QSize shown, double ratio = 1) {
+    QImage image(shown * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(kSea);
 
     QPainter painter(&image);
@@ -335,13 +343,20 @@ QImage Draw(const MapView& view, QSize shown) {
     QTransform world(scale, 0, 0, -scale, -MapRegion::Left * scale, MapRegion::Top * scale);
     if (view.zoomed())
         world *= QTransform::fromTranslate(-origin.x, -origin.y) *
-                 QTransform::fromScale(view.zoom(), view.zoom());
+                 QTransform::fromScale(view.magnification(), view.magnification());
     painter.setTransform(world);
     DrawLand(painter);
     DrawRoads(painter);
 
     painter.resetTransform();
     DrawGrid(painter, view, shown);
+    // Beside a picture narrower than the view: no map there.
+    const QRectF picture(QPointF(view.columnAt(MapRegion::Left), view.rowAt(MapRegion::Top)),
+                         QPointF(view.columnAt(MapRegion::Left + MapRegion::Size),
+                                 view.rowAt(MapRegion::Top - MapRegion::Size)));
+    const QRegion beside = QRegion(QRect(QPoint(), shown)) - QRegion(picture.toAlignedRect());
+    for (const QRect& r : beside)
+        painter.fillRect(r, kBeside);
     painter.end();
     return image;
 }
@@ -365,12 +380,12 @@ QPixmap WorldMapPicture(int size) {
     return found->second;
 }
 
-QPixmap WorldMapView(const MapView& view, QSize shown) {
-    if (!view.zoomed() && shown == QSize(view.pictureSize(), view.pictureSize()))
+QPixmap WorldMapView(const MapView& view, QSize shown, double ratio) {
+    if (!view.zoomed() && ratio == 1 && shown == QSize(view.pictureSize(), view.pictureSize()))
         return WorldMapPicture(view.pictureSize());
     if (shown.isEmpty())
         return QPixmap();
-    return QPixmap::fromImage(Draw(view, shown));
+    return QPixmap::fromImage(Draw(view, shown, ratio));
 }
 
 QPolygonF EdgePointerShape(const EdgePointer& pointer, const QRectF& inside, double length,

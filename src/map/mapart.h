@@ -20,8 +20,9 @@ QPixmap WorldMapPicture(int size);
 
 // The part of the picture a zoomed or panned view shows, `shown` view pixels from its
 // top-left, drawn afresh (the whole picture at zoom 1 is the cached one); the grid's spacing
-// follows the zoom.
-QPixmap WorldMapView(const MapView& view, QSize shown);
+// follows the zoom. `ratio` is the screen's device pixels per view pixel: the picture is drawn
+// at that density rather than scaled up.
+QPixmap WorldMapView(const MapView& view, QSize shown, double ratio = 1);
 
 // The triangle at a map's edge that points at what lies off it: `length` from base to tip,
 // slid back inside `inside` near a corner.

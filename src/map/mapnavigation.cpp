@@ -33,6 +33,13 @@ void MapNavigation::change(const MapView& to) {
     m_changed();
 }
 
+void MapNavigation::setArea(QRect area) {
+    m_area = area;
+    MapView to = m_view;
+    to.setViewSize(area.width(), area.height());
+    change(to);
+}
+
 void MapNavigation::setView(double zoom, double originX, double originY) {
     MapView to = m_view;
     to.set(zoom, originX, originY);

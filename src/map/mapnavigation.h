@@ -27,6 +27,8 @@ class MapNavigation {
     MapNavigation& operator=(const MapNavigation&) = delete;
 
     const MapView& view() const { return m_view; }
+    // A new size of the map in the widget: the view fills it, the zoom stays.
+    void setArea(QRect area);
     void setView(double zoom, double originX, double originY);
     void zoomBy(double factor, QPointF around);
     void zoomIn();

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace brindle {
 
@@ -52,9 +53,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* 
     return label;
 }
 
-const QRect MapArea(0, 0, MapRegion::LargePicture, MapRegion::LargePicture);
-// The map's part that no label or button covers: pointers go on its edge.
-const QRect OpenMap(0, 0, MapRegion::LargePicture, 526);
+// The window at its design size: the map 560 square, the boundary row under it.
+constexpr int DesignHeight = 673;
+constexpr int BoundaryRow = DesignHeight - MapRegion::LargePicture;
+// The least map a smaller screen may leave: the row's controls keep their width.
+constexpr int LeastMapHeight = 200;
+// The strip over the map's foot that the coordinates and the buttons take: pointers stop above.
+constexpr int MapFoot = 34;
+const char* const DesignPlace = "designPlace";
 
 // One step for every drag of a marker, apart from the boxes' typing steps.
 constexpr int MarkerDragMergeId = MergeIdOf(MergeId::MarkerDrag);
@@ -108,12 +114,33 @@ QPolygonF VehicleShape() {
 
 } // namespace
 
+// The map itself: below the window's labels and buttons, which lie over its foot; the mouse
+// goes through it to the window, where presses, drags and the wheel are handled.
+class MapCanvas : public QWidget {
+  public:
+    explicit MapCanvas(MapWindow& window) : QWidget(&window), m_window(window) {
+        setObjectName("mapCanvas");
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        m_window.paintMap(painter, event->region());
+    }
+
+  private:
+    MapWindow& m_window;
+};
+
 MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     : QWidget(parent, Qt::Window), m_editor(m_noGame) {
     setObjectName("Map");
     setWindowTitle("World Boundaries");
     setWindowIcon(QIcon(ImageListPicture(Picture::Globe)));
-    setFixedSize(MapRegion::LargePicture, 673);
+    setMinimumSize(MapRegion::LargePicture, LeastMapHeight + BoundaryRow);
+    resize(MapRegion::LargePicture, DesignHeight);
     setFont(Arial(6.75));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true); // the world position under the mouse follows it
@@ -122,6 +149,8 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     connect(&m_keyTimer, &QTimer::timeout, this, &MapWindow::KeyTimerTick);
 
     setFocusPolicy(Qt::StrongFocus); // Space held over the map pans, arrows move it
+    m_canvas = new MapCanvas(*this);
+    m_canvas->setGeometry(m_mapArea);
     if (controlsNow)
         buildControls();
 }
@@ -150,6 +179,8 @@ void MapWindow::buildControls() {
                   "color: white; border: 1px solid #808080; background: black;");
         auto* box = new QLineEdit("0.0", this);
         box->setObjectName(names[i]);
+        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+        box->setMaxLength(std::numeric_limits<int>::max());
         box->setGeometry(80, 568 + 16 * i, 113, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Arial(8.25, true));
@@ -237,6 +268,10 @@ void MapWindow::buildControls() {
     m_c.layersMenu->setObjectName("mapLayersMenu");
     m_c.layersButton->setMenu(m_c.layersMenu);
     buildLayersMenu();
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != m_canvas)
+            child->setProperty(DesignPlace, child->geometry());
+    placeControls();
     showState();
     // Made after the window was shown: children show only when told to.
     if (isVisible())
@@ -255,7 +290,10 @@ void MapWindow::buildLayersMenu() {
         action->setCheckable(true);
         action->setChecked(on);
         if (colour.isValid()) {
-            QPixmap swatch(12, 12);
+            // At the screen's density, so the legend stays sharp at any scale.
+            const double ratio = devicePixelRatioF();
+            QPixmap swatch(QSize(12, 12) * ratio);
+            swatch.setDevicePixelRatio(ratio);
             swatch.fill(Qt::transparent);
             QPainter p(&swatch);
             p.setRenderHint(QPainter::Antialiasing);
@@ -266,7 +304,7 @@ void MapWindow::buildLayersMenu() {
         }
         connect(action, &QAction::toggled, this, [this, set = std::move(set)](bool checked) {
             set(checked);
-            update(MapArea);
+            m_canvas->update();
         });
     };
     add("Spawn points", m_layers.spawns, {}, [this](bool on) { m_layers.spawns = on; });
@@ -286,7 +324,7 @@ void MapWindow::buildLayersMenu() {
 void MapWindow::setLayers(const MarkerLayers& layers) {
     m_layers = layers;
     buildLayersMenu();
-    update(MapArea);
+    m_canvas->update();
 }
 
 // As the team's figures in the tree, so the markers and the Layers menu match them.
@@ -302,7 +340,7 @@ void MapWindow::setModel(const ServerModel& model) {
 void MapWindow::refreshMarkers() {
     m_markersStale = true;
     m_dragMarker.reset();
-    update(MapArea);
+    m_canvas->update();
 }
 
 const std::vector<MapMarker>& MapWindow::markers() const {
@@ -317,7 +355,7 @@ const std::vector<MapMarker>& MapWindow::markers() const {
 }
 
 std::optional<std::size_t> MapWindow::markerAt(QPointF at) const {
-    if (!MapArea.contains(at.toPoint()))
+    if (!m_mapArea.contains(at.toPoint()))
         return std::nullopt;
     return MarkerAt(markers(), view(), m_layers, at.x(), at.y());
 }
@@ -340,9 +378,9 @@ void MapWindow::paintMarkers(QPainter& painter, const QRegion& dirty) const {
     if (all.empty())
         return;
     painter.save();
-    painter.setClipRect(MapArea);
+    painter.setClipRect(m_mapArea);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF seen = QRectF(dirty.boundingRect()).intersected(QRectF(MapArea));
+    const QRectF seen = QRectF(dirty.boundingRect()).intersected(QRectF(m_mapArea));
     // A box's outline repaints four thin strips: only the markers on them.
     const bool strips = dirty.rectCount() > 1;
     const QPolygonF car = VehicleShape();
@@ -382,9 +420,9 @@ std::optional<EdgePointer> MapWindow::boxPointer() const {
         return std::nullopt;
     const QRectF box(viewOf(m_editor.StartX, m_editor.StartY),
                      viewOf(m_editor.EndX + 1, m_editor.EndY + 1));
-    if (box.intersects(QRectF(MapArea)))
+    if (box.intersects(QRectF(m_mapArea)))
         return std::nullopt;
-    return PointerToward(box.center().x(), box.center().y(), OpenMap.width(), OpenMap.height());
+    return PointerToward(box.center().x(), box.center().y(), openMap().width(), openMap().height());
 }
 
 void MapWindow::paintBoxPointer(QPainter& painter) const {
@@ -392,7 +430,7 @@ void MapWindow::paintBoxPointer(QPainter& painter) const {
     if (!pointer)
         return;
     const QPolygonF shape =
-        EdgePointerShape(*pointer, QRectF(OpenMap).adjusted(1, 1, -1, -1), 16, 8);
+        EdgePointerShape(*pointer, QRectF(openMap()).adjusted(1, 1, -1, -1), 16, 8);
     DrawEdgePointer(painter, shape, QColor(255, 153, 51), 220);
 }
 
@@ -400,13 +438,14 @@ QPointF MapWindow::viewOf(double pictureX, double pictureY) const {
     if (!view().zoomed())
         return {pictureX, pictureY};
     const PointF origin = view().origin();
-    return {(pictureX - origin.x) * view().zoom(), (pictureY - origin.y) * view().zoom()};
+    const double k = view().magnification();
+    return {(pictureX - origin.x) * k, (pictureY - origin.y) * k};
 }
 
 void MapWindow::viewChanged() {
     m_background = QPixmap(); // drawn at the next paint: moves between two paints draw it once
     m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
-    update(MapArea);
+    m_canvas->update();
 }
 
 QRect MapWindow::outlineRect() const {
@@ -425,11 +464,20 @@ QRect MapWindow::outlineRect() const {
 
 void MapWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(event->rect(), Qt::black);
+    painter.setPen(Qt::white);
+    painter.drawLine(232, m_mapArea.bottom() + 1, 232, height() - 1);
+}
+
+QWidget& MapWindow::canvas() const {
+    return *m_canvas;
+}
+
+void MapWindow::paintMap(QPainter& painter, const QRegion& dirty) {
     if (m_background.isNull())
-        m_background = WorldMapView(view(), MapArea.size());
+        m_background = WorldMapView(view(), m_mapArea.size(), m_canvas->devicePixelRatioF());
     painter.drawPixmap(0, 0, m_background);
-    paintMarkers(painter, event->region());
+    paintMarkers(painter, dirty);
     if (m_editor.rectangleShown) {
         // One-pixel lines through both corner pixels, also for a box one pixel wide.
         const QRect r = outlineRect();
@@ -439,8 +487,48 @@ void MapWindow::paintEvent(QPaintEvent* event) {
             painter.fillRect(edge, Qt::black);
     }
     paintBoxPointer(painter);
-    painter.setPen(Qt::white);
-    painter.drawLine(232, 560, 232, 672);
+}
+
+QRect MapWindow::openMap() const {
+    return m_mapArea.adjusted(0, 0, 0, -MapFoot);
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_mapArea = QRect(0, 0, width(), std::max(1, height() - BoundaryRow));
+    m_canvas->setGeometry(m_mapArea);
+    m_nav.setArea(m_mapArea);
+    m_background = QPixmap();
+    m_drawnOutline = m_editor.rectangleShown ? outlineRect() : QRect();
+    placeControls();
+}
+
+void MapWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Another screen's density: the picture is drawn anew for it.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        viewChanged();
+}
+
+void MapWindow::placeControls() {
+    if (!m_built)
+        return;
+    // Under the map the row keeps its design places, lower by what the map grew; over the
+    // map's foot the buttons keep to its right corner and the status band spans it.
+    const int down = m_mapArea.height() - MapRegion::LargePicture;
+    const int right = width() - MapRegion::LargePicture;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QVariant place = child->property(DesignPlace);
+        if (!place.isValid())
+            continue;
+        QRect r = place.toRect();
+        r.translate(0, down);
+        if (child == m_c.lblStatus)
+            r.setWidth(r.width() + right);
+        else if (qobject_cast<QToolButton*>(child))
+            r.translate(right, 0);
+        child->setGeometry(r);
+    }
 }
 
 void MapWindow::showState() {
@@ -467,10 +555,10 @@ void MapWindow::showState() {
                 dirty += QRect(r.right(), r.top(), 1, r.height());
             }
         // Off the view the outline is a pointer at the map's edge.
-        if (boxPointer() || !QRect(now).intersects(MapArea) ||
-            !QRect(m_drawnOutline).intersects(MapArea))
-            dirty += MapArea;
-        update(dirty);
+        if (boxPointer() || !QRect(now).intersects(m_mapArea) ||
+            !QRect(m_drawnOutline).intersects(m_mapArea))
+            dirty += m_mapArea;
+        m_canvas->update(dirty);
         m_drawnOutline = now;
     }
 }
@@ -512,7 +600,7 @@ QString MapWindow::mouseWorldText() const {
 void MapWindow::mousePressEvent(QMouseEvent* event) {
     const Qt::MouseButtons held = event->buttons();
     const QPointF p = event->position();
-    const bool onMap = MapArea.contains(p.toPoint());
+    const bool onMap = m_mapArea.contains(p.toPoint());
     if (m_nav.press(held, p))
         return;
     m_dragMarker.reset();
@@ -534,12 +622,12 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (button == MouseButton::Left)
         m_dragDrawn = false;
     const PointF at = view().pictureAt(p.x(), p.y());
-    m_editor.mousePress(button, at.x, at.y, 4 / view().zoom());
+    m_editor.mousePress(button, at.x, at.y, 4 / view().magnification());
     showState();
 }
 
 void MapWindow::showMouseWorld(QPointF at) {
-    if (at.y() >= MapRegion::LargePicture)
+    if (at.y() >= m_mapArea.height())
         return;
     const double column = RoundToInt32Or0(at.x()), row = RoundToInt32Or0(at.y());
     c().mouseWorld->setText(
@@ -562,7 +650,7 @@ void MapWindow::mouseMoveEvent(QMouseEvent* event) {
     const PointF at = view().pictureAt(p.x(), p.y());
     m_editor.mouseMove(event->buttons() == Qt::LeftButton, at.x, at.y);
     m_dragDrawn = m_dragDrawn || m_editor.Rectangle_Enabled || m_editor.adjusted();
-    if (p.y() < MapRegion::LargePicture)
+    if (p.y() < m_mapArea.height())
         showMouseWorld(p);
     showState();
 }
@@ -575,8 +663,8 @@ void MapWindow::moveMarker(QPointF to) {
     if (!m_markerMoved && std::hypot(to.x() - m_dragFrom.x(), to.y() - m_dragFrom.y()) < 2)
         return;
     MapMarker& marker = all[*m_dragMarker];
-    const QPointF inside(std::clamp(to.x(), 0.0, MapArea.width() - 1.0),
-                         std::clamp(to.y(), 0.0, MapArea.height() - 1.0));
+    const QPointF inside(std::clamp(to.x(), 0.0, m_mapArea.width() - 1.0),
+                         std::clamp(to.y(), 0.0, m_mapArea.height() - 1.0));
     const float x = view().worldX(RoundToInt32Or0(inside.x()));
     const float y = view().worldY(RoundToInt32Or0(inside.y()));
     if (m_markerMoved && x == marker.x && y == marker.y)
@@ -610,7 +698,7 @@ void MapWindow::moveMarker(QPointF to) {
     const QRectF before = markerRect(marker);
     marker.x = x;
     marker.y = y;
-    update(before.united(markerRect(marker)).toAlignedRect().adjusted(-1, -1, 1, 1));
+    m_canvas->update(before.united(markerRect(marker)).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void MapWindow::mouseReleaseEvent(QMouseEvent*) {
@@ -677,7 +765,7 @@ bool MapWindow::arrowKey(const QKeyEvent& event) {
     if (mods == Qt::NoModifier) {
         // A tenth of what shows, as a scroll bar's step.
         MapView to = view();
-        const double step = MapArea.width() / 10.0;
+        const double step = m_mapArea.width() / 10.0;
         to.panBy(-dx * step, dy * step);
         m_nav.setView(to.zoom(), to.origin().x, to.origin().y);
         return true;

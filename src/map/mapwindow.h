@@ -31,6 +31,7 @@ class QMenu;
 
 namespace brindle {
 
+class MapCanvas;
 struct ServerModel;
 
 class MapWindow : public QWidget {
@@ -78,6 +79,10 @@ class MapWindow : public QWidget {
     QPushButton* copyButton() const { return c().copy; }
     QCheckBox* renderIngame() const { return c().renderIngame; }
 
+    // Where the map is drawn in the window: all of it above the boundary row.
+    QRect mapArea() const { return m_mapArea; }
+    // The widget the map, its markers and the box are drawn on; the window takes its mouse.
+    QWidget& canvas() const;
     // The view of the map: zoom and pan.
     const MapView& view() const { return m_nav.view(); }
     MapNavigation& navigation() { return m_nav; }
@@ -101,6 +106,9 @@ class MapWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The map takes all the room above the boundary row, drawn anew for its size.
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -111,7 +119,13 @@ class MapWindow : public QWidget {
     bool event(QEvent* event) override;
 
   private:
+    friend class MapCanvas;
+    // The canvas's paint: the map's picture for its size, the markers, the box, the pointer.
+    void paintMap(QPainter& painter, const QRegion& dirty);
     void showState();
+    void placeControls();
+    // The map's part that no label or button covers: pointers go on its edge.
+    QRect openMap() const;
     QRect outlineRect() const;
     // The view pixel of a picture pixel's top-left corner.
     QPointF viewOf(double pictureX, double pictureY) const;
@@ -160,6 +174,8 @@ class MapWindow : public QWidget {
     void showGameAvailability();
 
     const ServerModel* m_model = nullptr;
+    QRect m_mapArea{0, 0, MapRegion::LargePicture, MapRegion::LargePicture};
+    MapCanvas* m_canvas = nullptr;
     MapNavigation m_nav{*this, MapRegion::LargePicture,
                         QRect(0, 0, MapRegion::LargePicture, MapRegion::LargePicture),
                         Qt::WindowShortcut, [this] { viewChanged(); }};

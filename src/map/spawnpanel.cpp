@@ -144,8 +144,10 @@ QPolygonF SpawnMap::pointer() const {
 
 void SpawnMap::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (m_background.size() != size())
-        m_background = WorldMapView(view(), size());
+    const double ratio = devicePixelRatioF();
+    if (m_background.deviceIndependentSize() != QSizeF(size()) ||
+        m_background.devicePixelRatio() != ratio)
+        m_background = WorldMapView(view(), size(), ratio);
     p.drawPixmap(0, 0, m_background);
     if (!showsPointer())
         return;

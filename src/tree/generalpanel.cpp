@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <limits>
 
 namespace brindle {
 
@@ -61,6 +62,8 @@ std::string Latin1(const QString& text) {
 
 QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = true) {
     auto* edit = new QLineEdit(parent);
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(rect);
     edit->setObjectName(name);
     if (bold)

@@ -1,5 +1,7 @@
 #include "tree/imagelist.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -41,9 +44,19 @@ const QColor kSkinLine(140, 92, 58);
 const QColor kInk(35, 35, 40);
 const QColor kHair(92, 60, 38);
 
+// The densest screen's device pixels per logical pixel: pictures are drawn for it rather than
+// scaled up from one pixel per point.
+double PictureRatio() {
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return std::clamp(app ? app->devicePixelRatio() : 1.0, 1.0, 4.0);
+}
+
 // Every picture is painted into a transparent ARGB image so its edges blend with any background.
 template <typename Paint> QPixmap paintPicture(int width, int height, Paint&& paint) {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    const double ratio = PictureRatio();
+    QImage image(static_cast<int>(std::ceil(width * ratio)),
+                 static_cast<int>(std::ceil(height * ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     {
         QPainter p(&image);

@@ -63,6 +63,10 @@ void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDo
     } else if (info.Tag == "general2") {
         host.showPanel(1);
         host.setToolBar("More options", 2, "Configuration");
+    } else if (info.Tag == "otherlines") {
+        // The window shows its own table in the panels' place.
+        host.showPanel(NoPanel);
+        host.setToolBar("Other lines", Picture::Gear, "Lines no panel shows");
     } else if (info.Tag == "vehicle") {
         host.showPanel(NoPanel);
     } else if (info.Tag == "worldbounds") {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <limits>
 
 namespace brindle {
 
@@ -98,6 +99,8 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     MakeLabel(frame5, "Port:", TwRect(720, 480, 1000, 255))->setObjectName("Label23");
     Text1 = new QLineEdit(frame5);
     Text1->setObjectName("Text1");
+    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
+    Text1->setMaxLength(std::numeric_limits<int>::max());
     Text1->setFont(Bold());
     Text1->setGeometry(TwRect(1800, 420, 1815, 285));
     portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 420));
@@ -107,6 +110,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     MakeLabel(frame5, "Max users:", TwRect(720, 1080, 1080, 255))->setObjectName("Label24");
     Text2 = new QLineEdit(frame5);
     Text2->setObjectName("Text2");
+    Text2->setMaxLength(std::numeric_limits<int>::max());
     Text2->setFont(Bold());
     Text2->setGeometry(TwRect(1800, 1080, 1815, 285));
     maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 420));

@@ -17,13 +17,13 @@ double PictureSize(bool small) {
 // exactly the picture's own pixels.
 double MapView::columnAt(double worldX) const {
     const double u = (worldX - MapRegion::Left) / MapRegion::Size;
-    return (u * m_size - m_originX) * m_zoom;
+    return (u * m_size - m_originX) * magnification();
 }
 
 double MapView::rowAt(double worldY) const {
     const double s = m_size;
     const double v = (worldY + MapRegion::Top) / MapRegion::Size;
-    return (s - v * s - m_originY) * m_zoom;
+    return (s - v * s - m_originY) * magnification();
 }
 
 std::optional<std::int32_t> MapView::column(float worldX) const {
@@ -35,7 +35,8 @@ std::optional<std::int32_t> MapView::row(float worldY) const {
 }
 
 PointF MapView::pictureAt(double column, double row) const {
-    return {column / m_zoom + m_originX, row / m_zoom + m_originY};
+    const double k = magnification();
+    return {column / k + m_originX, row / k + m_originY};
 }
 
 float MapView::worldX(double column) const {
@@ -58,11 +59,22 @@ void MapView::set(double zoom, double originX, double originY) {
 void MapView::zoomAround(double factor, double x, double y) {
     const PointF fixed = pictureAt(x, y);
     const double zoom = std::clamp(m_zoom * factor, MinZoom, MaxZoom);
-    set(zoom, fixed.x - x / zoom, fixed.y - y / zoom);
+    const double k = zoom * m_scale;
+    set(zoom, fixed.x - x / k, fixed.y - y / k);
 }
 
 void MapView::panBy(double dx, double dy) {
-    set(m_zoom, m_originX - dx / m_zoom, m_originY - dy / m_zoom);
+    const double k = magnification();
+    set(m_zoom, m_originX - dx / k, m_originY - dy / k);
+}
+
+void MapView::setViewSize(double width, double height) {
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1)
+        return;
+    m_width = width;
+    m_height = height;
+    m_scale = std::min(width, height) / m_size;
+    keepInside();
 }
 
 void MapView::fit() {
@@ -70,10 +82,16 @@ void MapView::fit() {
 }
 
 void MapView::keepInside() {
-    // The view shows m_size / m_zoom picture pixels each way; at zoom 1 the whole picture.
-    const double room = m_size - m_size / m_zoom;
-    m_originX = std::clamp(m_originX, 0.0, room);
-    m_originY = std::clamp(m_originY, 0.0, room);
+    // The view shows its size / magnification picture pixels each way: on the picture where
+    // that is less than the picture, else the picture in the middle.
+    const auto inside = [this](double origin, double extent) {
+        const double shown = extent / magnification();
+        if (shown >= m_size)
+            return (m_size - shown) / 2;
+        return std::clamp(origin, 0.0, m_size - shown);
+    };
+    m_originX = inside(m_originX, m_width);
+    m_originY = inside(m_originY, m_height);
 }
 
 double MapView::gridStep(double minPixels) const {

@@ -23,9 +23,12 @@ struct PointF {
     double y = 0;
 };
 
-// A view of a map picture: `zoom` view pixels per picture pixel, and the picture pixel (in
-// fractions) shown at the view's top-left. At zoom 1 from (0, 0) a view pixel is the picture's
-// own, with the rounding of the picture's conversions bit for bit.
+// A view of a map picture: `zoom` times the view's own scale view pixels per picture pixel,
+// and the picture pixel (in fractions) shown at the view's top-left. The view's scale fits
+// the whole picture into its size (`setViewSize`), 1 for a view of the picture's own size; at
+// zoom 1 from (0, 0) in such a view a view pixel is the picture's own, with the rounding of
+// the picture's conversions bit for bit. A view longer one way than the other shows the
+// picture in its middle that way while the picture is narrower than the view.
 class MapView {
   public:
     static constexpr double MinZoom = 1;
@@ -38,10 +41,18 @@ class MapView {
     int pictureSize() const { return m_size; }
     double zoom() const { return m_zoom; }
     PointF origin() const { return {m_originX, m_originY}; }
-    bool zoomed() const { return m_zoom != 1 || m_originX != 0 || m_originY != 0; }
+    // Not the picture's own pixels one for one.
+    bool zoomed() const { return m_zoom != 1 || m_originX != 0 || m_originY != 0 || m_scale != 1; }
     bool operator==(const MapView&) const = default;
+    // View pixels per picture pixel.
+    double magnification() const { return m_zoom * m_scale; }
     // World units per view pixel.
-    double unitsPerPixel() const { return MapRegion::Size / m_size / m_zoom; }
+    double unitsPerPixel() const { return MapRegion::Size / m_size / magnification(); }
+
+    // The view's size in view pixels; the zoom stays, the view is kept on the picture.
+    void setViewSize(double width, double height);
+    double viewWidth() const { return m_width; }
+    double viewHeight() const { return m_height; }
 
     // Where a world position falls in the view, unrounded.
     double columnAt(double worldX) const;
@@ -60,7 +71,7 @@ class MapView {
     void zoomAround(double factor, double x, double y);
     // Moves the picture by (dx, dy) view pixels, kept within the picture.
     void panBy(double dx, double dy);
-    // The whole picture at zoom 1.
+    // The whole picture at zoom 1, in the middle of a view longer one way.
     void fit();
     void set(double zoom, double originX, double originY);
 
@@ -72,6 +83,8 @@ class MapView {
     void keepInside();
 
     int m_size;
+    double m_width = m_size, m_height = m_size;
+    double m_scale = 1;
     double m_zoom = 1;
     double m_originX = 0, m_originY = 0;
 };

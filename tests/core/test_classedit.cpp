@@ -422,8 +422,18 @@ TEST(ClassEditDispatch, WeaponsItemCallSequence) {
     EXPECT_EQ(host.calls, expected);
 }
 
+TEST(ClassEditDispatch, TheOtherLinesNodeShowsNoClassPanelUnderItsOwnHeading) {
+    ServerModel model;
+    RecordingHost host;
+    ShowNodePanel("otherlines", model, nullptr, host);
+    const std::vector<std::string> expected = {"panel 500",
+                                               "toolbar Other lines 2 Lines no panel shows"};
+    EXPECT_EQ(host.calls, expected);
+}
+
 TEST(ClassEditDispatch, OtherNodesLeaveTheCurrentClass) {
-    for (const std::string key : {"general", "general2", "vehicle01", "worldbounds", "teams"}) {
+    for (const std::string key :
+         {"general", "general2", "vehicle01", "worldbounds", "teams", "otherlines"}) {
         SCOPED_TRACE(key);
         ServerModel model;
         model.ClassSlots[0][0] = kFullLine;

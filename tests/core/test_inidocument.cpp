@@ -174,8 +174,16 @@ const std::vector<EditCase>& EditCases() {
         {"absent, bare CR", "a = 1\r", "teams", 0, "1", "a = 1\rTeams = 1\r", "1"},
         {"absent, mixed: the last line end's style", "a = 1\r\nb = 2\n", "gamemode", 0, "tdm",
          "a = 1\r\nb = 2\nGameMode = tdm\n", "tdm"},
-        {"absent, no final line end", "maxplayers = 8\r\n; end", "worldbounds", 0, "1 2 3 4",
-         "maxplayers = 8\r\n; end\r\nWorldBounds = 1 2 3 4\r\n", "1 2 3 4"},
+        {"absent, no final line end", "a = 1\nmaxplayers = 8", "worldbounds", 0, "1 2 3 4",
+         "a = 1\nmaxplayers = 8\nWorldBounds = 1 2 3 4\n", "1 2 3 4"},
+        {"absent: before a closing comment without a final line end", "maxplayers = 8\r\n; end",
+         "worldbounds", 0, "1 2 3 4", "maxplayers = 8\r\nWorldBounds = 1 2 3 4\r\n; end",
+         "1 2 3 4"},
+        {"absent: before the closing block, blank lines and all, in its line end",
+         "a = 1\n\r\n; THE END\r\n\r\n", "teams", 0, "2", "a = 1\nTeams = 2\n\r\n; THE END\r\n\r\n",
+         "2"},
+        {"absent: blank lines alone close nothing", "a = 1\r\n\r\n", "teams", 0, "2",
+         "a = 1\r\n\r\nTeams = 2\r\n", "2"},
         {"absent, empty file", "", "gamename", 0, "x", "GameName = x\r\n", "x"},
         {"absent: commented out does not count", ";maxplayers = 5\r\n", "maxplayers", 0, "6",
          ";maxplayers = 5\r\nMaxPlayers = 6\r\n", "6"},
@@ -274,6 +282,64 @@ TEST(IniDocument, AnEditPlannedOnAnotherStateIsNotApplied) {
     ASSERT_TRUE(document.setGeneral("maxplayers", "10"));
     EXPECT_FALSE(document.apply(edit));
     EXPECT_EQ(document.bytes(), "maxplayers = 10\r\n");
+}
+
+// What an edit leaves must be what a fresh read of the same bytes finds: the entries, their
+// places, and which of them are class and vehicle lines.
+void ExpectIndexedAsRead(const IniDocument& document) {
+    const IniDocument fresh(document.bytes());
+    EXPECT_EQ(document.entries(), fresh.entries());
+    ASSERT_EQ(document.classCount(), fresh.classCount());
+    for (std::size_t i = 0; i < fresh.classCount(); ++i)
+        EXPECT_EQ(document.classEntry(i), fresh.classEntry(i));
+    ASSERT_EQ(document.vehicleCount(), fresh.vehicleCount());
+    for (std::size_t i = 0; i < fresh.vehicleCount(); ++i)
+        EXPECT_EQ(document.vehicleEntry(i), fresh.vehicleEntry(i));
+}
+
+TEST(IniDocument, AnEditReadsAgainOnlyItsLinesAndEndsAsAFreshRead) {
+    const std::string original = "; head\r\n"
+                                 "maxplayers = 8 ; slots\r\n"
+                                 "class = 0 5 1 2 3\r"
+                                 "vehicle = 130 1 2 3 4 -1 -1 \n"
+                                 "vehicle =\r\n"
+                                 "class = 1 6 1 2 3\r\n"
+                                 "gamename = x";
+    const auto at = [&](const char* text) { return original.find(text); };
+    const struct {
+        const char* what;
+        std::size_t offset;
+        std::size_t length; // of the bytes taken out
+        const char* inserted;
+    } cases[] = {
+        {"a value, same size", at("8 ;"), 1, "9"},
+        {"a value grows", at("130"), 3, "1300000"},
+        {"a new line in the middle", at("class = 1"), 0, "vehicle = 1 2 3\r\n"},
+        {"three new lines", at("class = 1"), 0, "vehicle = 1\nclass = 2 1\r\nvehicle = 2\n"},
+        {"a line goes", at("class = 0"), std::string("class = 0 5 1 2 3\r").size(), ""},
+        {"two lines become one", at("\rvehicle = 130"), 1, " "},
+        {"a line splits in two", at("1 2 3\r\ngamename"), 1, "\nvehicle = "},
+        {"CR meets LF", at("\rvehicle = 130"), 0, "\n"},
+        {"the empty vehicle gets a value", at("\r\nclass = 1"), 0, "7"},
+        {"a vehicle loses its value", at("130 1 2 3 4 -1 -1 "), 18, ""},
+        {"the key changes", at("class = 0"), 5, "vehicle"},
+        {"a comment takes the rest", at("= 8"), 0, ";"},
+        {"the first byte", 0, 1, "maxplayers=2\n"},
+        {"the last line", at("gamename"), 12, "vehicle = 5\r\nclass = 3"},
+        {"the end of the file", original.size(), 0, "\r\nvehicle = 9 9"},
+        {"everything", 0, original.size(), "class = 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.offset + c.length, original.size());
+        IniDocument document(original);
+        const ByteEdit edit{c.offset, original.substr(c.offset, c.length), c.inserted};
+        ASSERT_TRUE(document.apply(edit));
+        ExpectIndexedAsRead(document);
+        ASSERT_TRUE(document.revert(edit));
+        EXPECT_EQ(document.bytes(), original);
+        ExpectIndexedAsRead(document);
+    }
 }
 
 // A document with a few values, and each edit of the history with its name.

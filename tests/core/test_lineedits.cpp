@@ -93,6 +93,8 @@ TEST_F(Lines, ANewVehicleGoesAfterTheLastVehicle) {
          "vehicle = 131\rvehicle = 130 5 6 7 0 -1 -1\rclass = 0 1\r"},
         {"no vehicle yet, LF", "class = 0 1\n", "class = 0 1\nvehicle = 130 5 6 7 0 -1 -1\n"},
         {"an empty file", "", "vehicle = 130 5 6 7 0 -1 -1\r\n"},
+        {"no vehicle yet: before the closing comment", "class = 0 1\r\n\r\n; THE END\r\n",
+         "class = 0 1\r\nvehicle = 130 5 6 7 0 -1 -1\r\n\r\n; THE END\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -266,6 +266,52 @@ TEST(MapView, ZoomKeepsThePointUnderTheMouseAndStaysOnThePicture) {
     EXPECT_FALSE(view.zoomed());
 }
 
+TEST(MapView, AViewOfAnySizeFitsTheWholePictureAndKeepsItsWorldPoints) {
+    const struct {
+        double width, height;
+        double zoom; // then zoomed around the view's middle
+    } cases[] = {{560, 560, 1},  {1200, 687, 1},  {687, 1200, 1}, {1120, 1120, 1},
+                 {1200, 687, 4}, {300, 900, 2.5}, {561, 560, 32}};
+    for (const auto& c : cases) {
+        std::ostringstream trace;
+        trace << c.width << " x " << c.height << ", zoom " << c.zoom;
+        SCOPED_TRACE(trace.str());
+        MapView view(560);
+        view.setViewSize(c.width, c.height);
+        const double side = std::min(c.width, c.height);
+        // Fitted: the picture's sides touch the view's shorter sides, in the middle the
+        // longer way.
+        EXPECT_NEAR(view.columnAt(1550) - view.columnAt(-2350), side, 1e-9);
+        EXPECT_NEAR(view.rowAt(-1950) - view.rowAt(1950), side, 1e-9);
+        EXPECT_NEAR((view.columnAt(1550) + view.columnAt(-2350)) / 2, c.width / 2, 1e-9);
+        EXPECT_NEAR((view.rowAt(-1950) + view.rowAt(1950)) / 2, c.height / 2, 1e-9);
+        EXPECT_EQ(view.zoomed(), c.width != 560 || c.height != 560);
+        view.zoomAround(c.zoom, c.width / 2, c.height / 2);
+        EXPECT_NEAR(view.magnification(), c.zoom * side / 560, 1e-9);
+        // Every world point comes back from its view pixel, within half a view pixel.
+        const double halfPixel = view.unitsPerPixel() / 2;
+        for (double y = -1950; y <= 1950; y += 131.7)
+            for (double x = -2350; x <= 1550; x += 127.1) {
+                const auto column = view.column(static_cast<float>(x));
+                const auto row = view.row(static_cast<float>(y));
+                ASSERT_TRUE(column && row);
+                EXPECT_LE(std::abs(view.worldX(*column) - x), halfPixel + 1e-3);
+                EXPECT_LE(std::abs(view.worldY(*row) - y), halfPixel + 1e-3);
+            }
+        // Dragged far towards the south-east, the north-west corner comes to the view's:
+        // where the picture is shorter than the view that way, it stays in the middle.
+        view.panBy(1e6, 1e6);
+        const double shown = side * c.zoom;
+        EXPECT_NEAR(view.columnAt(-2350), std::max(0.0, (c.width - shown) / 2), 1e-6);
+        EXPECT_NEAR(view.rowAt(1950), std::max(0.0, (c.height - shown) / 2), 1e-6);
+    }
+    // A size that is no size leaves the view as it was.
+    MapView view(560);
+    view.setViewSize(0, 100);
+    view.setViewSize(std::nan(""), 100);
+    EXPECT_FALSE(view.zoomed());
+}
+
 TEST(MapView, GridStepFollowsTheZoom) {
     const struct {
         int size;

@@ -175,3 +175,100 @@ TEST(KeepOnScreen, Table) {
 
 } // namespace
 } // namespace brindle
+
+namespace brindle {
+namespace {
+
+bool OnScreen(const PlaceRect& screen, const PlaceRect& frame) {
+    return frame.x >= screen.x && frame.y >= screen.y && frame.right() <= screen.right() &&
+           frame.bottom() <= screen.bottom();
+}
+
+// The three windows as the program places them, on the screens users have, in logical
+// pixels (1920 x 1080 at scale 1.5 is 1280 x 720, at scale 2 it is 960 x 540). Frames as
+// openbox draws them: 2 wider and 24 taller than the window.
+struct ScreenCase {
+    const char* name;
+    PlaceRect screen;
+    PlacePoint mainAt; // where the window manager put the main window
+    PlacePoint map;
+    PlaceSize mapSize;
+    PlacePoint showMe;
+};
+
+const PlaceRect kMain{0, 0, 634 + 2, 620 + 24};
+const PlaceSize kMapFrame{560 + 2, 673 + 24};
+const PlaceSize kMapLeast{560 + 2, 313 + 24};
+const int kShowMeWidth = 301 + 2;
+
+const ScreenCase kScreens[] = {
+    // Room for all three side by side: the map right of where ShowMe docks.
+    {"1920x1080", {0, 0, 1920, 1080}, {0, 0}, {947, 0}, {562, 697}, {636, 0}},
+    // No room for that right of it: left of the main window.
+    {"1920x1080, main in the middle",
+     {0, 0, 1920, 1080},
+     {600, 200},
+     {30, 200},
+     {562, 697},
+     {1236, 200}},
+    // Room for two: the map beside the main window, ShowMe over the map's left while shown.
+    {"1366x768", {0, 0, 1366, 768}, {0, 0}, {644, 0}, {562, 697}, {636, 0}},
+    // Room on neither side: over the main window's right part, in the screen's corner.
+    {"1366x768, main in the middle",
+     {0, 0, 1366, 768},
+     {365, 62},
+     {804, 71},
+     {562, 697},
+     {1001, 62}},
+    {"1280x720 (or 1920x1080 at 1.5)", {0, 0, 1280, 720}, {0, 0}, {644, 0}, {562, 697}, {636, 0}},
+    // Not room for two: the map shrinks to the screen's height, over the main window's right.
+    {"1920x1080 at scale 2", {0, 0, 960, 540}, {0, 0}, {398, 0}, {562, 540}, {636, 0}},
+    // ShowMe at the right edge would leave the screen: inside the main window's edge.
+    {"main at the screen's right edge",
+     {0, 0, 1366, 768},
+     {730, 0},
+     {160, 0},
+     {562, 697},
+     {1063, 0}},
+};
+
+TEST(Placement, EveryWindowOnTheScreensUsersHave) {
+    for (const ScreenCase& c : kScreens) {
+        SCOPED_TRACE(c.name);
+        const PlaceRect main{c.mainAt.x, c.mainAt.y, kMain.width, kMain.height};
+        const PlaceSize size = FitOnScreen(c.screen, kMapFrame, kMapLeast);
+        EXPECT_EQ(size, c.mapSize);
+        const PlacePoint map =
+            PlaceBesideReserving(c.screen, main, size.width, size.height, kShowMeWidth);
+        EXPECT_EQ(map, c.map);
+        const PlacePoint showMe = DockAtRightEdge(c.screen, main, kShowMeWidth, main.height);
+        EXPECT_EQ(showMe, c.showMe);
+        EXPECT_TRUE(OnScreen(c.screen, {map.x, map.y, size.width, size.height}));
+        if (main.height <= c.screen.height) {
+            EXPECT_TRUE(OnScreen(c.screen, main));
+            EXPECT_TRUE(OnScreen(c.screen, {showMe.x, showMe.y, kShowMeWidth, main.height}));
+        }
+    }
+}
+
+TEST(FitOnScreen, ShrinksToTheScreenNotBelowTheLeast) {
+    const PlaceRect screen{0, 0, 960, 540};
+    EXPECT_EQ(FitOnScreen(screen, {500, 400}, {100, 100}), (PlaceSize{500, 400}));
+    EXPECT_EQ(FitOnScreen(screen, {1000, 700}, {100, 100}), (PlaceSize{960, 540}));
+    EXPECT_EQ(FitOnScreen(screen, {1000, 700}, {980, 600}), (PlaceSize{980, 600}));
+}
+
+TEST(DockAtRightEdge, OutsideWhereItFitsElseInside) {
+    const PlaceRect screen{0, 30, 1280, 690};
+    // Outside, exactly to the screen's edge.
+    EXPECT_EQ(DockAtRightEdge(screen, {0, 30, 979, 644}, 301, 644), (PlacePoint{979, 30}));
+    // One column short: inside the main window's edge.
+    EXPECT_EQ(DockAtRightEdge(screen, {0, 30, 980, 644}, 301, 644), (PlacePoint{679, 30}));
+    // The main window past the screen's right: inside what is on the screen.
+    EXPECT_EQ(DockAtRightEdge(screen, {1000, 30, 636, 644}, 301, 644), (PlacePoint{979, 30}));
+    // Above the work area: lowered onto it.
+    EXPECT_EQ(DockAtRightEdge(screen, {0, 0, 636, 600}, 301, 600), (PlacePoint{636, 30}));
+}
+
+} // namespace
+} // namespace brindle

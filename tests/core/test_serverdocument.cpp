@@ -40,6 +40,8 @@ std::string Describe(const DocumentChange& c) {
         return "vehicle " + std::to_string(c.vehicleIndex);
     case DocumentChange::Kind::Lines:
         return "lines";
+    case DocumentChange::Kind::Entries:
+        return "entries";
     }
     return {};
 }

@@ -203,7 +203,7 @@ class TreeBuildTest : public ::testing::Test {
     LogFn logFn = [this](const std::string& line) { log.push_back(line); };
 };
 
-TEST_F(TreeBuildTest, SetupTreeViewAddsTheSixFixedNodes) {
+TEST_F(TreeBuildTest, SetupTreeViewAddsTheSevenFixedNodes) {
     const ExpectedNode fixed[] = {
         {"main", "", "Vanilla.ini", 1},
         {"general", "main", "General Config", 2},
@@ -211,6 +211,7 @@ TEST_F(TreeBuildTest, SetupTreeViewAddsTheSixFixedNodes) {
         {"worldbounds", "main", "World Boundaries", 40},
         {"teams", "main", "Teams", 3},
         {"cars", "main", "Vehicles", 0},
+        {"otherlines", "main", "Other lines", 2},
     };
     ASSERT_EQ(tree.count(), FixedNodeCount);
     for (int i = 0; i < FixedNodeCount; ++i)
@@ -319,6 +320,8 @@ TEST(ClassifyNodeKey, TheFirstMatchingRuleDecides) {
         {"team3", 0, ""},
         {"teams", 0, ""},
         {"cars", 0, ""},
+        {"otherlines", 0, "otherlines"},
+        {"otherlines2", 0, ""},
         {"main", 0, ""},
         {"", 0, ""},
     };

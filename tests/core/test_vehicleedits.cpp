@@ -52,8 +52,8 @@ TEST_F(VehicleFunnel, AFieldChangesOneTokenAndUndoGivesTheBytesBack) {
         {0, "colour2", "-1", "130 -100.5 200 10 90 1 -1 ",
          "vehicle = 130 -100.5 200 10 90 1 -1 ; the boat\n"},
         // Short lines are padded: coordinates with 0, colours with -1 (random).
-        {1, "angle", "45", "145 10 20 0 45", "vehicle =  145 10 20 0 45\n"},
-        {1, "colour2", "3", "145 10 20 0 0 -1 3", "vehicle =  145 10 20 0 0 -1 3\n"},
+        {1, "angle", "45", "145 10 20 0 45", "vehicle =  145\t10 20 0 45\n"},
+        {1, "colour2", "3", "145 10 20 0 0 -1 3", "vehicle =  145\t10 20 0 0 -1 3\n"},
         {2, "y", "-7.5", "236 1 -7.5 3 4 -1 -1 ", "vehicle = 236 1 -7.5 3 4 -1 -1"},
     };
     for (const auto& c : cases) {
@@ -73,6 +73,51 @@ TEST_F(VehicleFunnel, AFieldChangesOneTokenAndUndoGivesTheBytesBack) {
         ASSERT_TRUE(document.undo());
         EXPECT_EQ(document.ini().bytes(), Ini);
         EXPECT_EQ(told, (std::vector<std::size_t>{c.vehicle, c.vehicle}));
+    }
+}
+
+// One token changes and every other byte of the file stays: the blanks and tabs between the
+// tokens, the blank the server's sample ends its vehicle lines with, the blanks before a
+// comment. Class lines are edited the same way.
+TEST(LineFieldEdits, OnlyTheEditedTokenChanges) {
+    const struct {
+        const char* line; // the file's line before
+        bool vehicle;
+        const char* field;
+        const char* token;
+        const char* after; // the file's line after
+    } cases[] = {
+        {"Vehicle = 166 -1.5 2 3 90 -1 -1 \r\n", true, "model", "131",
+         "Vehicle = 131 -1.5 2 3 90 -1 -1 \r\n"},
+        {"Vehicle = 166 -1.5 2 3 90 -1 -1 \r\n", true, "colour2", "4",
+         "Vehicle = 166 -1.5 2 3 90 -1 4 \r\n"},
+        {"vehicle=166\t\t-1.5  2 3 90 -1 -1\t \n", true, "x", "7",
+         "vehicle=166\t\t7  2 3 90 -1 -1\t \n"},
+        {"vehicle = 166 1 2 \t; parked\n", true, "y", "-8.25",
+         "vehicle = 166 1 -8.25 \t; parked\n"},
+        {"vehicle = 166 1 2  \n", true, "colour1", "3", "vehicle = 166 1 2 0 0 3  \n"},
+        {"vehicle = 166 1 2 3 4 5 6 ", true, "z", "30", "vehicle = 166 1 2 30 4 5 6 "},
+        {"Class = 0 7  1 2 3 0 0 0 0 0 0 0 \r\n", false, "model", "12",
+         "Class = 0 12  1 2 3 0 0 0 0 0 0 0 \r\n"},
+        {"class =\t1 12 5 6 7 \n", false, "ammo1", "90", "class =\t1 12 5 6 7 0 0 90 \n"},
+        {"class = ; empty\n", false, "team", "2", "class = 2; empty\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string head = "; head\r\nMaxPlayers = 8 \r\n";
+        const std::string tail = "\nGameName = x ";
+        const std::string bytes = head + c.line + tail;
+        ServerDocument document;
+        document.open("server.ini", bytes, FileStamp{});
+        std::string error;
+        const bool done = c.vehicle ? document.setVehicleField(0, *VehicleFieldByName(c.field),
+                                                               c.token, "edit", -1, &error)
+                                    : document.setClassField(0, *ClassFieldByName(c.field), c.token,
+                                                             "edit", -1, &error);
+        ASSERT_TRUE(done) << error;
+        EXPECT_EQ(document.ini().bytes(), head + c.after + tail);
+        ASSERT_TRUE(document.undo());
+        EXPECT_EQ(document.ini().bytes(), bytes);
     }
 }
 

@@ -116,7 +116,7 @@ inline void VerifyViewMirrorsTree(const TreeView& tv, const ConfigTree& tree) {
     QCOMPARE(shown, tree.count());
 }
 
-// The six nodes every tree starts with, the root named after the file.
+// The seven nodes every tree starts with, the root named after the file.
 inline std::vector<ExpectedNode> FixedNodes(const std::string& fileName) {
     return {
         {"main", "", fileName, 1},
@@ -125,6 +125,7 @@ inline std::vector<ExpectedNode> FixedNodes(const std::string& fileName) {
         {"worldbounds", "main", "World Boundaries", 40},
         {"teams", "main", "Teams", 3},
         {"cars", "main", "Vehicles", 0},
+        {"otherlines", "main", "Other lines", 2},
     };
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QtTest>
@@ -107,16 +108,18 @@ QColor MarkerFill(SpawnPanel& panel) {
     return shown.pixelColor(panel.markerPosition() + QPoint(4, 2));
 }
 
-// Empty when Form1 shows with its outer left edge on the main window's outer right edge,
-// the same outer top and the same outer height (title bars and borders included, as the
-// user sees the two windows).
+// Empty when Form1 shows with its outer left edge on the main window's outer right edge (or,
+// where that would leave the screen, its outer right edge on it), the same outer top and the
+// same outer height (title bars and borders included, as the user sees the two windows).
 QString DockProblem(const QWidget& form1, const QWidget& main) {
     const QRect frame = main.frameGeometry();
     const QRect form = form1.frameGeometry();
     if (!form1.isVisible())
         return "Form1 hidden";
-    if (form.topLeft() == QPoint(frame.x() + frame.width(), frame.y()) &&
-        form.height() == frame.height())
+    const int screenRight = main.screen()->availableGeometry().right();
+    const int left = frame.right() + form.width() <= screenRight ? frame.right() + 1
+                                                                 : frame.right() + 1 - form.width();
+    if (form.topLeft() == QPoint(left, frame.y()) && form.height() == frame.height())
         return {};
     auto text = [](const QRect& r) {
         return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -633,6 +636,12 @@ class TestClassPanels : public QObject {
 
         w.move(w.pos() + QPoint(37, 21));
         w.FreeStuffTick();
+        QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        // Narrowed, there is room outside it.
+        w.resize(300, w.height());
+        QCoreApplication::processEvents();
+        w.FreeStuffTick();
+        QCOMPARE(form1.frameGeometry().left(), w.frameGeometry().right() + 1);
         QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
 
         w.ShowNodePanel("stat_weapon0a");

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QtTest>
 #include <string>
 
@@ -97,7 +98,7 @@ class TestDebugLog : public QObject {
 
         QTest::keyClick(&log, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(&log, Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(log.textCursor().selectedText(), QString("@12:00:00: line 0") + QChar(0x2029));
+        QCOMPARE(log.textCursor().selection().toPlainText(), QString("@12:00:00: line 0\n"));
 
         for (int key :
              {int(Qt::Key_X), int(Qt::Key_Delete), int(Qt::Key_Backspace), int(Qt::Key_Return)})
@@ -126,6 +127,37 @@ class TestDebugLog : public QObject {
         QVERIFY(log.toPlainText().endsWith("@12:00:01: newer\n@12:00:02: newest\n"));
         // The newest line is brought into view, the caret at the end.
         QCOMPARE(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+        QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
+    }
+
+    // Many lines in a few turns of the event loop, some messages with line ends of their own:
+    // the box shows every line as its own line, in order, and what it shows (and copies) is
+    // the log with LF line ends.
+    void everyLineShowsOnItsOwnLine() {
+        DebugLog log;
+        log.resize(600, 81);
+        log.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&log));
+        int lines = 0;
+        for (int turn = 0; turn < 3; ++turn) {
+            for (int i = 0; i < 45; ++i, ++lines)
+                log.append("12:00:00", "line " + std::to_string(lines));
+            log.append("12:00:00", "two more\r\n\rbreaks");
+            lines += 3;
+            QCoreApplication::processEvents();
+        }
+        QString expected = QString::fromLatin1(log.rawText().c_str());
+        expected.replace("\r\n", "\n").replace('\r', '\n');
+        QCOMPARE(log.toPlainText(), expected);
+
+        // Down from the top passes one shown line at a time: each line of the log is one.
+        QTest::keyClick(&log, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < lines; ++i) {
+            QTextCursor line = log.textCursor();
+            line.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+            QCOMPARE(line.selection().toPlainText(), expected.section('\n', i, i));
+            QTest::keyClick(&log, Qt::Key_Down);
+        }
         QCOMPARE(log.textCursor().position(), log.document()->characterCount() - 1);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "fixture.h"
 
+#include "config/treebuild.h"
 #include "platform/twips.h"
 #include "tree/toolbar.h"
 #include "tree/treeview.h"
@@ -125,7 +126,7 @@ class TestMenus : public QObject {
         QCOMPARE(int(call.icon), int(MessageIcon::None));
         QCOMPARE(int(call.buttons), int(MessageButtons::Ok));
         // Only a message: nothing is created.
-        QCOMPARE(h.tree.count(), 6);
+        QCOMPARE(h.tree.count(), FixedNodeCount);
         QVERIFY(h.w().helpShown());
     }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <QScreen>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -377,22 +378,39 @@ class TestNodes : public QObject {
     }
 
     // The whole coordinate window, frame included, stands against the main window's outer
-    // right edge, top to top, as tall as the main window.
+    // right edge, top to top, as tall as the main window: outside it where it is then on the
+    // screen, else inside it.
     void coordinateWindowDocksAtTheOuterRightEdge() {
         Harness h;
         h.startQuietly();
         h.readIni(SmallIni());
         MainWindow& w = h.w();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.expWidthTimer().isActive(), 10000);
         w.ShowNodePanel("stat_position3a");
+        const QRect screen = w.screen()->availableGeometry();
 
-        for (const QPoint shift : {QPoint(0, 0), QPoint(40, 30)}) {
-            w.move(w.frameGeometry().topLeft() + shift); // it follows the window
+        const struct {
+            int width; // of the main window
+            QPoint shift;
+            bool outside;
+        } cases[] = {
+            {300, {0, 0}, true}, {300, {40, 30}, true}, {0, {0, 0}, false}, {0, {40, 30}, false}};
+        for (const auto& c : cases) {
+            if (c.width)
+                w.resize(c.width, w.height());
+            else
+                w.resize(screen.width() - 200, w.height());
+            w.move(screen.topLeft() + c.shift); // it follows the window
             QCoreApplication::processEvents();
             w.FreeStuffTick();
             const QRect main = w.frameGeometry();
             const QRect form = h.form1.frameGeometry();
             QVERIFY(h.form1.isVisible());
-            QCOMPARE(form.left(), main.right() + 1);
+            if (c.outside)
+                QCOMPARE(form.left(), main.right() + 1);
+            else
+                QCOMPARE(form.right(), main.right());
+            QVERIFY(form.right() <= screen.right());
             QCOMPARE(form.top(), main.top());
             QCOMPARE(form.height(), main.height());
         }

@@ -5,6 +5,7 @@
 
 #include "catalogue/modelpanel.h"
 #include "catalogue/weaponpanel.h"
+#include "config/treebuild.h"
 #include "platform/datafolder.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
@@ -174,7 +175,7 @@ class TestStartup : public QObject {
         QCOMPARE(h.w().GamePath(), hasGame ? answer : std::string());
         QCOMPARE(h.w().withoutGame(), !hasGame);
         QVERIFY(h.w().isVisible());
-        QCOMPARE(h.tree.count(), 6);
+        QCOMPARE(h.tree.count(), FixedNodeCount);
     }
 
     void cancelledPromptStartsWithoutTheGameQuietly() {

@@ -192,6 +192,7 @@ class TestToolBar : public QObject {
             "stat_position0a",
             "cars",
             "vehicle01",
+            "otherlines",
             "stat_weapon28p",
         };
         for (const char* key : keys) {
@@ -219,7 +220,7 @@ class TestToolBar : public QObject {
             QVERIFY2(!icon.isNull(), qPrintable(index.data().toString()));
             QCOMPARE(icon.actualSize(tv.iconSize().expandedTo(wanted)), wanted);
         }
-        QCOMPARE(rows, 4); // General Config, World Boundaries, Teams, Vehicles
+        QCOMPARE(rows, 5); // General Config, World Boundaries, Teams, Vehicles, Other lines
         const QIcon cars = qvariant_cast<QIcon>(tv.indexForKey("cars").data(Qt::DecorationRole));
         QVERIFY(SamePicture(cars.pixmap(wanted), VehiclesPicture()));
     }
