@@ -56,6 +56,7 @@ MainWindow::MainWindow(MainWindowContext context)
     buildEditorMenus();
     buildWidgets();
     buildStatusBar();
+    buildProblems();
     buildDiskBar();
     addCoordTips();
     if (m_ctx.document)
@@ -296,6 +297,9 @@ bool MainWindow::saveWith(int status, const std::string& error) {
 }
 
 bool MainWindow::mayWriteFailedValues() {
+    // A file the server will not start with is the graver question; its answer stands for both.
+    if (const std::optional<bool> answer = mayWriteServerErrors())
+        return *answer;
     const std::vector<std::string> failed = FailedGeneralChecks(m_ctx.document->ini());
     if (failed.empty())
         return true;

@@ -32,6 +32,7 @@ class QDialog;
 class QFrame;
 class QPushButton;
 class QFileSystemWatcher;
+class QDockWidget;
 
 namespace brindle {
 
@@ -52,6 +53,8 @@ class VehiclePanel;
 class SummaryPanel;
 class WorkLayout;
 class OtherLinesPanel;
+class ProblemsList;
+struct CheckFinding;
 struct WorldPoint;
 class ClassEdits;
 class WindowParseHost;
@@ -123,6 +126,13 @@ class MainWindow : public QMainWindow {
     bool diskBarShown() const;
     // The status bar's count of the server's problems with the file; none hides it.
     void setProblemCount(std::optional<int> count);
+    // What the server would make of the file, a finding a row, in a dock at the bottom shown
+    // when asked (File, Problems); its counts are the status bar's.
+    ProblemsList& problemsList() const { return *m_problems; }
+    QDockWidget& problemsDock() const { return *m_problemsDock; }
+    // Where a finding points: a general key's panel with its box focused, the node of a class
+    // or vehicle, the map for the world bounds.
+    void goToFinding(const CheckFinding& finding);
     void ParseINI(const std::string& fileName);
 
     // File, Save and Save As; false when nothing was written (cancelled or failed: the
@@ -230,6 +240,9 @@ class MainWindow : public QMainWindow {
     void fillRecentMenu(QMenu* menu);
     void setDebugOutputShown(bool shown);
     void buildStatusBar();
+    void buildProblems();
+    // Empty when the server would start; else whether the user saves all the same.
+    std::optional<bool> mayWriteServerErrors();
     void buildDiskBar();
     void placeDiskBar();
     void watchDocumentFile();
@@ -286,6 +299,8 @@ class MainWindow : public QMainWindow {
     QLabel* m_savedState = nullptr;
     QLabel* m_lineEnds = nullptr;
     QLabel* m_problemCount = nullptr;
+    ProblemsList* m_problems = nullptr;
+    QDockWidget* m_problemsDock = nullptr;
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
     QLabel* m_lblHelp2 = nullptr;

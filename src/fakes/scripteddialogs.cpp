@@ -16,6 +16,7 @@ MessageAnswer ScriptedDialogs::messageBox(const std::string& text, const std::st
         case MessageButtons::YesNo:
             return MessageAnswer::No;
         case MessageButtons::SaveDiscardCancel:
+        case MessageButtons::SaveCancel:
             return MessageAnswer::Cancel;
         case MessageButtons::Ok:
             break;

@@ -42,7 +42,8 @@ class ScriptedDialogs : public Dialogs {
                          const std::string& pattern, const std::string& suggested) override;
 
     // Answers are taken in order; with none left a message box answers Ok (No for a
-    // question, Cancel for Save / Discard / Cancel), an input box and a file dialog Cancel.
+    // question, Cancel for Save / Discard / Cancel and Save / Cancel), an input box and a file
+    // dialog Cancel.
     std::deque<MessageAnswer> messageAnswers;
     std::deque<std::string> inputAnswers;
     std::deque<std::string> openFileAnswers;

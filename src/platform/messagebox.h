@@ -6,8 +6,9 @@
 namespace brindle {
 
 enum class MessageIcon { None, Critical, Information, Question, Exclamation };
-// SaveDiscardCancel: unsaved edits before they would be lost.
-enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
+// SaveDiscardCancel: unsaved edits before they would be lost. SaveCancel: a save that may
+// harm, Cancel the default.
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel, SaveCancel };
 enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 } // namespace brindle

@@ -40,9 +40,13 @@ MessageAnswer QtDialogs::messageBox(const std::string& text, const std::string& 
         standard = QMessageBox::Yes | QMessageBox::No;
     else if (buttons == MessageButtons::SaveDiscardCancel)
         standard = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
+    else if (buttons == MessageButtons::SaveCancel)
+        standard = QMessageBox::Save | QMessageBox::Cancel;
     QMessageBox box(qicon, Q(title), Q(text), standard, m_parent);
     if (buttons == MessageButtons::SaveDiscardCancel)
         box.setDefaultButton(QMessageBox::Save);
+    else if (buttons == MessageButtons::SaveCancel)
+        box.setDefaultButton(QMessageBox::Cancel); // a reflexive Enter writes nothing
     const int result = box.exec();
     switch (buttons) {
     case MessageButtons::Ok:
@@ -50,6 +54,7 @@ MessageAnswer QtDialogs::messageBox(const std::string& text, const std::string& 
     case MessageButtons::YesNo:
         return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
     case MessageButtons::SaveDiscardCancel:
+    case MessageButtons::SaveCancel:
         break;
     }
     // Closing the box with Escape or its close button is Cancel: nothing is lost.

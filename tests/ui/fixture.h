@@ -270,6 +270,16 @@ inline QAction* MenuItem(const MainWindow& w, const QString& menu, const QString
     return nullptr;
 }
 
+// The keys without which the server will not start, after a test's own lines: a save of the
+// file asks nothing about the server.
+inline QByteArray ServerNeeds(const QByteArray& lineEnd = "\r\n") {
+    QByteArray lines;
+    for (const char* line : {"AdminPassword = opensesame", "PlayerPos = 1 2 3", "CamPos = 4 5 6",
+                             "CamLook = 1 2 3", "WorldBounds = 100 -100 100 -100"})
+        lines += QByteArray(line) + lineEnd;
+    return lines;
+}
+
 inline QByteArray SmallIni() {
     return "[general]\r\n"
            "MaxPlayers = 24\r\n"
@@ -278,6 +288,8 @@ inline QByteArray SmallIni() {
            "AdminPassword = \"opensesame\"\r\n"
            "GameName = \"Node Test\"\r\n"
            "PlayerPos = -1653.5 208.9 14.5\r\n"
+           "CamPos = -1650.5 205.5 16.5\r\n"
+           "CamLook = -1653.5 208.9 14.5\r\n"
            "WorldBounds = 1200 -1100 900 -950\r\n"
            "RconPort = 5193\r\n"
            "RconMaxUsers = 4\r\n"

@@ -253,7 +253,7 @@ class TestFiles : public QObject {
         QVERIFY(saved && ends && problems);
         QVERIFY(bar->isHidden());
 
-        e.h.readIni("MaxPlayers = 20\nListenPort = 5192\n", "lf.ini");
+        e.h.readIni("MaxPlayers = 20\nListenPort = 5192\n" + ServerNeeds("\n"), "lf.ini");
         QVERIFY(!bar->isHidden());
         QCOMPARE(saved->text(), QString("Saved"));
         QCOMPARE(ends->text(), QString("Line ends: LF"));
@@ -291,14 +291,15 @@ class TestFiles : public QObject {
         Editor e;
         const std::string path = e.h.readIni(SmallIni());
         QVERIFY(!e.h.w().diskBarShown());
-        QVERIFY(WriteFile(QString::fromStdString(path), "MaxPlayers = 12\r\n"));
+        const QByteArray theirs = "MaxPlayers = 12\r\n" + ServerNeeds();
+        QVERIFY(WriteFile(QString::fromStdString(path), theirs));
         QTRY_VERIFY(e.h.w().diskBarShown());
         auto* reload = e.h.w().findChild<QPushButton*>("diskReload");
         QVERIFY(reload && !reload->isHidden());
         const std::size_t before = e.h.dialogs.calls.size();
         reload->click();
         QCOMPARE(e.h.dialogs.calls.size(), before);
-        QCOMPARE(e.h.document.ini().bytes(), std::string("MaxPlayers = 12\r\n"));
+        QCOMPARE(e.h.document.ini().bytes(), theirs.toStdString());
         QVERIFY(!e.h.w().diskBarShown());
         // Our own save changes the file too: no bar for that.
         QVERIFY(e.h.document.setGeneral("maxplayers", "14", "Maximum players"));

@@ -57,8 +57,13 @@ class TestLongValues : public QObject {
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_Backspace);
         QCOMPARE(edit->text().size(), Long - 1);
+        // The server cuts a line this long and refuses the file: that alone is asked.
+        h.dialogs.messageAnswers.push_back(MessageAnswer::Save);
         QVERIFY(h.w().saveFile());
-        QVERIFY2(h.dialogs.messages().empty(), "the save asked or said something");
+        const std::vector<ScriptedDialogs::Call> messages = h.dialogs.messages();
+        QVERIFY2(messages.size() == 1 &&
+                     messages[0].text.rfind("The server will not start with this file: ", 0) == 0,
+                 qPrintable(Describe(messages)));
         QCOMPARE(ContentOf(path), head + key + " = " + LongText().left(Long - 1) + tail);
     }
 

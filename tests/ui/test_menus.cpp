@@ -78,7 +78,7 @@ class TestMenus : public QObject {
         QVERIFY(bar[0]->menu() && bar[1]->menu() && bar[2]->menu());
         QCOMPARE(names(bar[0]->menu()),
                  QStringList({"mnuLoad", "mnuRecent", "mnuSave", "mnuSaveAs", "mnuNew", "-",
-                              "mnuGameFolder", "mnuDebug", "-", "mnuQuit"}));
+                              "mnuGameFolder", "mnuDebug", "mnuProblems", "-", "mnuQuit"}));
         QCOMPARE(names(bar[1]->menu()),
                  QStringList({"mnuUndo", "mnuRedo", "-", "mnuAddClass", "mnuAddVehicle",
                               "mnuAddTeam", "mnuInsert", "-", "mnuDuplicate", "mnuDelete"}));

@@ -172,6 +172,8 @@ class TestOtherLines : public QObject {
                                            "rconpassword|********|6"}));
         QVERIFY(panel.isVisible());
 
+        // The server would refuse the file (its garbage line): the save asks first.
+        h.dialogs.messageAnswers.push_back(MessageAnswer::Save);
         QVERIFY(h.w().saveFile());
         QCOMPARE(ContentOf(path), edited);
 
@@ -212,6 +214,8 @@ class TestOtherLines : public QObject {
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+        // The server would cut the line and refuse the file: the save asks first.
+        h.dialogs.messageAnswers.push_back(MessageAnswer::Save);
         QVERIFY(h.w().saveFile());
         QCOMPARE(ContentOf(path),
                  QByteArray::fromStdString("SCRIPT = " + value.substr(1) + "\r\n"));

@@ -16,8 +16,9 @@ using namespace brindle::testing;
 
 namespace {
 
-const QByteArray Original = "; my server\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n";
-const QByteArray Edited = "; my server\r\nMaxPlayers = 32\r\nListenPort = 5192\r\n";
+const QByteArray Original =
+    "; my server\r\nMaxPlayers = 24\r\nListenPort = 5192\r\n" + ServerNeeds();
+const QByteArray Edited = "; my server\r\nMaxPlayers = 32\r\nListenPort = 5192\r\n" + ServerNeeds();
 
 // A read file with one edit in it.
 struct EditedFile {
