@@ -308,6 +308,7 @@ DumpResult DumpIni(const std::string& path, const DumpOptions& options, const Du
     NoGameLink noGame;
     BoundsEditor map(noGame);
     std::string why;
+    map.noBoundsLine(); // as the window does before every read
     for (const std::string& value : host.arrangeTestsCalls)
         map.ArrangeTests(value, why);
     w.lineBreak();

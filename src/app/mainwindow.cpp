@@ -233,6 +233,8 @@ void MainWindow::ParseINI(const std::string& fileName) {
     work();
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
+    // The file's WorldBounds line, when it has one, places the box during the read.
+    m_ctx.map.noBoundsLine();
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *this);
     work().log->flush();
     m_ctx.map.refreshMarkers();

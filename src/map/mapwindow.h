@@ -62,6 +62,8 @@ class MapWindow : public QWidget {
     // Places the rectangle of an INI's worldbounds value; a value that cannot be placed
     // leaves everything as it was and says why in the debug box.
     void ArrangeTests(const std::string& worldBounds);
+    // A file without a WorldBounds line is read: no box, and the status says how to add one.
+    void noBoundsLine();
     // Appends a line to the game-link log ("showme debug").
     void DEBG(const std::string& what);
 
@@ -135,6 +137,15 @@ class MapWindow : public QWidget {
     // The box a launch shows in the game: the file's world bounds where they place on the
     // map, else the square drawn last.
     WorldBox shownBox() const;
+
+    // The four value boxes take typing: a number confirmed sets that side in the file.
+    void buildValueBoxes();
+    static QString ValueBoxTip(int side);
+    std::array<std::string, 4> shownSides() const;
+    void showValueBoxes();
+    void markValueBox(int side, const std::string& problem);
+    void valueTyped(int side);
+    std::array<std::string, 4> m_shownSides{};
 
     void renderIngameClicked(bool ticked);
     void documentChanged(const DocumentChange& change);

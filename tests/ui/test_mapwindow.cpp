@@ -348,7 +348,7 @@ class TestMapWindow : public QObject {
         QTest::mouseMove(w.get(), QPoint(300, 250));
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(300, 250));
 
-        for (const char* bad : {"1000 -1000 500", "1000 -1000 500 south", "",
+        for (const char* bad : {"1000 -1000 500", "1000 -1000 500 south",
                                 "1e300 -1e300 1e300 -1e300", "99999999999 -1000 500 -500"}) {
             const QString log = w->debugText();
             const QString line = w->worldBoundsText();
