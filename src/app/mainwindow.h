@@ -41,6 +41,7 @@ class WeaponPanel;
 class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
+class BoundsPanel;
 class WorkLayout;
 struct WorldPoint;
 class ClassEdits;
@@ -129,6 +130,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
     SpawnPanel& spawnPanel() const { return *work().spawn; }
     WeaponPanel& weaponPanel() const { return *work().weapons; }
     VehiclePanel& vehiclePanel() const { return *work().vehicles; }
+    BoundsPanel& boundsPanel() const { return *work().bounds; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where the parts stand: their design places, or the whole window when maximised.
@@ -215,6 +217,7 @@ class MainWindow : public QMainWindow, public ParseHost, public PanelHost {
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
         WorkLayout* layout = nullptr;
+        BoundsPanel* bounds = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();

@@ -14,6 +14,7 @@
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
+#include "map/boundspanel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
@@ -58,6 +59,7 @@ void MainWindow::ShowPanel(int index) {
     for (std::size_t i = 0; i < view.display.size(); ++i)
         view.display[i]->setVisible(static_cast<int>(i) == index);
     view.vehicles->hide();
+    view.bounds->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -73,6 +75,9 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         view.vehicles->showVehicle(*vehicle);
         view.vehicles->show();
     }
+    // The World Boundaries node: its own panel beside the tree, the map as well.
+    if (ClassifyNodeKey(key).Tag == "worldbounds")
+        view.bounds->show();
 }
 
 std::string MainWindow::timeOfDay() {

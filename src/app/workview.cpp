@@ -15,6 +15,7 @@
 #include "config/serverdocument.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
+#include "map/boundspanel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
@@ -124,6 +125,9 @@ void MainWindow::buildWorkView() {
     auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, stage);
     vehicles->setGeometry(TwRect(0, 0, 5295, 6615));
     vehicles->hide();
+    auto* bounds = new BoundsPanel(m_ctx.map, stage);
+    bounds->setGeometry(TwRect(0, 0, 5295, 6615));
+    bounds->hide();
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
@@ -133,6 +137,7 @@ void MainWindow::buildWorkView() {
     for (QWidget* panel : display)
         layout->addPanel(*panel);
     layout->addPanel(*vehicles);
+    layout->addPanel(*bounds);
     connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
     connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
 
@@ -140,13 +145,14 @@ void MainWindow::buildWorkView() {
     for (QWidget* panel : display)
         UsePanelLook(*panel);
     UsePanelLook(*vehicles);
+    UsePanelLook(*bounds);
     QPalette strip = PanelPalette();
     strip.setColor(QPalette::Window, Qt::white);
     toolbar->setPalette(strip);
     toolbar->setFont(PanelFont());
     tree->setFont(PanelFont());
-    m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
-                      weaponPanel, vehicles, classEdits, log,     display,    layout};
+    m_work = WorkView{tree,     toolbar,    general, options, modelPanel, spawnPanel, weaponPanel,
+                      vehicles, classEdits, log,     display, layout,     bounds};
     layout->apply();
     // Made after the window was shown, a child shows only when told (the log always shows),
     // and is styled only when shown: styled now, a hidden control reads as it would at once.
@@ -158,6 +164,7 @@ void MainWindow::buildWorkView() {
     for (QWidget* part : display)
         part->ensurePolished();
     vehicles->ensurePolished();
+    bounds->ensurePolished();
     new GeneralEdits(
         *general, *options, m_ctx.document,
         [this](const std::string& message) { debugLog(message); }, this);

@@ -514,6 +514,7 @@ void MapWindow::showState() {
         m_canvas->update(dirty);
         m_drawnOutline = now;
     }
+    emit boundsShown();
 }
 
 void MapWindow::ArrangeTests(const std::string& worldBounds) {
@@ -769,8 +770,8 @@ std::array<std::string, 4> MapWindow::shownSides() const {
 void MapWindow::showValueBoxes() {
     const std::array<std::string, 4> sides = shownSides();
     for (std::size_t i = 0; i < 4; ++i) {
-        // A box being typed in keeps its text until it is confirmed.
-        if (sides[i] == m_shownSides[i] && c().values[i]->isModified())
+        // A box being typed in, or refused, keeps its text until the side itself changes.
+        if (sides[i] == m_shownSides[i])
             continue;
         c().values[i]->setText(Q(sides[i]));
         c().values[i]->setModified(false);
@@ -794,15 +795,19 @@ void MapWindow::markValueBox(int side, const std::string& problem) {
 void MapWindow::valueTyped(int side) {
     QLineEdit* box = c().values[static_cast<std::size_t>(side)];
     const std::string typed = S(box->text());
-    if (typed == m_shownSides[static_cast<std::size_t>(side)]) {
-        markValueBox(side, {});
-        return;
-    }
-    if (const std::string problem = WorldBoundsSideProblem(side, typed); !problem.empty()) {
-        markValueBox(side, problem);
-        return;
-    }
     box->setModified(false);
+    const std::string problem = typeSide(side, typed);
+    markValueBox(side, problem);
+    // Refused, the box keeps what was typed, to be mended.
+    box->setModified(!problem.empty());
+}
+
+std::string MapWindow::typeSide(int side, const std::string& typed) {
+    side = std::clamp(side, 0, 3);
+    if (typed == m_shownSides[static_cast<std::size_t>(side)])
+        return {};
+    if (std::string problem = WorldBoundsSideProblem(side, typed); !problem.empty())
+        return problem;
     const bool inFile = m_document && m_document->isOpen();
     const std::string value = WithWorldBoundsSide(
         inFile
@@ -812,15 +817,15 @@ void MapWindow::valueTyped(int side) {
     if (!inFile) {
         // Without a file the box and its line follow, for the line to be copied.
         ArrangeTests(value);
-        return;
+        return {};
     }
     std::string error;
     const bool done = m_document->setWorldBounds(value, &error);
     m_document->endTyping(); // one confirmed box, one step
-    if (!done) {
-        markValueBox(side, "The file refused it: " + error + ".");
-        DEBG("The world bounds could not be set in the file: " + error + ".");
-    }
+    if (done)
+        return {};
+    DEBG("The world bounds could not be set in the file: " + error + ".");
+    return "The file refused it: " + error + ".";
 }
 
 void MapWindow::setGameLink(GameLink& link) {

@@ -68,6 +68,9 @@ class MapWindow : public QWidget {
     void DEBG(const std::string& what);
 
     const BoundsEditor& editor() const { return m_editor; }
+    // Side `side` (0 to 3: upper x, lower x, upper y, lower y) typed and confirmed: one step of
+    // the file (without a file, the box alone follows). Why it was refused, or empty.
+    std::string typeSide(int side, const std::string& typed);
     QString debugText() const;
     QString worldBoundsText() const;
     QString statusText() const;
@@ -101,6 +104,8 @@ class MapWindow : public QWidget {
     void closed();
     // A click on a marker: the tree node of its class or vehicle.
     void markerChosen(const QString& key);
+    // The box, its four sides, its line or the status line may have changed.
+    void boundsShown();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

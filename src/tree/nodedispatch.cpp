@@ -57,6 +57,7 @@ void ShowNodePanel(const std::string& key, ServerModel& model, PanelHost& host) 
         host.showPanel(NoPanel);
     } else if (info.Tag == "worldbounds") {
         host.showPanel(NoPanel);
+        host.setToolBar("World Boundaries", Picture::Globe, "Configuration");
         host.arrangeTestsAndShowMap(model.General.WorldBoundsText);
     } else if (info.Tag == "stat_weapon") {
         host.showPanel(4);

@@ -167,8 +167,8 @@ class TestNodes : public QObject {
             // None of the five panels: the vehicle panel, under a heading of its own.
             {"vehicle01", "stat_modelid3a", -1, "Vehicle", 39, "Vehicle 01", 0, 3},
             {"vehicle02", "general2", -1, "Vehicle", 39, "Vehicle 02", 0, 0},
-            // No panel, and the tool bar keeps what it showed.
-            {"worldbounds", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
+            // None of the five panels: the world bounds' own, under its own heading.
+            {"worldbounds", "stat_modelid3a", -1, "World Boundaries", 40, "Configuration", 0, 3},
         };
         for (const Row& r : rows)
             for (bool mouse : {true, false})
