@@ -809,11 +809,18 @@ std::string MapWindow::typeSide(int side, const std::string& typed) {
     if (std::string problem = WorldBoundsSideProblem(side, typed); !problem.empty())
         return problem;
     const bool inFile = m_document && m_document->isOpen();
-    const std::string value = WithWorldBoundsSide(
-        inFile
-            ? m_document->ini().general("worldbounds").value_or("")
-            : m_editor.WorldBounds.substr(std::min<std::size_t>(m_editor.WorldBounds.size(), 14)),
-        side, typed, shownSides());
+    std::string written;
+    if (inFile) {
+        // The value's bytes as the file has them, blanks and all: only the number changes.
+        const IniDocument& ini = m_document->ini();
+        for (const DocumentEntry& entry : ini.entries())
+            if (entry.key == "worldbounds")
+                written = ini.bytes().substr(entry.valueSpan.begin, entry.valueSpan.size());
+    } else {
+        written =
+            m_editor.WorldBounds.substr(std::min<std::size_t>(m_editor.WorldBounds.size(), 14));
+    }
+    const std::string value = WithWorldBoundsSide(written, side, typed, shownSides());
     if (!inFile) {
         // Without a file the box and its line follow, for the line to be copied.
         ArrangeTests(value);
