@@ -60,19 +60,19 @@ BoundsPanel::BoundsPanel(MapWindow& map, QWidget* parent) : QFrame(parent), m_ma
 
     line = new QLineEdit(this);
     line->setObjectName("boundsLine");
-    line->setGeometry(8, 190, 280, 22);
+    line->setGeometry(8, 190, 337, 22);
     line->setReadOnly(true);
     line->setToolTip("The line to put in the server INI");
     copy = new QPushButton("Copy", this);
     copy->setObjectName("copyBoundsLine");
-    copy->setGeometry(294, 189, 51, 24);
+    copy->setGeometry(294, 218, 51, 24);
     copy->setToolTip("Put the WorldBounds line on the clipboard");
     connect(copy, &QPushButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(line->text()); });
 
     status = new QLabel(this);
     status->setObjectName("boundsStatus");
-    status->setGeometry(8, 222, 337, 48);
+    status->setGeometry(8, 250, 337, 48);
     status->setWordWrap(true);
     status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 

@@ -487,11 +487,30 @@ void MapWindow::placeControls() {
             r.translate(right, 0);
         child->setGeometry(r);
     }
+    fitStatus();
+}
+
+void MapWindow::fitStatus() {
+    // A long status keeps its design face where it fits, else a smaller one, whole on the band.
+    QLabel* status = m_c.lblStatus;
+    if (!status)
+        return;
+    QFont font = Arial(9.75, true);
+    for (double points = 9.75; points > 6.5; points -= 0.75) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(status->text()) <= status->width() - 8)
+            break;
+    }
+    if (font != status->font())
+        status->setFont(font);
 }
 
 void MapWindow::showState() {
     const BoundsEditor& e = m_editor;
-    c().lblStatus->setText(Q(e.lblStatus));
+    if (c().lblStatus->text() != Q(e.lblStatus)) {
+        c().lblStatus->setText(Q(e.lblStatus));
+        fitStatus();
+    }
     c().lblCoordinates->setText(Q(e.lblCoordinates));
     if (c().worldBounds->toPlainText() != Q(e.WorldBounds))
         c().worldBounds->setPlainText(Q(e.WorldBounds));

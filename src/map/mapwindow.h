@@ -127,6 +127,7 @@ class MapWindow : public QWidget {
     void paintMap(QPainter& painter, const QRegion& dirty);
     void showState();
     void placeControls();
+    void fitStatus();
     // The map's part that no label or button covers: pointers go on its edge.
     QRect openMap() const;
     QRect outlineRect() const;
