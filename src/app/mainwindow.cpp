@@ -75,7 +75,12 @@ MainWindow::MainWindow(MainWindowContext context) : m_ctx(std::move(context)) {
     setNewVehiclePlace([this] {
         const MapView& view = m_ctx.map.view();
         const double middle = MapRegion::LargePicture / 2.0;
-        return WorldPoint{view.worldX(middle), view.worldY(middle)};
+        // Zoomed out past the map, the middle may be open sea far off: the map's edge then.
+        const auto right = static_cast<float>(MapRegion::Left + MapRegion::Size);
+        const auto bottom = static_cast<float>(MapRegion::Top - MapRegion::Size);
+        return WorldPoint{
+            std::clamp(view.worldX(middle), static_cast<float>(MapRegion::Left), right),
+            std::clamp(view.worldY(middle), bottom, static_cast<float>(MapRegion::Top))};
     });
     // A marker clicked on the map is the node clicked in the tree.
     connect(&m_ctx.map, &MapWindow::markerChosen, this, [this](const QString& key) {
