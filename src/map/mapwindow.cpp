@@ -767,6 +767,8 @@ void MapWindow::noBoundsLine() {
 // ---- The four value boxes: typing a side ----
 
 void MapWindow::buildValueBoxes() {
+    // The window, not the first box, has the keys when it becomes active: Space pans the map.
+    setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = m_c.values[static_cast<std::size_t>(i)];
         box->setToolTip(ValueBoxTip(i));
