@@ -9,6 +9,7 @@
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -681,6 +682,17 @@ class TestMapWindow : public QObject {
                  QStringLiteral("This file has no WorldBounds line; drag a square to add one"));
         QCOMPARE(w->debugText(), log);
         expectBoxes(*w, {"0.0", "0.0", "0.0", "0.0"});
+    }
+
+    // The value boxes take typing, yet the window has the keys when it becomes active, so
+    // Space pans and no key lands in a box unasked.
+    void theWindowNotAValueBoxHasTheKeys() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.get()));
+        QCOMPARE(w->valueBox(0)->focusPolicy(), Qt::StrongFocus);
     }
 
     // Before a file is read, dragging composes a line to copy and edits nothing.
