@@ -325,6 +325,7 @@ void WriteMap(JsonWriter& w, const RecordingHost& host) {
     NoGameLink noGame;
     BoundsEditor map(noGame);
     std::string why;
+    map.noBoundsLine(); // as the window does before every read
     for (const std::string& value : host.arrangeTestsCalls)
         map.ArrangeTests(value, why);
     w.lineBreak();

@@ -95,7 +95,12 @@ MainWindow::MainWindow(MainWindowContext context)
     setNewVehiclePlace([this] {
         const MapView& view = m_ctx.map.view();
         const double middle = MapRegion::LargePicture / 2.0;
-        return WorldPoint{view.worldX(middle), view.worldY(middle)};
+        // Zoomed out past the map, the middle may be open sea far off: the map's edge then.
+        const auto right = static_cast<float>(MapRegion::Left + MapRegion::Size);
+        const auto bottom = static_cast<float>(MapRegion::Top - MapRegion::Size);
+        return WorldPoint{
+            std::clamp(view.worldX(middle), static_cast<float>(MapRegion::Left), right),
+            std::clamp(view.worldY(middle), bottom, static_cast<float>(MapRegion::Top))};
     });
     // A marker clicked on the map is the node clicked in the tree.
     // Its ancestors open, so the highlight is on it, not on a closed node above it.
@@ -251,6 +256,8 @@ void MainWindow::ParseINI(const std::string& fileName) {
     rememberFile(fileName);
     if (m_ctx.document)
         m_ctx.document->open(fileName, bytes, stamp);
+    // The file's WorldBounds line, when it has one, places the box during the read.
+    m_ctx.map.noBoundsLine();
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
     work().log->flush();
     m_ctx.map.refreshMarkers();

@@ -51,6 +51,7 @@ class SpawnPanel;
 class StructureEdits;
 class VehiclePanel;
 class SummaryPanel;
+class BoundsPanel;
 class WorkLayout;
 class OtherLinesPanel;
 class ProblemsList;
@@ -191,6 +192,7 @@ class MainWindow : public QMainWindow {
         work();
         return *m_otherLines;
     }
+    BoundsPanel& boundsPanel() const { return *work().bounds; }
     QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where the parts stand: their design places, or the whole window when maximised.
@@ -317,6 +319,7 @@ class MainWindow : public QMainWindow {
         DebugLog* log = nullptr;
         std::array<QWidget*, 5> display{};
         WorkLayout* layout = nullptr;
+        BoundsPanel* bounds = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();

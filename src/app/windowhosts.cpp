@@ -8,6 +8,7 @@
 #include "app/debuglog.h"
 #include "app/summarypanel.h"
 #include "app/windowplacer.h"
+#include "app/worklayout.h"
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
@@ -19,6 +20,7 @@
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
+#include "map/boundspanel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
@@ -68,6 +70,7 @@ void MainWindow::ShowPanel(int index) {
     if (m_summary)
         m_summary->hide();
     m_otherLines->hide();
+    view.bounds->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -96,6 +99,9 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         m_otherLines->refresh();
         showOtherLinesHeading();
     }
+    // The World Boundaries node: its own panel beside the tree, the map as well.
+    if (ClassifyNodeKey(key).Tag == "worldbounds")
+        view.bounds->show();
 }
 
 void MainWindow::showOtherLinesHeading() {
@@ -108,8 +114,10 @@ void MainWindow::showOtherLinesHeading() {
 void MainWindow::showSummary(const std::string& key) {
     const WorkView& view = work();
     if (!m_summary) {
-        m_summary = new SummaryPanel(centralWidget());
+        // In the panels' area beside the vehicle panel, placed as the other panels are.
+        m_summary = new SummaryPanel(view.vehicles->parentWidget());
         m_summary->setGeometry(view.vehicles->geometry());
+        view.layout->addPanel(*m_summary);
         m_summary->setPedList(&m_pedList);
     }
     m_summary->setDocument(m_ctx.document && m_ctx.document->isOpen() ? &m_ctx.document->ini()

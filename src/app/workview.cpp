@@ -16,6 +16,7 @@
 #include "config/serverdocument.h"
 #include "config/treebuild.h"
 #include "gamelink/gamelink.h"
+#include "map/boundspanel.h"
 #include "map/form1.h"
 #include "map/mapwindow.h"
 #include "map/spawnpanel.h"
@@ -129,13 +130,17 @@ void MainWindow::buildWorkView() {
     auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, stage);
     vehicles->setGeometry(TwRect(0, 0, 5295, 6615));
     vehicles->hide();
-    m_otherLines = new OtherLinesPanel(m_ctx.document, central);
-    m_otherLines->setGeometry(TwRect(3840, 720, 5295, 6615));
+    // Beside the other panels in their area, so a maximised window places it as it places them.
+    m_otherLines = new OtherLinesPanel(m_ctx.document, stage);
+    m_otherLines->setGeometry(TwRect(0, 0, 5295, 6615));
     m_otherLines->hide();
     connect(m_otherLines, &OtherLinesPanel::refreshed, this, [this] {
         if (m_otherLines->isVisible())
             showOtherLinesHeading();
     });
+    auto* bounds = new BoundsPanel(m_ctx.map, stage);
+    bounds->setGeometry(TwRect(0, 0, 5295, 6615));
+    bounds->hide();
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
@@ -150,6 +155,8 @@ void MainWindow::buildWorkView() {
     for (QWidget* panel : display)
         layout->addPanel(*panel);
     layout->addPanel(*vehicles);
+    layout->addPanel(*bounds);
+    layout->addPanel(*m_otherLines);
     connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
     connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
 
@@ -157,13 +164,14 @@ void MainWindow::buildWorkView() {
     for (QWidget* panel : display)
         UsePanelLook(*panel);
     UsePanelLook(*vehicles);
+    UsePanelLook(*bounds);
     QPalette strip = PanelPalette();
     strip.setColor(QPalette::Window, Qt::white);
     toolbar->setPalette(strip);
     toolbar->setFont(PanelFont());
     tree->setFont(PanelFont());
-    m_work = WorkView{tree,        toolbar,  general,    options, modelPanel, spawnPanel,
-                      weaponPanel, vehicles, classEdits, log,     display,    layout};
+    m_work = WorkView{tree,     toolbar,    general, options, modelPanel, spawnPanel, weaponPanel,
+                      vehicles, classEdits, log,     display, layout,     bounds};
     layout->apply();
     // Made after the window was shown, a child shows only when told (the log unless hidden),
     // and is styled only when shown: styled now, a hidden control reads as it would at once.
@@ -176,6 +184,7 @@ void MainWindow::buildWorkView() {
         part->ensurePolished();
     vehicles->ensurePolished();
     m_otherLines->ensurePolished();
+    bounds->ensurePolished();
     new GeneralEdits(
         *general, *options, m_ctx.document,
         [this](const std::string& message) { debugLog(message); }, this);

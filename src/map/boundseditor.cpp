@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace brindle {
@@ -16,6 +17,11 @@ namespace {
 
 std::int32_t Whole(double pixel) {
     return RoundToInt32Or0(pixel);
+}
+
+bool Around(const PixelBox& pixels) {
+    const std::int32_t size = MapRegion::LargePicture;
+    return pixels.west < 0 && pixels.east >= size && pixels.north < 0 && pixels.south >= size;
 }
 
 } // namespace
@@ -28,9 +34,84 @@ std::string BoundsEditor::ArrangedStatus(const std::string& worldBounds, const P
     if (pixels.east < 0 || pixels.west >= size || pixels.south < 0 || pixels.north >= size)
         return "The INI's world bounds \"" + worldBounds + "\" lie outside the map.";
     // Around the whole map no side of the box is on the picture: nothing would be seen.
-    if (pixels.west < 0 && pixels.east >= size && pixels.north < 0 && pixels.south >= size)
-        return "The INI's world bounds \"" + worldBounds + "\" lie around the whole map.";
+    if (Around(pixels))
+        return AroundTheMap;
     return DragHint;
+}
+
+bool BoundsEditor::aroundTheMap() const {
+    return rectangleShown && Around({StartX, StartY, EndX, EndY});
+}
+
+void BoundsEditor::noBoundsLine() {
+    clearBox();
+    lblStatus = NoBoundsLine;
+}
+
+std::string WorldBoundsSideProblem(int side, const std::string& typed) {
+    const std::string name = SideNames[std::clamp(side, 0, 3)];
+    const std::string example = "a number of world units such as 1500 or -850.5";
+    const std::size_t first = typed.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "Empty: type the " + name + " as " + example + ".";
+    const std::string number = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    // Only what every reader of the file takes for a number: no exponent, hex or comma.
+    std::size_t at = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    std::size_t digits = 0, points = 0;
+    for (; at < number.size(); ++at) {
+        if (number[at] >= '0' && number[at] <= '9')
+            ++digits;
+        else if (number[at] == '.' && points == 0)
+            ++points;
+        else
+            break;
+    }
+    if (at != number.size() || digits == 0) {
+        std::string pointed = number;
+        std::replace(pointed.begin(), pointed.end(), ',', '.');
+        if (pointed != number && WorldBoundsSideProblem(side, pointed).empty())
+            return "'" + number + "' is not a number: decimals take a point, as in " + pointed +
+                   ".";
+        return "'" + number + "' is not a number: type the " + name + " as " + example + ".";
+    }
+    const auto value = static_cast<float>(Val(number));
+    const bool fits =
+        side < 2 ? PixelColumn(value, false).has_value() : PixelRow(value, false).has_value();
+    if (!fits)
+        return "'" + number + "' lies too far off the map to be placed.";
+    return {};
+}
+
+std::string WithWorldBoundsSide(const std::string& value, int side, const std::string& typed,
+                                const std::array<std::string, 4>& shown) {
+    const std::size_t first = typed.find_first_not_of(" \t");
+    const std::string number = first == std::string::npos
+                                   ? std::string()
+                                   : typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    const auto index = static_cast<std::size_t>(std::clamp(side, 0, 3));
+    // The reader's pieces, and where each run of characters stands in the value's bytes.
+    const std::vector<std::string> pieces = Split(FixSpaces(value), " ");
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t at = 0; at < value.size();) {
+        if (value[at] == ' ' || value[at] == '\t') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(value.find_first_of(" \t", at), value.size());
+        runs.emplace_back(at, end - at);
+        at = end;
+    }
+    bool same = pieces.size() >= 4 && runs.size() >= 4;
+    for (std::size_t i = 0; same && i < 4; ++i)
+        same = !pieces[i].empty() && value.substr(runs[i].first, runs[i].second) == pieces[i];
+    if (same) {
+        std::string out = value;
+        out.replace(runs[index].first, runs[index].second, number);
+        return out;
+    }
+    std::array<std::string, 4> sides = shown;
+    sides[index] = number;
+    return sides[0] + " " + sides[1] + " " + sides[2] + " " + sides[3];
 }
 
 BoxGrip GripAt(const PixelBox& box, double x, double y, double reach) {
@@ -90,11 +171,11 @@ PixelBox MoveGrip(const PixelBox& from, BoxGrip grip, std::int32_t dx, std::int3
     return box;
 }
 
-void BoundsEditor::mousePress(MouseButton button, double x, double y, double reach) {
+void BoundsEditor::mousePress(MouseButton button, double x, double y, double reach, bool newBox) {
     if (button == MouseButton::Left) {
         m_adjusted = false;
         m_grip = BoxGrip::Outside;
-        if (rectangleShown) {
+        if (rectangleShown && !newBox) {
             const PixelBox shown{StartX, StartY, EndX, EndY};
             m_grip = GripAt(shown, x, y, reach);
             if (m_grip != BoxGrip::Outside) {
@@ -189,7 +270,7 @@ void BoundsEditor::mouseRelease() {
     txtLowerY = FormatFloat(LowerY);
     WorldBounds =
         "WorldBounds = " + txtUpperX + " " + txtLowerX + " " + txtUpperY + " " + txtLowerY;
-    lblStatus = DragHint;
+    lblStatus = aroundTheMap() ? AroundTheMap : DragHint;
 }
 
 std::optional<PixelBox> PlaceWorldBounds(const std::string& worldBounds, std::string& why) {
@@ -223,6 +304,11 @@ std::optional<PixelBox> PlaceWorldBounds(const std::string& worldBounds, std::st
 }
 
 bool BoundsEditor::ArrangeTests(const std::string& worldBounds, std::string& why) {
+    // An empty value holds no box to keep: as if the file had no line.
+    if (worldBounds.find_first_not_of(" \t") == std::string::npos) {
+        noBoundsLine();
+        return true;
+    }
     const std::optional<PixelBox> pixels = PlaceWorldBounds(worldBounds, why);
     if (!pixels) {
         // The line and the boxes keep what they showed; the status says it is not the file's.

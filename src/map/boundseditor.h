@@ -7,6 +7,7 @@
 #include "gamelink/mapgamelink.h"
 #include "world/maptransform.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,23 @@ BoxGrip GripAt(const PixelBox& box, double x, double y, double reach);
 PixelBox MoveGrip(const PixelBox& from, BoxGrip grip, std::int32_t dx, std::int32_t dy);
 
 inline constexpr const char* DragHint = "Drag a square on the map to form world boundaries.";
+inline constexpr const char* NoBoundsLine =
+    "This file has no WorldBounds line; drag a square to add one";
+inline constexpr const char* AroundTheMap = "The box lies around the whole map: zoom out to take "
+                                            "its edges, or Shift+drag to draw a new one.";
+
+// The four sides of a WorldBounds value, in its order.
+inline constexpr const char* SideNames[4] = {"upper x", "lower x", "upper y", "lower y"};
+
+// Why `typed` cannot be side `side` (0 to 3, in the value's order) of the world bounds, or
+// empty when it can: a plain number whose pixel on the map fits.
+std::string WorldBoundsSideProblem(int side, const std::string& typed);
+
+// `value` (a WorldBounds value as the file holds it) with side `side` set to `typed`: only
+// that number's bytes change. A value without four numbers to keep is made anew from
+// `shown`, the four sides as the window shows them.
+std::string WithWorldBoundsSide(const std::string& value, int side, const std::string& typed,
+                                const std::array<std::string, 4>& shown);
 
 // The map pixels of a WorldBounds value (upper x, lower x, upper y, lower y), or empty with
 // the reason in `why` when it has fewer than four numbers or a side lies beyond the pixels.
@@ -51,8 +69,9 @@ class BoundsEditor {
     void setGameLink(MapGameLink& game) { m_game = &game; }
 
     // `buttons` tells which buttons are held: exactly one for a press. A left press on the
-    // shown box within `reach` pixels of its outline resizes it, inside it moves it.
-    void mousePress(MouseButton button, double x, double y, double reach = 4);
+    // shown box within `reach` pixels of its outline resizes it, inside it moves it; with
+    // `newBox` (Shift held) it always starts a new box.
+    void mousePress(MouseButton button, double x, double y, double reach = 4, bool newBox = false);
     void mouseMove(bool leftAlone, double x, double y);
     void mouseRelease();
     void DrawSquare(double x, double y);
@@ -60,6 +79,11 @@ class BoundsEditor {
     bool ArrangeTests(const std::string& worldBounds, std::string& why);
     // No box and the texts of a window that never had one.
     void clearBox();
+    // A file without a WorldBounds line (or with an empty one): no box, and the status says
+    // how to add one.
+    void noBoundsLine();
+    // The box shown lies around the whole map: no side of it is on the picture.
+    bool aroundTheMap() const;
 
     bool renderIngame = false; // the "ShowMe Ingame" box
 

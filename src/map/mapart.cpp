@@ -268,10 +268,13 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
     const int width = shown.width(), height = shown.height();
     const double right = MapRegion::Left + MapRegion::Size;
     const double bottom = MapRegion::Top - MapRegion::Size;
-    const double seenLeft = std::max(MapRegion::Left, static_cast<double>(view.worldX(0)));
-    const double seenRight = std::min(right, static_cast<double>(view.worldX(width)));
-    const double seenTop = std::min(MapRegion::Top, static_cast<double>(view.worldY(0)));
-    const double seenBottom = std::max(bottom, static_cast<double>(view.worldY(height)));
+    // Zoomed out past the picture, the grid goes on over the ground around it.
+    const bool beyond = view.zoom() < MapView::MinZoom;
+    const double far = beyond ? 1e12 : 0;
+    const double seenLeft = std::max(MapRegion::Left - far, static_cast<double>(view.worldX(0)));
+    const double seenRight = std::min(right + far, static_cast<double>(view.worldX(width)));
+    const double seenTop = std::min(MapRegion::Top + far, static_cast<double>(view.worldY(0)));
+    const double seenBottom = std::max(bottom - far, static_cast<double>(view.worldY(height)));
     const int firstX = static_cast<int>(std::ceil(seenLeft / step));
     const int lastX = static_cast<int>(std::floor(seenRight / step));
     const int firstY = static_cast<int>(std::ceil(seenBottom / step));
@@ -307,9 +310,12 @@ void DrawGrid(QPainter& painter, const MapView& view, QSize shown) {
     const QFontMetrics metrics(font);
     constexpr int kMargin = 3;
     // Inside the picture where it is narrower than the view.
-    const int inLeft = std::max(0, static_cast<int>(std::ceil(view.columnAt(MapRegion::Left))));
-    const int inTop = std::max(0, static_cast<int>(std::ceil(view.rowAt(MapRegion::Top))));
-    const int inRight = std::min(width, static_cast<int>(std::floor(view.columnAt(right))));
+    const int inLeft =
+        beyond ? 0 : std::max(0, static_cast<int>(std::ceil(view.columnAt(MapRegion::Left))));
+    const int inTop =
+        beyond ? 0 : std::max(0, static_cast<int>(std::ceil(view.rowAt(MapRegion::Top))));
+    const int inRight =
+        beyond ? width : std::min(width, static_cast<int>(std::floor(view.columnAt(right))));
 
     // Along the top, centred on their line but kept inside the picture.
     for (int n = firstX; n <= lastX; ++n) {
@@ -350,10 +356,19 @@ QImage Draw(const MapView& view, QSize shown, double ratio = 1) {
 
     painter.resetTransform();
     DrawGrid(painter, view, shown);
-    // Beside a picture narrower than the view: no map there.
     const QRectF picture(QPointF(view.columnAt(MapRegion::Left), view.rowAt(MapRegion::Top)),
                          QPointF(view.columnAt(MapRegion::Left + MapRegion::Size),
                                  view.rowAt(MapRegion::Top - MapRegion::Size)));
+    if (view.zoom() < MapView::MinZoom) {
+        // Open sea around the picture; a faint line shows where the drawn map ends.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kAxis, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(picture.toAlignedRect().adjusted(0, 0, -1, -1));
+        painter.end();
+        return image;
+    }
+    // Beside a picture narrower than the view: no map there.
     const QRegion beside = QRegion(QRect(QPoint(), shown)) - QRegion(picture.toAlignedRect());
     for (const QRect& r : beside)
         painter.fillRect(r, kBeside);

@@ -46,6 +46,12 @@ void MapNavigation::setView(double zoom, double originX, double originY) {
     change(to);
 }
 
+void MapNavigation::setReach(double reach) {
+    MapView to = m_view;
+    to.setReach(reach);
+    change(to);
+}
+
 void MapNavigation::zoomBy(double factor, QPointF around) {
     MapView to = m_view;
     to.zoomAround(factor, around.x(), around.y());

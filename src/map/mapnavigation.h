@@ -30,6 +30,8 @@ class MapNavigation {
     // A new size of the map in the widget: the view fills it, the zoom stays.
     void setArea(QRect area);
     void setView(double zoom, double originX, double originY);
+    // How far out the view may zoom past the whole map (MapView::setReach).
+    void setReach(double reach);
     void zoomBy(double factor, QPointF around);
     void zoomIn();
     void zoomOut();

@@ -151,6 +151,8 @@ MapWindow::MapWindow(QWidget* parent, bool controlsNow)
     setFocusPolicy(Qt::StrongFocus); // Space held over the map pans, arrows move it
     m_canvas = new MapCanvas(*this);
     m_canvas->setGeometry(m_mapArea);
+    // A file's box may be far larger than the map: zooming out shows its edges.
+    m_nav.setReach(MapView::OuterReach);
     if (controlsNow)
         buildControls();
 }
@@ -184,10 +186,9 @@ void MapWindow::buildControls() {
         box->setGeometry(80, 568 + 16 * i, 113, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Arial(8.25, true));
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
         m_c.values[static_cast<std::size_t>(i)] = box;
     }
+    buildValueBoxes();
 
     // Multi-line, so the whole composed line shows in the narrow box.
     m_c.worldBounds = new QPlainTextEdit(Q(m_editor.WorldBounds), this);
@@ -529,20 +530,36 @@ void MapWindow::placeControls() {
             r.translate(right, 0);
         child->setGeometry(r);
     }
+    fitStatus();
+}
+
+void MapWindow::fitStatus() {
+    // A long status keeps its design face where it fits, else a smaller one, whole on the band.
+    QLabel* status = m_c.lblStatus;
+    if (!status)
+        return;
+    QFont font = Arial(9.75, true);
+    for (double points = 9.75; points > 6.5; points -= 0.75) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(status->text()) <= status->width() - 8)
+            break;
+    }
+    if (font != status->font())
+        status->setFont(font);
 }
 
 void MapWindow::showState() {
     if (!m_built)
         return; // the controls show the editor's state when they are made
     const BoundsEditor& e = m_editor;
-    c().lblStatus->setText(Q(e.lblStatus));
+    if (c().lblStatus->text() != Q(e.lblStatus)) {
+        c().lblStatus->setText(Q(e.lblStatus));
+        fitStatus();
+    }
     c().lblCoordinates->setText(Q(e.lblCoordinates));
     if (c().worldBounds->toPlainText() != Q(e.WorldBounds))
         c().worldBounds->setPlainText(Q(e.WorldBounds));
-    c().values[0]->setText(Q(e.txtUpperX));
-    c().values[1]->setText(Q(e.txtLowerX));
-    c().values[2]->setText(Q(e.txtUpperY));
-    c().values[3]->setText(Q(e.txtLowerY));
+    showValueBoxes();
     // Repaint only where the outline was and is: the map itself comes from a cached picture.
     QRect now = e.rectangleShown ? outlineRect() : QRect();
     if (now != m_drawnOutline) {
@@ -561,6 +578,7 @@ void MapWindow::showState() {
         m_canvas->update(dirty);
         m_drawnOutline = now;
     }
+    emit boundsShown();
 }
 
 void MapWindow::ArrangeTests(const std::string& worldBounds) {
@@ -604,7 +622,9 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (m_nav.press(held, p))
         return;
     m_dragMarker.reset();
-    if (held == Qt::LeftButton && onMap) {
+    // Shift+drag draws a new box wherever it starts, also over a marker.
+    const bool newBox = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (held == Qt::LeftButton && onMap && !newBox) {
         if (const std::optional<std::size_t> hit = markerAt(p)) {
             m_dragMarker = hit;
             m_selectedMarkerKey = markers()[*hit].key; // the one Shift+arrows move
@@ -622,7 +642,8 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (button == MouseButton::Left)
         m_dragDrawn = false;
     const PointF at = view().pictureAt(p.x(), p.y());
-    m_editor.mousePress(button, at.x, at.y, 4 / view().magnification());
+    m_editor.mousePress(button, at.x, at.y, 4 / view().magnification(),
+                        event->modifiers().testFlag(Qt::ShiftModifier));
     showState();
 }
 
@@ -848,8 +869,105 @@ void MapWindow::documentChanged(const DocumentChange& change) {
         return;
     }
     // Back to a file without the key: no box, as before any was placed.
-    m_editor.clearBox();
+    m_editor.noBoundsLine();
     showState();
+}
+
+void MapWindow::noBoundsLine() {
+    m_editor.noBoundsLine();
+    showState();
+}
+
+// ---- The four value boxes: typing a side ----
+
+void MapWindow::buildValueBoxes() {
+    // The window, not the first box, has the keys when it becomes active: Space pans the map.
+    setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* box = m_c.values[static_cast<std::size_t>(i)];
+        box->setToolTip(ValueBoxTip(i));
+        // Enter, or leaving the box: what is typed becomes that side of the world bounds.
+        connect(box, &QLineEdit::editingFinished, this, [this, i] { valueTyped(i); });
+        connect(box, &QLineEdit::textEdited, this, [this, i] { markValueBox(i, {}); });
+    }
+}
+
+QString MapWindow::ValueBoxTip(int side) {
+    return QString("The %1 of the world bounds: type a number and press Enter")
+        .arg(SideNames[side]);
+}
+
+std::array<std::string, 4> MapWindow::shownSides() const {
+    const BoundsEditor& e = m_editor;
+    return {e.txtUpperX, e.txtLowerX, e.txtUpperY, e.txtLowerY};
+}
+
+void MapWindow::showValueBoxes() {
+    const std::array<std::string, 4> sides = shownSides();
+    for (std::size_t i = 0; i < 4; ++i) {
+        // A box being typed in, or refused, keeps its text until the side itself changes.
+        if (sides[i] == m_shownSides[i])
+            continue;
+        c().values[i]->setText(Q(sides[i]));
+        c().values[i]->setModified(false);
+        markValueBox(static_cast<int>(i), {});
+    }
+    m_shownSides = sides;
+}
+
+void MapWindow::markValueBox(int side, const std::string& problem) {
+    QLineEdit* box = c().values[static_cast<std::size_t>(side)];
+    box->setProperty("invalid", !problem.empty());
+    if (problem.empty()) {
+        box->setStyleSheet({});
+        box->setToolTip(ValueBoxTip(side));
+        return;
+    }
+    box->setStyleSheet("color: #d00000; background: #ffe0e0; border: 1px solid #d00000;");
+    box->setToolTip(Q(problem) + "\nThe world bounds keep their " + SideNames[side] + ".");
+}
+
+void MapWindow::valueTyped(int side) {
+    QLineEdit* box = c().values[static_cast<std::size_t>(side)];
+    const std::string typed = S(box->text());
+    box->setModified(false);
+    const std::string problem = typeSide(side, typed);
+    markValueBox(side, problem);
+    // Refused, the box keeps what was typed, to be mended.
+    box->setModified(!problem.empty());
+}
+
+std::string MapWindow::typeSide(int side, const std::string& typed) {
+    side = std::clamp(side, 0, 3);
+    if (typed == m_shownSides[static_cast<std::size_t>(side)])
+        return {};
+    if (std::string problem = WorldBoundsSideProblem(side, typed); !problem.empty())
+        return problem;
+    const bool inFile = m_document && m_document->isOpen();
+    std::string written;
+    if (inFile) {
+        // The value's bytes as the file has them, blanks and all: only the number changes.
+        const IniDocument& ini = m_document->ini();
+        for (const DocumentEntry& entry : ini.entries())
+            if (entry.key == "worldbounds")
+                written = ini.bytes().substr(entry.valueSpan.begin, entry.valueSpan.size());
+    } else {
+        written =
+            m_editor.WorldBounds.substr(std::min<std::size_t>(m_editor.WorldBounds.size(), 14));
+    }
+    const std::string value = WithWorldBoundsSide(written, side, typed, shownSides());
+    if (!inFile) {
+        // Without a file the box and its line follow, for the line to be copied.
+        ArrangeTests(value);
+        return {};
+    }
+    std::string error;
+    const bool done = m_document->setWorldBounds(value, &error);
+    m_document->endTyping(); // one confirmed box, one step
+    if (done)
+        return {};
+    DEBG("The world bounds could not be set in the file: " + error + ".");
+    return "The file refused it: " + error + ".";
 }
 
 void MapWindow::setGameLink(GameLink& link) {

@@ -66,10 +66,15 @@ class MapWindow : public QWidget {
     // Places the rectangle of an INI's worldbounds value; a value that cannot be placed
     // leaves everything as it was and says why in the debug box.
     void ArrangeTests(const std::string& worldBounds);
+    // A file without a WorldBounds line is read: no box, and the status says how to add one.
+    void noBoundsLine();
     // Appends a line to the game-link log ("showme debug").
     void DEBG(const std::string& what);
 
     const BoundsEditor& editor() const { return m_editor; }
+    // Side `side` (0 to 3: upper x, lower x, upper y, lower y) typed and confirmed: one step of
+    // the file (without a file, the box alone follows). Why it was refused, or empty.
+    std::string typeSide(int side, const std::string& typed);
     QString debugText() const;
     QString worldBoundsText() const;
     QString statusText() const;
@@ -103,6 +108,8 @@ class MapWindow : public QWidget {
     void closed();
     // A click on a marker: the tree node of its class or vehicle.
     void markerChosen(const QString& key);
+    // The box, its four sides, its line or the status line may have changed.
+    void boundsShown();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -124,6 +131,7 @@ class MapWindow : public QWidget {
     void paintMap(QPainter& painter, const QRegion& dirty);
     void showState();
     void placeControls();
+    void fitStatus();
     // The map's part that no label or button covers: pointers go on its edge.
     QRect openMap() const;
     QRect outlineRect() const;
@@ -139,6 +147,15 @@ class MapWindow : public QWidget {
     // The box a launch shows in the game: the file's world bounds where they place on the
     // map, else the square drawn last.
     WorldBox shownBox() const;
+
+    // The four value boxes take typing: a number confirmed sets that side in the file.
+    void buildValueBoxes();
+    static QString ValueBoxTip(int side);
+    std::array<std::string, 4> shownSides() const;
+    void showValueBoxes();
+    void markValueBox(int side, const std::string& problem);
+    void valueTyped(int side);
+    std::array<std::string, 4> m_shownSides{};
 
     void renderIngameClicked(bool ticked);
     void documentChanged(const DocumentChange& change);

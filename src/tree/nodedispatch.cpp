@@ -71,6 +71,7 @@ void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDo
         host.showPanel(NoPanel);
     } else if (info.Tag == "worldbounds") {
         host.showPanel(NoPanel);
+        host.setToolBar("World Boundaries", Picture::Globe, "Configuration");
         host.arrangeTestsAndShowMap(document ? document->general("worldbounds").value_or("")
                                              : model.General.WorldBoundsText);
     } else if (info.Tag == "stat_weapon") {

@@ -49,8 +49,18 @@ float MapView::worldY(double row) const {
     return static_cast<float>(MapRegion::Top - pictureAt(0, row).y * k);
 }
 
+void MapView::setReach(double reach) {
+    m_reach = std::isfinite(reach) && reach > 0 ? reach : 0;
+    set(m_zoom, m_originX, m_originY);
+}
+
+double MapView::minZoom() const {
+    // Never past the whole picture for a reach that does not go beyond it.
+    return m_reach > 0 ? std::min(MinZoom, MapRegion::Size / (2 * m_reach)) : MinZoom;
+}
+
 void MapView::set(double zoom, double originX, double originY) {
-    m_zoom = std::isfinite(zoom) ? std::clamp(zoom, MinZoom, MaxZoom) : MinZoom;
+    m_zoom = std::isfinite(zoom) ? std::clamp(zoom, minZoom(), MaxZoom) : MinZoom;
     m_originX = std::isfinite(originX) ? originX : 0;
     m_originY = std::isfinite(originY) ? originY : 0;
     keepInside();
@@ -58,7 +68,7 @@ void MapView::set(double zoom, double originX, double originY) {
 
 void MapView::zoomAround(double factor, double x, double y) {
     const PointF fixed = pictureAt(x, y);
-    const double zoom = std::clamp(m_zoom * factor, MinZoom, MaxZoom);
+    const double zoom = std::clamp(m_zoom * factor, minZoom(), MaxZoom);
     const double k = zoom * m_scale;
     set(zoom, fixed.x - x / k, fixed.y - y / k);
 }
@@ -90,13 +100,38 @@ void MapView::keepInside() {
             return (m_size - shown) / 2;
         return std::clamp(origin, 0.0, m_size - shown);
     };
-    m_originX = inside(m_originX, m_width);
-    m_originY = inside(m_originY, m_height);
+    if (m_zoom >= MinZoom) {
+        m_originX = inside(m_originX, m_width);
+        m_originY = inside(m_originY, m_height);
+        return;
+    }
+    // Zoomed out: the middle may leave the picture's by half of what the shorter side grew
+    // past the picture (none at zoom 1), and the view stays within the reach.
+    const double slack = (m_size / m_zoom - m_size) / 2;
+    const double perUnit = m_size / MapRegion::Size;
+    const auto outskirts = [&](double origin, double extent, double reachFrom, double reachTo) {
+        const double shown = extent / magnification();
+        const double centred = (m_size - shown) / 2;
+        origin = std::clamp(origin, centred - slack, centred + slack);
+        if (shown >= reachTo - reachFrom)
+            return (reachFrom + reachTo - shown) / 2;
+        return std::clamp(origin, reachFrom, reachTo - shown);
+    };
+    m_originX = outskirts(m_originX, m_width, (-m_reach - MapRegion::Left) * perUnit,
+                          (m_reach - MapRegion::Left) * perUnit);
+    m_originY = outskirts(m_originY, m_height, (MapRegion::Top - m_reach) * perUnit,
+                          (MapRegion::Top + m_reach) * perUnit);
 }
 
 double MapView::gridStep(double minPixels) const {
     const double pixelsPerUnit = 1 / unitsPerPixel();
     double step = 500;
+    if (m_zoom < MinZoom) {
+        for (const double coarser : {1000.0, 2500.0, 5000.0, 10000.0})
+            if (step * pixelsPerUnit < minPixels)
+                step = coarser;
+        return step;
+    }
     for (const double finer : {250.0, 100.0, 50.0, 25.0, 10.0, 5.0}) {
         if (finer * pixelsPerUnit < minPixels)
             break;

@@ -33,6 +33,9 @@ class MapView {
   public:
     static constexpr double MinZoom = 1;
     static constexpr double MaxZoom = 32;
+    // How far a view that may zoom out past the whole picture reaches: its shorter side shows
+    // at most this many world units either side of the world's origin.
+    static constexpr double OuterReach = 20000;
     // One step of the wheel or of Ctrl+plus.
     static constexpr double ZoomStep = 1.4142135623730951;
 
@@ -40,6 +43,13 @@ class MapView {
 
     int pictureSize() const { return m_size; }
     double zoom() const { return m_zoom; }
+    // Lets the view zoom out below 1 until its shorter side shows `reach` world units either
+    // side of the world's origin (0 keeps it at the whole picture). Zoomed out, the view's
+    // middle strays from the picture's no further than the zoom grew the view, so the way back
+    // to zoom 1 ends on the whole picture.
+    void setReach(double reach);
+    double reach() const { return m_reach; }
+    double minZoom() const;
     PointF origin() const { return {m_originX, m_originY}; }
     // Not the picture's own pixels one for one.
     bool zoomed() const { return m_zoom != 1 || m_originX != 0 || m_originY != 0 || m_scale != 1; }
@@ -67,7 +77,7 @@ class MapView {
     PointF pictureAt(double column, double row) const;
 
     // Zooms by `factor` keeping the world point under the view pixel (x, y) where it is; the
-    // result is kept within MinZoom..MaxZoom and the view within the picture.
+    // result is kept within minZoom()..MaxZoom and the view within the picture (or its reach).
     void zoomAround(double factor, double x, double y);
     // Moves the picture by (dx, dy) view pixels, kept within the picture.
     void panBy(double dx, double dy);
@@ -76,7 +86,7 @@ class MapView {
     void set(double zoom, double originX, double originY);
 
     // The spacing of the grid's lines in world units: 500 on the whole picture, finer as the
-    // view zooms in, never closer than `minPixels` view pixels.
+    // view zooms in, never closer than `minPixels` view pixels; coarser as it zooms out below 1.
     double gridStep(double minPixels = 40) const;
 
   private:
@@ -86,6 +96,7 @@ class MapView {
     double m_width = m_size, m_height = m_size;
     double m_scale = 1;
     double m_zoom = 1;
+    double m_reach = 0;
     double m_originX = 0, m_originY = 0;
 };
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -396,7 +397,7 @@ TEST_F(BoundsEditorTest, ArrangeTestsReadsFourNumbersAcrossExtraBlanks) {
 // A box whose sides the map cannot show is named in the status line with the file's numbers;
 // one with a side on the map leaves the drag hint.
 TEST_F(BoundsEditorTest, ArrangeTestsSaysWhenNoSideOfTheBoxIsOnTheMap) {
-    const std::string outside = "\" lie outside the map.", around = "\" lie around the whole map.";
+    const std::string outside = "\" lie outside the map.", around = AroundTheMap;
     const struct {
         const char* value;
         const std::string* status; // nullptr: the drag hint
@@ -417,10 +418,43 @@ TEST_F(BoundsEditorTest, ArrangeTestsSaysWhenNoSideOfTheBoxIsOnTheMap) {
         std::string why;
         ASSERT_TRUE(fresh.ArrangeTests(c.value, why)) << why;
         EXPECT_TRUE(fresh.BoundsValid);
-        EXPECT_EQ(fresh.lblStatus,
-                  c.status ? "The INI's world bounds \"" + std::string(c.value) + *c.status
-                           : std::string(DragHint));
+        const std::string status =
+            !c.status             ? std::string(DragHint)
+            : c.status == &around ? around
+                                  : "The INI's world bounds \"" + std::string(c.value) + *c.status;
+        EXPECT_EQ(fresh.lblStatus, status);
+        EXPECT_EQ(fresh.aroundTheMap(), c.status == &around);
+        // A release without a drag rewrites the line from the snapped bounds: still around.
+        fresh.mouseRelease();
+        EXPECT_EQ(fresh.lblStatus, c.status == &around ? around : std::string(DragHint));
     }
+}
+
+// A file without the line, or with an empty value: no box (also none drawn before), the
+// boxes of a window that never had one, and the status says how to add it.
+TEST_F(BoundsEditorTest, AnEmptyValueIsAFileWithoutTheLine) {
+    for (const char* value : {"", "   ", "\t"}) {
+        SCOPED_TRACE(std::string("'") + value + "'");
+        drag(100, 100, 300, 250);
+        ASSERT_TRUE(editor.rectangleShown);
+        std::string why;
+        EXPECT_TRUE(editor.ArrangeTests(value, why));
+        EXPECT_TRUE(why.empty()) << "nothing to log: " << why;
+        EXPECT_FALSE(editor.rectangleShown);
+        EXPECT_FALSE(editor.BoundsValid);
+        EXPECT_EQ(editor.lblStatus, NoBoundsLine);
+        EXPECT_EQ(editor.WorldBounds, "WorldBounds = 0.0 0.0 0.0 0.0");
+        expectBoxes("0.0", "0.0", "0.0", "0.0");
+    }
+    // The same from the read of a file that has no line at all.
+    drag(100, 100, 300, 250);
+    editor.noBoundsLine();
+    EXPECT_FALSE(editor.rectangleShown);
+    EXPECT_EQ(editor.lblStatus, "This file has no WorldBounds line; drag a square to add one");
+    // The first drag composes the line and the status is the drag hint again.
+    drag(100, 100, 300, 250);
+    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
 }
 
 TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
@@ -458,14 +492,8 @@ TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
 // The status line says the file's value is invalid; everything else stays as it was.
 TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndSaysSo) {
     const char* values[] = {
-        "",
-        "   ",
-        "1000 -1000 500",
-        "1000  -1000  500 ",
-        "1000 -1000 500 abc",
-        "x -1000 500 -500",
-        "1000 -1000 500 -500x",
-        "1000 , 500 -500",
+        "1000 -1000 500",   "1000  -1000  500 ",    "1000 -1000 500 abc",
+        "x -1000 500 -500", "1000 -1000 500 -500x", "1000 , 500 -500",
     };
     editor.renderIngame = true;
     drag(100, 100, 300, 250);
@@ -758,6 +786,111 @@ TEST_F(AdjustBoxTest, AClickOnTheBoxChangesNothing) {
     EXPECT_EQ(editor.WorldBounds, line);
     EXPECT_FALSE(editor.adjusted());
     EXPECT_TRUE(game.shown.empty());
+}
+
+// Shift held, a press starts a new box wherever it lands: on an edge, a corner, inside the box,
+// and inside a box around the whole map, where every plain press would take the box.
+TEST_F(AdjustBoxTest, AShiftPressAlwaysStartsANewBox) {
+    const double midX = (from.west + from.east) / 2.0, midY = (from.north + from.south) / 2.0;
+    const struct {
+        const char* what;
+        const char* value; // placed first
+        double x, y;
+    } cases[] = {
+        {"east edge", "550.0 -1050.0 500.0 -500.0", double(from.east), midY},
+        {"north-west corner", "550.0 -1050.0 500.0 -500.0", double(from.west), double(from.north)},
+        {"inside", "550.0 -1050.0 500.0 -500.0", midX, midY},
+        {"outside", "550.0 -1050.0 500.0 -500.0", 10, 10},
+        {"inside a box around the map", "5000 -5000 5000 -5000", 200, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string why;
+        ASSERT_TRUE(editor.ArrangeTests(c.value, why)) << why;
+        // Without Shift the box is taken (or, outside, a new one started as well).
+        editor.mousePress(MouseButton::Left, c.x, c.y);
+        EXPECT_EQ(editor.grip() != BoxGrip::Outside, std::string(c.what) != "outside");
+        editor.mouseRelease();
+        ASSERT_TRUE(editor.ArrangeTests(c.value, why)) << why;
+
+        editor.mousePress(MouseButton::Left, c.x, c.y, 4, true);
+        const std::int32_t x = editor.StartX, y = editor.StartY;
+        EXPECT_LE(std::abs(x - c.x), 0.5);
+        EXPECT_LE(std::abs(y - c.y), 0.5);
+        EXPECT_EQ(editor.grip(), BoxGrip::Outside);
+        EXPECT_TRUE(editor.Rectangle_Enabled);
+        editor.mouseMove(true, c.x + 30, c.y + 20);
+        editor.mouseRelease();
+        EXPECT_EQ(now(), (PixelBox{x, y, x + 30, y + 20}));
+        EXPECT_FALSE(editor.adjusted());
+        EXPECT_EQ(editor.lblStatus, DragHint);
+        const WorldBox world = WorldOf(now());
+        EXPECT_EQ(editor.WorldBounds,
+                  "WorldBounds = " + FormatFloat(world.upperX) + " " + FormatFloat(world.lowerX) +
+                      " " + FormatFloat(world.upperY) + " " + FormatFloat(world.lowerY));
+    }
+}
+
+TEST(WorldBoundsSide, WhatATypedSideMayBe) {
+    const struct {
+        int side;
+        const char* typed;
+        const char* problem; // a part of the reason; nullptr: taken
+    } cases[] = {
+        {0, "1500", nullptr},
+        {1, "-850.5", nullptr},
+        {2, " 20000 ", nullptr},
+        {3, "+7", nullptr},
+        {0, ".5", nullptr},
+        {1, "5.", nullptr},
+        {0, "", "Empty: type the upper x"},
+        {3, "  ", "Empty: type the lower y"},
+        {1, "abc", "'abc' is not a number: type the lower x"},
+        {2, "12,5", "decimals take a point, as in 12.5"},
+        {0, "1e3", "'1e3' is not a number"},
+        {0, "&H10", "'&H10' is not a number"},
+        {0, "1 2", "'1 2' is not a number"},
+        {0, "-", "'-' is not a number"},
+        {0, ".", "'.' is not a number"},
+        {0, "1.2.3", "'1.2.3' is not a number"},
+        {2, "99999999999", "'99999999999' lies too far off the map"},
+        {1, "-14955693056", "lies too far off the map"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("side ") + std::to_string(c.side) + " '" + c.typed + "'");
+        const std::string problem = WorldBoundsSideProblem(c.side, c.typed);
+        if (!c.problem)
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+TEST(WorldBoundsSide, OnlyTheTypedNumbersBytesChange) {
+    const std::array<std::string, 4> shown = {"1", "2", "3", "4"};
+    const struct {
+        const char* value;
+        int side;
+        const char* typed;
+        const char* expected;
+    } cases[] = {
+        {"1000 -1000 800 -800", 0, "1200", "1200 -1000 800 -800"},
+        {"1000 -1000 800 -800", 1, "-5000", "1000 -5000 800 -800"},
+        {"1000 -1000 800 -800", 2, " 850.5 ", "1000 -1000 850.5 -800"},
+        {"1000 -1000 800 -800", 3, "0", "1000 -1000 800 0"},
+        // Blanks, a tab and what follows the four numbers stay as the file has them.
+        {"  1000  -1000\t800 -800 ; wide", 1, "-7", "  1000  -7\t800 -800 ; wide"},
+        {"1000 -1000 800 -800 ", 3, "-900", "1000 -1000 800 -900 "},
+        // No four numbers to keep: made from the four shown sides.
+        {"", 2, "5", "1 2 5 4"},
+        {"1000 -1000 500", 0, "7", "7 2 3 4"},
+        // A tab beside blanks gives the reader an empty piece: made anew as well.
+        {"1000 \t -1000 800 -800", 0, "9", "9 2 3 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.value + "' side " + std::to_string(c.side));
+        EXPECT_EQ(WithWorldBoundsSide(c.value, c.side, c.typed, shown), c.expected);
+    }
 }
 
 TEST_F(AdjustBoxTest, TheReachIsInPicturePixels) {

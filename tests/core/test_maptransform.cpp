@@ -312,15 +312,118 @@ TEST(MapView, AViewOfAnySizeFitsTheWholePictureAndKeepsItsWorldPoints) {
     EXPECT_FALSE(view.zoomed());
 }
 
+// With a reach, a view zooms out past the whole picture down to showing the reach either side
+// of the world's origin; view pixels and world positions stay each other's inverse out there,
+// and the view's middle strays from the picture only as far as the zoom lets it.
+TEST(MapView, ZoomedOutPastThePictureToItsReach) {
+    const struct {
+        double width, height;
+        double zoom;
+        double x, y; // the world point the view is dragged to have in its middle
+    } cases[] = {
+        {560, 560, 0.5, 4000, 4000},      {560, 560, 0.25, -9000, 2000},
+        {560, 560, 0.0975, 20000, 20000}, {1280, 600, 0.3, 8000, -6000},
+        {600, 1280, 0.7, 0, 0},           {1920, 1000, 0.0975, -19000, 0},
+        {560, 560, 0.999, 1550, -1950},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream trace;
+        trace << c.width << " x " << c.height << ", zoom " << c.zoom << " at " << c.x << ", "
+              << c.y;
+        SCOPED_TRACE(trace.str());
+        MapView view(560);
+        view.setReach(MapView::OuterReach);
+        EXPECT_DOUBLE_EQ(view.minZoom(), 3900 / 40000.0);
+        view.setViewSize(c.width, c.height);
+        view.zoomAround(c.zoom, c.width / 2, c.height / 2);
+        EXPECT_NEAR(view.zoom(), c.zoom, 1e-12);
+        view.panBy(c.width / 2 - view.columnAt(c.x), c.height / 2 - view.rowAt(c.y));
+
+        // Pixel -> world -> pixel, also on the ground far beyond the picture.
+        for (double row = 0; row <= c.height; row += c.height / 7)
+            for (double column = 0; column <= c.width; column += c.width / 9) {
+                const float x = view.worldX(column), y = view.worldY(row);
+                EXPECT_NEAR(view.columnAt(x), column, 1e-3 + 1e-6 * std::abs(x));
+                EXPECT_NEAR(view.rowAt(y), row, 1e-3 + 1e-6 * std::abs(y));
+            }
+        const double halfPixel = view.unitsPerPixel() / 2;
+        for (double y = -20000; y <= 20000; y += 1733)
+            for (double x = -20000; x <= 20000; x += 1917) {
+                const auto column = view.column(static_cast<float>(x));
+                const auto row = view.row(static_cast<float>(y));
+                ASSERT_TRUE(column && row);
+                EXPECT_LE(std::abs(view.worldX(*column) - x), halfPixel + 1e-2);
+                EXPECT_LE(std::abs(view.worldY(*row) - y), halfPixel + 1e-2);
+            }
+
+        // The view stays within the reach where it is smaller than it, and the middle within
+        // the slack of the zoom: the whole picture stays in view the shorter way.
+        const double side = std::min(c.width, c.height);
+        const double unitsWide = c.width * view.unitsPerPixel();
+        const double unitsHigh = c.height * view.unitsPerPixel();
+        EXPECT_LE(std::min(unitsWide, unitsHigh), 40000 + 1e-6);
+        if (unitsWide <= 40000) {
+            EXPECT_GE(view.worldX(0), -20000 - 1e-2);
+            EXPECT_LE(view.worldX(c.width), 20000 + 1e-2);
+        } else {
+            EXPECT_NEAR(view.worldX(c.width / 2), 0, 1e-2) << "wider than the reach: its middle";
+        }
+        if (unitsHigh <= 40000) {
+            EXPECT_LE(view.worldY(0), 20000 + 1e-2);
+            EXPECT_GE(view.worldY(c.height), -20000 - 1e-2);
+        }
+        const double middleX = view.worldX(c.width / 2), middleY = view.worldY(c.height / 2);
+        const double slack = (3900 / c.zoom - 3900) / 2;
+        EXPECT_LE(std::abs(middleX - -400), slack + 1e-2);
+        EXPECT_LE(std::abs(middleY - 0), slack + 1e-2);
+        if (side == c.width) {
+            EXPECT_GE(view.columnAt(-2350), -1e-6);
+            EXPECT_LE(view.columnAt(1550), c.width + 1e-6);
+        }
+    }
+}
+
+TEST(MapView, WithoutAReachOrAtZoomOneTheViewIsAsBefore) {
+    // No reach: zoom stops at the whole picture.
+    MapView plain(560);
+    plain.zoomAround(0.1, 280, 280);
+    EXPECT_EQ(plain.zoom(), 1);
+    EXPECT_FALSE(plain.zoomed());
+
+    // Zoomed out and back in, the whole picture again at its own pixels.
+    MapView view(560);
+    view.setReach(MapView::OuterReach);
+    view.zoomAround(1e-9, 100, 400);
+    EXPECT_DOUBLE_EQ(view.zoom(), view.minZoom());
+    view.panBy(300, -200);
+    view.zoomAround(1e9, 10, 10);
+    view.zoomAround(1 / MapView::MaxZoom, 10, 10);
+    EXPECT_EQ(view.zoom(), 1);
+    EXPECT_FALSE(view.zoomed());
+    for (const float x : {-2350.f, 0.f, 1550.f})
+        EXPECT_EQ(view.column(x), PixelColumn(x, false));
+    // In a wide view at zoom 1 the picture stays in the middle, as without a reach.
+    view.setViewSize(1200, 560);
+    view.panBy(500, 0);
+    EXPECT_NEAR(view.columnAt(-2350), 320, 1e-9);
+    // A reach that is no reach keeps zoom at 1.
+    view.setReach(std::nan(""));
+    EXPECT_EQ(view.reach(), 0);
+    EXPECT_EQ(view.minZoom(), MapView::MinZoom);
+}
+
 TEST(MapView, GridStepFollowsTheZoom) {
     const struct {
         int size;
         double zoom;
         double step;
-    } cases[] = {{560, 1, 500}, {400, 1, 500}, {560, 1.5, 250}, {560, 2, 250}, {560, 4, 100},
-                 {560, 8, 50},  {400, 8, 50},  {560, 16, 25},   {560, 32, 10}};
+    } cases[] = {{560, 1, 500},    {400, 1, 500},      {560, 1.5, 250},  {560, 2, 250},
+                 {560, 4, 100},    {560, 8, 50},       {400, 8, 50},     {560, 16, 25},
+                 {560, 32, 10},    {560, 0.8, 500},    {560, 0.5, 1000}, {560, 0.25, 2500},
+                 {560, 0.1, 5000}, {400, 0.0975, 5000}};
     for (const auto& c : cases) {
         MapView view(c.size);
+        view.setReach(MapView::OuterReach);
         view.set(c.zoom, 0, 0);
         EXPECT_EQ(view.gridStep(), c.step) << c.size << " at zoom " << c.zoom;
         // Never closer than the minimum spacing.

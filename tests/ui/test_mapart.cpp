@@ -138,6 +138,44 @@ class TestMapArt : public QObject {
                  qPrintable(
                      QStringLiteral("%1 of %2 samples disagree").arg(disagreements).arg(samples)));
     }
+
+    // Zoomed out past the picture, the ground around the map is open sea with the grid and
+    // its labels going on; at zoom 1 a wider view keeps its dark strips beside the map.
+    void zoomedOutTheGroundAroundTheMapIsSeaWithTheGrid() {
+        brindle::MapView view(560);
+        view.setReach(brindle::MapView::OuterReach);
+        view.setViewSize(800, 560);
+        const QImage beside = brindle::WorldMapView(view, QSize(800, 560)).toImage();
+        QCOMPARE(QColor(beside.pixel(10, 280)), QColor(40, 40, 40));
+
+        view.zoomAround(0.25, 400, 280);
+        QCOMPARE(view.gridStep(), 2500.0);
+        const QImage image = brindle::WorldMapView(view, QSize(800, 560)).toImage();
+        const auto at = [&view](double x, double y) {
+            return QPoint(static_cast<int>(std::floor(view.columnAt(x))),
+                          static_cast<int>(std::floor(view.rowAt(y))));
+        };
+        const QColor sea(137, 173, 204);
+        // Between grid lines, far off the map: the sea's own colour.
+        for (const QPointF world :
+             {QPointF(-9750, 6250), QPointF(8750, -3750), QPointF(6250, 6250)})
+            QCOMPARE(QColor(image.pixel(at(world.x(), world.y()))), sea);
+        // A grid line out there, and the land still where it was.
+        QVERIFY(QColor(image.pixel(at(5000, -3750))) != sea);
+        QVERIFY(!IsWater(image.pixel(at(-1300, 650))));
+        // The label of the 5000 line along the top, beyond the picture's right edge.
+        const int column = at(5000, 0).x();
+        QVERIFY(column > view.columnAt(1550) + 30);
+        int dark = 0;
+        for (int x = column - 20; x <= column + 20; ++x)
+            for (int y = 0; y < 16; ++y)
+                dark += qRed(image.pixel(x, y)) < 100 ? 1 : 0;
+        QVERIFY2(dark > 10, qPrintable(QString::number(dark)));
+        // Nowhere the dark strip of a view wider than the map.
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 7)
+                QVERIFY(QColor(image.pixel(x, y)) != QColor(40, 40, 40));
+    }
 };
 
 QTEST_MAIN(TestMapArt)

@@ -10,6 +10,7 @@
 #include "config/textutil.h"
 #include "config/treebuild.h"
 #include "fixture.h"
+#include "map/boundseditor.h"
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
@@ -83,6 +84,25 @@ void LeftDrag(QWidget& w, QPointF from, QPointF to, int steps = 3) {
     for (int i = 1; i <= steps; ++i)
         Send(w, QEvent::MouseMove, from + (to - from) * i / steps, Qt::NoButton, Qt::LeftButton);
     Send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// A left drag with Shift held throughout.
+void ShiftDrag(QWidget& w, QPointF from, QPointF to) {
+    const auto send = [&w](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                           Qt::MouseButtons held) {
+        QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(&w, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+std::string ValueOf(const PixelBox& box) {
+    const WorldBox world = WorldOf(box);
+    return FormatFloat(world.upperX) + " " + FormatFloat(world.lowerX) + " " +
+           FormatFloat(world.upperY) + " " + FormatFloat(world.lowerY);
 }
 
 bool Near(QRgb got, const QColor& want, int tolerance = 12) {
@@ -327,6 +347,88 @@ class TestMapOverview : public QObject {
         QVERIFY(!o.document.canUndo());
         QCOMPARE(QString::fromStdString(*o.document.ini().general("worldbounds")),
                  QString("1000 -1000 500 -500"));
+    }
+
+    // A file's box of 5000 each way lies around the whole map: the status says so; zoomed
+    // out (the wheel stops at the reach), its corner is seen and taken, one step, and the
+    // ground beyond the map is open sea.
+    void zoomedOutPastTheMapABoxAroundItIsTakenByItsCorner() {
+        std::string bytes = kIni;
+        bytes.replace(bytes.find("1000 -1000 500 -500"), 19, "5000 -5000 5000 -5000");
+        Overview o("server.ini", bytes);
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        o.w().ArrangeTests("5000 -5000 5000 -5000");
+        QCOMPARE(o.w().statusText(), QString(AroundTheMap));
+        QCOMPARE(o.w().boxPointer(), std::nullopt); // around the view, not off it
+
+        for (int i = 0; i < 20; ++i)
+            Wheel(o.w(), {280, 280}, -120);
+        QCOMPARE(o.w().view().zoom(), o.w().view().minZoom());
+        QVERIFY(o.w().view().worldX(0) <= -19000 && o.w().view().worldX(560) >= 19000);
+        // Back in to where the corners are on the view, large enough to take.
+        for (int i = 0; i < 3; ++i)
+            Wheel(o.w(), {280, 280}, 120);
+        const double zoom = o.w().view().zoom();
+        QVERIFY2(zoom < 0.3 && zoom > 0.25, qPrintable(QString::number(zoom)));
+        const PixelBox box{o.w().editor().StartX, o.w().editor().StartY, o.w().editor().EndX,
+                           o.w().editor().EndY};
+        const QPointF corner(o.w().view().columnAt(5000), o.w().view().rowAt(5000));
+        QVERIFY(corner.x() > 20 && corner.x() < 540 && corner.y() > 20 && corner.y() < 500);
+
+        const QImage shot = Shot(o.w());
+        // The outline is drawn at the corner; beyond the map, sea, not the dark strip beside.
+        QCOMPARE(QColor(shot.pixel(corner.toPoint() - QPoint(1, 0))), QColor(Qt::black));
+        const QPointF sea(o.w().view().columnAt(3700), o.w().view().rowAt(-3300));
+        QVERIFY(Near(shot.pixel(sea.toPoint()), QColor(137, 173, 204)));
+
+        // The north-east corner, dragged 20 view pixels out each way.
+        LeftDrag(o.w(), corner, corner + QPointF(20, -20));
+        const double perView = 1 / o.w().view().magnification();
+        const PixelBox taken{box.west, box.north - RoundToInt32Or0(20 * perView),
+                             box.east + RoundToInt32Or0(20 * perView), box.south};
+        QCOMPARE(o.w().editor().StartX, taken.west);
+        QCOMPARE(o.w().editor().StartY, taken.north);
+        QCOMPARE(o.w().editor().EndX, taken.east);
+        QCOMPARE(o.w().editor().EndY, taken.south);
+        QCOMPARE(QString::fromStdString(*o.document.ini().general("worldbounds")),
+                 QString::fromStdString(ValueOf(taken)));
+        QVERIFY(o.document.undo());
+        QVERIFY(!o.document.canUndo());
+        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(bytes));
+
+        // Ctrl+0 (fit) shows the whole map at its own pixels again.
+        o.w().navigation().fit();
+        QVERIFY(!o.w().view().zoomed());
+    }
+
+    // Shift+drag draws a new box where a plain drag would move or resize the shown one: inside
+    // the box, on its edge, and inside a box around the whole map.
+    void shiftDragAlwaysDrawsANewBox_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QPointF>("from");
+        QTest::newRow("inside") << "1000 -1000 500 -500" << QPointF(300, 250);
+        QTest::newRow("on the west edge") << "1000 -1000 500 -500" << QPointF(194, 250);
+        QTest::newRow("around the map") << "5000 -5000 5000 -5000" << QPointF(100, 100);
+    }
+
+    void shiftDragAlwaysDrawsANewBox() {
+        QFETCH(QString, value);
+        QFETCH(QPointF, from);
+        std::string bytes = kIni;
+        bytes.replace(bytes.find("1000 -1000 500 -500"), 19, value.toStdString());
+        Overview o("server.ini", bytes);
+        QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
+        o.w().ArrangeTests(value.toStdString());
+        ShiftDrag(o.w(), from, from + QPointF(100, 50));
+        const auto x = static_cast<std::int32_t>(from.x()), y = static_cast<std::int32_t>(from.y());
+        const PixelBox drawn{x, y, x + 100, y + 50};
+        QCOMPARE(o.w().editor().StartX, drawn.west);
+        QCOMPARE(o.w().editor().EndY, drawn.south);
+        QCOMPARE(QString::fromStdString(*o.document.ini().general("worldbounds")),
+                 QString::fromStdString(ValueOf(drawn)));
+        QCOMPARE(o.w().statusText(), QString("Drag a square on the map to form world boundaries."));
+        QVERIFY(o.document.undo());
+        QVERIFY(!o.document.canUndo());
     }
 
     void aBoxOffTheViewIsPointedAt() {

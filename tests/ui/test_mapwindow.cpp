@@ -9,6 +9,7 @@
 #include "map/mapart.h"
 #include "map/mapwindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
 #include <cstring>
@@ -352,7 +354,7 @@ class TestMapWindow : public QObject {
         QTest::mouseMove(w.get(), QPoint(300, 250));
         QTest::mouseRelease(w.get(), Qt::LeftButton, {}, QPoint(300, 250));
 
-        for (const char* bad : {"1000 -1000 500", "1000 -1000 500 south", "",
+        for (const char* bad : {"1000 -1000 500", "1000 -1000 500 south",
                                 "1e300 -1e300 1e300 -1e300", "99999999999 -1000 500 -500"}) {
             const QString log = w->debugText();
             const QString line = w->worldBoundsText();
@@ -527,6 +529,174 @@ class TestMapWindow : public QObject {
         QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 0.0 0.0 0.0 0.0"));
         expectBoxes(*w, {"0.0", "0.0", "0.0", "0.0"});
         QVERIFY(!w->editor().BoundsValid);
+    }
+
+    // Each of the four boxes takes typing: confirmed by Enter or by leaving the box, the
+    // number becomes that side of the file's world bounds, one step, saved with only its bytes
+    // changed; the box and its line follow.
+    void typingASideIsOneStepSavedByteExact_data() {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("upper x, Enter") << 0 << "1200" << true << "1200  -1000 500 -500 ";
+        QTest::newRow("lower x, leaving") << 1 << "-5000" << false << "1000  -5000 500 -500 ";
+        QTest::newRow("upper y, Enter") << 2 << " 850.5" << true << "1000  -1000 850.5 -500 ";
+        QTest::newRow("lower y, leaving") << 3 << "-1950" << false << "1000  -1000 500 -1950 ";
+    }
+
+    void typingASideIsOneStepSavedByteExact() {
+        QFETCH(int, side);
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, value);
+        auto w = ShownWindow();
+        QVERIFY(w);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("server.ini");
+        const std::string original =
+            "[general]\r\nWorldBounds = 1000  -1000 500 -500 \r\n; the box\r\nMaxPlayers = 8";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(original.data(), static_cast<qint64>(original.size()));
+        file.close();
+        ServerDocument document;
+        document.open(path.toStdString(), original, {});
+        w->setDocument(document);
+        w->ArrangeTests("1000  -1000 500 -500 ");
+
+        QLineEdit* box = w->valueBox(side);
+        QVERIFY(!box->isReadOnly());
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        if (byEnter)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            w->valueBox((side + 1) % 4)->setFocus(); // leaving the box confirms it
+        QCoreApplication::processEvents();
+
+        // The reader's value reads runs of blanks as one; the bytes keep them.
+        const QString read = QString(value).replace("  ", " ");
+        QCOMPARE(QString::fromStdString(document.ini().general("worldbounds").value_or("")), read);
+        QCOMPARE(Bytes(document),
+                 "[general]\r\nWorldBounds = " + value + "\r\n; the box\r\nMaxPlayers = 8");
+        QCOMPARE(w->worldBoundsText(), "WorldBounds = " + read);
+        QCOMPARE(box->text(), typed.trimmed());
+        QVERIFY(!box->property("invalid").toBool());
+        QCOMPARE(QString::fromStdString(document.undoName()), QStringLiteral("World boundaries"));
+        std::string error;
+        QCOMPARE(document.save(error), brindle::SaveStatus::Saved);
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(saved.readAll()), Bytes(document));
+
+        // One step: a single undo brings back the file and the box as they were.
+        QVERIFY(document.undo());
+        QVERIFY(!document.canUndo());
+        QCOMPARE(Bytes(document), QString::fromStdString(original));
+        QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 1000 -1000 500 -500 "));
+        expectBoxes(*w, {"1000", "-1000", "500", "-500"});
+    }
+
+    // A box that is not a number turns red, says why in its tooltip, keeps what was typed and
+    // changes nothing; a number typed over it then goes through.
+    void aBadSideTurnsRedAndWritesNothing_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("letters") << "abc"
+                                 << "'abc' is not a number";
+        QTest::newRow("comma") << "12,5"
+                               << "decimals take a point, as in 12.5";
+        QTest::newRow("empty") << ""
+                               << "Empty: type the lower x";
+        QTest::newRow("exponent") << "1e3"
+                                  << "'1e3' is not a number";
+        QTest::newRow("far off") << "99999999999"
+                                 << "lies too far off the map";
+    }
+
+    void aBadSideTurnsRedAndWritesNothing() {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        auto w = ShownWindow();
+        QVERIFY(w);
+        ServerDocument document;
+        const std::string original = "WorldBounds = 1000 -1000 500 -500\r\n";
+        document.open("server.ini", original, {});
+        w->setDocument(document);
+        w->ArrangeTests("1000 -1000 500 -500");
+        const QString log = w->debugText();
+
+        QLineEdit* box = w->valueBox(1);
+        box->setFocus();
+        box->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, typed);
+        QTest::keyClick(box, Qt::Key_Return);
+
+        QVERIFY(box->property("invalid").toBool());
+        QVERIFY2(box->toolTip().contains(why), qPrintable(box->toolTip()));
+        QVERIFY(box->styleSheet().contains("#ffe0e0"));
+        QCOMPARE(box->text(), typed);
+        QVERIFY(!document.canUndo());
+        QCOMPARE(Bytes(document), QString::fromStdString(original));
+        QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 1000 -1000 500 -500"));
+        QCOMPARE(w->debugText(), log);
+        // A move over the map keeps the refused text for the user to mend.
+        QTest::mouseMove(w.get(), QPoint(50, 50));
+        QCOMPARE(box->text(), typed);
+
+        box->selectAll();
+        QTest::keyClicks(box, "-700");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!box->property("invalid").toBool());
+        QCOMPARE(Bytes(document), QStringLiteral("WorldBounds = 1000 -700 500 -500\r\n"));
+    }
+
+    // Without a file the typed side moves the box and its line, to be copied.
+    void typingWithoutAFileComposesTheLine() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        w->ArrangeTests("1000 -1000 500 -500");
+        QLineEdit* box = w->valueBox(2);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "800");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w->worldBoundsText(), QStringLiteral("WorldBounds = 1000 -1000 800 -500"));
+        QCOMPARE(w->editor().StartY, 165);
+    }
+
+    // A file without the line: no box, and the status says how to add one (not that an empty
+    // value is invalid); the debug box stays quiet.
+    void aFileWithoutTheLineSaysHowToAddOne() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        Drag(*w, QPoint(100, 100), QPoint(300, 250));
+        const QString log = w->debugText();
+        w->noBoundsLine();
+        QCOMPARE(w->statusText(),
+                 QStringLiteral("This file has no WorldBounds line; drag a square to add one"));
+        QCOMPARE(CheckOutline(OnScreen(*w), QRect()), QString());
+        w->ArrangeTests("");
+        QCOMPARE(w->statusText(),
+                 QStringLiteral("This file has no WorldBounds line; drag a square to add one"));
+        QCOMPARE(w->debugText(), log);
+        expectBoxes(*w, {"0.0", "0.0", "0.0", "0.0"});
+    }
+
+    // The value boxes take typing, yet the window has the keys when it becomes active, so
+    // Space pans and no key lands in a box unasked.
+    void theWindowNotAValueBoxHasTheKeys() {
+        auto w = ShownWindow();
+        QVERIFY(w);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.get()));
+        QCOMPARE(w->valueBox(0)->focusPolicy(), Qt::StrongFocus);
     }
 
     // Before a file is read, dragging composes a line to copy and edits nothing.

@@ -4,10 +4,12 @@
 #include "fixture.h"
 
 #include "catalogue/classedits.h"
-
+#include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
 #include "config/treebuild.h"
 #include "map/boundseditor.h"
+#include "map/boundspanel.h"
+#include "map/mapwindow.h"
 #include "platform/qtext.h"
 #include "platform/twips.h"
 #include "tree/imagelist.h"
@@ -16,10 +18,12 @@
 
 #include "app/summarypanel.h"
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-
+#include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
 #include <QtTest>
@@ -223,8 +227,8 @@ class TestNodes : public QObject {
             // None of the five panels: the vehicle panel, under a heading of its own.
             {"vehicle01", "stat_modelid3a", -1, "Vehicle", 39, "Vehicle 01", 0, 3},
             {"vehicle02", "general2", -1, "Vehicle", 39, "Vehicle 02", 0, 0},
-            // No panel, and the tool bar keeps what it showed.
-            {"worldbounds", "stat_modelid3a", -1, "Model ID", 36, modifying30, 0, 3},
+            // None of the five panels: the world bounds' own, under its own heading.
+            {"worldbounds", "stat_modelid3a", -1, "World Boundaries", 40, "Configuration", 0, 3},
         };
         for (const Row& r : rows)
             for (bool mouse : {true, false})
@@ -473,6 +477,85 @@ class TestNodes : public QObject {
                  QString("0 24 -380.0 -540.0 17.2 0 18 7 0 0 0 0"));
         QVERIFY(h.model.ClassSlots == placed);
         QCOMPARE(Q(TeamBuffersOf(h.model)[0]), Q(read));
+    }
+
+    // The World Boundaries node shows its own panel, under its own heading, beside the map it
+    // still brings up: the four sides, the WorldBounds line with Copy, and the map's status.
+    // A side typed there is one step of the file, saved with only its number changed; a side
+    // that is not a number turns red and changes nothing.
+    void worldBoundariesNodeShowsItsOwnPanel() {
+        Harness h;
+        h.startQuietly();
+        const std::string path = h.readIni(SmallIni());
+        MainWindow& w = h.w();
+        Click(h, "stat_modelid3a", true);
+        Click(h, "worldbounds", true);
+        if (QTest::currentTestFailed())
+            return;
+        BoundsPanel& panel = w.boundsPanel();
+        QVERIFY(panel.isVisible());
+        QCOMPARE(ShownPanel(w), -1);
+        QVERIFY(w.vehiclePanel().isHidden());
+        QCOMPARE(w.toolBar().caption(), QString("World Boundaries"));
+        QCOMPARE(w.toolBar().secondary(), QString("Configuration"));
+        QVERIFY(h.map.isVisible());
+        const QStringList sides = {"1200", "-1100", "900", "-950"};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(panel.sides[static_cast<std::size_t>(i)]->text(), sides[i]);
+        QCOMPARE(panel.line->text(), QString("WorldBounds = 1200 -1100 900 -950"));
+        QCOMPARE(panel.status->text(), QString(DragHint));
+        panel.copy->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QString("WorldBounds = 1200 -1100 900 -950"));
+
+        const QByteArray original = QByteArray::fromStdString(h.document.ini().bytes());
+        QLineEdit* south = panel.sides[3];
+        south->setFocus();
+        south->selectAll();
+        QTest::keyClicks(south, "south");
+        QTest::keyClick(south, Qt::Key_Return);
+        QVERIFY(south->property("invalid").toBool());
+        QVERIFY2(south->toolTip().contains("'south' is not a number"),
+                 qPrintable(south->toolTip()));
+        QVERIFY(!h.document.canUndo());
+
+        south->selectAll();
+        QTest::keyClicks(south, "-1000");
+        QTest::keyClick(south, Qt::Key_Return);
+        QVERIFY(!south->property("invalid").toBool());
+        QByteArray expected = original;
+        expected.replace("WorldBounds = 1200 -1100 900 -950", "WorldBounds = 1200 -1100 900 -1000");
+        QCOMPARE(QByteArray::fromStdString(h.document.ini().bytes()), expected);
+        QCOMPARE(h.map.valueBox(3)->text(), QString("-1000"));
+        QCOMPARE(panel.line->text(), QString("WorldBounds = 1200 -1100 900 -1000"));
+        QVERIFY(w.saveFile());
+        QCOMPARE(ContentOf(path), expected);
+        QVERIFY(h.document.undo());
+        QVERIFY(!h.document.canUndo());
+        QCOMPARE(south->text(), QString("-950"));
+
+        // Another node hides it.
+        Click(h, "general", true);
+        QVERIFY(panel.isHidden());
+        QCOMPARE(ShownPanel(w), 0);
+    }
+
+    // A file without the line: the panel and the map say how to add one, and the first drag
+    // on the map adds it.
+    void worldBoundariesPanelOfAFileWithoutTheLine() {
+        Harness h;
+        h.startQuietly();
+        h.readIni(SmallIni());
+        QByteArray without = SmallIni();
+        without.replace("WorldBounds = 1200 -1100 900 -950\r\n", "");
+        h.readIni(without, "other.ini");
+        Click(h, "worldbounds", false);
+        BoundsPanel& panel = h.w().boundsPanel();
+        const QString none = "This file has no WorldBounds line; drag a square to add one";
+        QCOMPARE(panel.status->text(), none);
+        QCOMPARE(h.map.statusText(), none);
+        QCOMPARE(panel.sides[0]->text(), QString("0.0"));
+        QVERIFY(!h.map.editor().rectangleShown); // the first file's box is gone
     }
 };
 

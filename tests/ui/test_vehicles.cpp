@@ -189,6 +189,20 @@ class TestVehicles : public QObject {
         VerifyViewMirrorsTree(h.w().treeView(), h.tree);
     }
 
+    // Zoomed out past the map with its middle over open sea, a new vehicle stands on the
+    // map's nearest edge, not far out at sea.
+    void aNewVehicleZoomedOutStandsOnTheMap() {
+        Harness h;
+        h.startQuietly();
+        const QByteArray original = SmallIni();
+        h.readIni(original);
+        h.map.navigation().setView(0.3, -3000, -3000); // kept as near as the zoom lets it
+        QVERIFY(h.map.view().worldX(280) < -2350 && h.map.view().worldY(280) > 1950);
+        Select(h, "class0a");
+        Trigger(h, "mnuNewVehicle");
+        QCOMPARE(Bytes(h), original + "vehicle = 130 -2350 1950 10 0 -1 -1\r\n");
+    }
+
     // Team 1 moves down to 0 with the same step: the organiser would show no classes for a
     // team after a gap.
     void deletingATeamAsksFirstAndUndoBringsItBack() {
