@@ -766,6 +766,12 @@ void MapWindow::noBoundsLine() {
 
 // ---- The four value boxes: typing a side ----
 
+MapWindow::~MapWindow() {
+    for (QLineEdit* box : m_c.values)
+        if (box)
+            box->disconnect(this);
+}
+
 void MapWindow::buildValueBoxes() {
     // The window, not the first box, has the keys when it becomes active: Space pans the map.
     setFocus(Qt::OtherFocusReason);

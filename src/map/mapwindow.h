@@ -42,6 +42,8 @@ class MapWindow : public QWidget {
     // `controlsNow` the controls around the map are made at their first use or at
     // buildControls, so a start-up can draw its main window first.
     explicit MapWindow(QWidget* parent = nullptr, bool controlsNow = true);
+    // A box losing its focus as the window goes confirms nothing.
+    ~MapWindow() override;
     void buildControls();
     bool controlsBuilt() const { return m_built; }
     void setGameLink(GameLink& link);
