@@ -148,7 +148,7 @@ class MapWindow : public QWidget {
 
     // The four value boxes take typing: a number confirmed sets that side in the file.
     void buildValueBoxes();
-    static QString ValueBoxTip(int side);
+    static QString valueBoxTip(int side);
     std::array<std::string, 4> shownSides() const;
     void showValueBoxes();
     void markValueBox(int side, const std::string& problem);
