@@ -84,6 +84,11 @@ BoundsPanel::BoundsPanel(MapWindow& map, QWidget* parent) : QFrame(parent), m_ma
     showMap();
 }
 
+BoundsPanel::~BoundsPanel() {
+    for (QLineEdit* box : sides)
+        box->disconnect(this);
+}
+
 void BoundsPanel::showMap() {
     const BoundsEditor& e = m_map.editor();
     const std::array<const std::string*, 4> shown = {&e.txtUpperX, &e.txtLowerX, &e.txtUpperY,

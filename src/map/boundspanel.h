@@ -19,6 +19,8 @@ class BoundsPanel : public QFrame {
     Q_OBJECT
   public:
     explicit BoundsPanel(MapWindow& map, QWidget* parent = nullptr);
+    // A side losing its focus as the panel goes confirms nothing.
+    ~BoundsPanel() override;
 
     // Upper x, lower x, upper y, lower y.
     std::array<QLineEdit*, 4> sides{};

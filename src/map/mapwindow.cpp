@@ -642,8 +642,7 @@ void MapWindow::mousePressEvent(QMouseEvent* event) {
     if (button == MouseButton::Left)
         m_dragDrawn = false;
     const PointF at = view().pictureAt(p.x(), p.y());
-    m_editor.mousePress(button, at.x, at.y, 4 / view().magnification(),
-                        event->modifiers().testFlag(Qt::ShiftModifier));
+    m_editor.mousePress(button, at.x, at.y, 4 / view().magnification(), newBox);
     showState();
 }
 
@@ -880,19 +879,25 @@ void MapWindow::noBoundsLine() {
 
 // ---- The four value boxes: typing a side ----
 
+MapWindow::~MapWindow() {
+    for (QLineEdit* box : m_c.values)
+        if (box)
+            box->disconnect(this);
+}
+
 void MapWindow::buildValueBoxes() {
     // The window, not the first box, has the keys when it becomes active: Space pans the map.
     setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < 4; ++i) {
         QLineEdit* box = m_c.values[static_cast<std::size_t>(i)];
-        box->setToolTip(ValueBoxTip(i));
+        box->setToolTip(valueBoxTip(i));
         // Enter, or leaving the box: what is typed becomes that side of the world bounds.
         connect(box, &QLineEdit::editingFinished, this, [this, i] { valueTyped(i); });
         connect(box, &QLineEdit::textEdited, this, [this, i] { markValueBox(i, {}); });
     }
 }
 
-QString MapWindow::ValueBoxTip(int side) {
+QString MapWindow::valueBoxTip(int side) {
     return QString("The %1 of the world bounds: type a number and press Enter")
         .arg(SideNames[side]);
 }
@@ -920,7 +925,7 @@ void MapWindow::markValueBox(int side, const std::string& problem) {
     box->setProperty("invalid", !problem.empty());
     if (problem.empty()) {
         box->setStyleSheet({});
-        box->setToolTip(ValueBoxTip(side));
+        box->setToolTip(valueBoxTip(side));
         return;
     }
     box->setStyleSheet("color: #d00000; background: #ffe0e0; border: 1px solid #d00000;");

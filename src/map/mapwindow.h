@@ -41,6 +41,8 @@ class MapWindow : public QWidget {
     // `controlsNow` the controls around the map are made at their first use or at
     // buildControls, so a start-up can draw its main window first.
     explicit MapWindow(QWidget* parent = nullptr, bool controlsNow = true);
+    // A box losing its focus as the window goes confirms nothing.
+    ~MapWindow() override;
     void buildControls();
     bool controlsBuilt() const { return m_built; }
     void setGameLink(GameLink& link);
@@ -150,7 +152,7 @@ class MapWindow : public QWidget {
 
     // The four value boxes take typing: a number confirmed sets that side in the file.
     void buildValueBoxes();
-    static QString ValueBoxTip(int side);
+    static QString valueBoxTip(int side);
     std::array<std::string, 4> shownSides() const;
     void showValueBoxes();
     void markValueBox(int side, const std::string& problem);
