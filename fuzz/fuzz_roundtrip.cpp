@@ -65,88 +65,88 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!changed.revert(edit) || changed.bytes() != bytes ||
             changed.entries() != document.entries())
             std::abort();
-        // A line the Other lines table adds, wherever it lands, is one more entry the reader
-        // takes, with the value as written, and every other entry stays.
-        {
-            const std::string value(bytes.substr(size ? 1 : 0, 8));
-            IniDocument added = document;
-            if (const std::optional<ByteEdit> edit = PlanNewEntry(document, "Zz9", value)) {
-                if (!added.apply(*edit))
-                    std::abort();
-                RecordingHost quiet;
-                std::string text;
-                const std::vector<IniEntry> after = SplitIniEntries(added.bytes(), quiet, text);
-                if (after.size() != entries.size() + 1)
-                    std::abort();
-                std::size_t found = 0;
-                for (const IniEntry& entry : after)
-                    found += entry.key == "zz9";
-                std::size_t before = 0;
-                for (const IniEntry& entry : entries)
-                    before += entry.key == "zz9";
-                if (found != before + 1)
-                    std::abort();
-            }
-        }
-
-        // The key and value come from the input's first bytes; a value the document refuses is
-        // fine, as long as it then changes nothing.
-        static const char* const keys[] = {"maxplayers", "gamename", "worldbounds", "teams"};
-        const char* key = keys[size ? data[0] % 4 : 0];
+    }
+    // A line the Other lines table adds, wherever it lands, is one more entry the reader
+    // takes, with the value as written, and every other entry stays.
+    {
         const std::string value(bytes.substr(size ? 1 : 0, 8));
-        const IniDocument before = document;
-        if (!document.setGeneral(key, value)) {
-            if (document.bytes() != bytes)
+        IniDocument added = document;
+        if (const std::optional<ByteEdit> edit = PlanNewEntry(document, "Zz9", value)) {
+            if (!added.apply(*edit))
                 std::abort();
-            return 0;
+            RecordingHost quiet;
+            std::string text;
+            const std::vector<IniEntry> after = SplitIniEntries(added.bytes(), quiet, text);
+            if (after.size() != entries.size() + 1)
+                std::abort();
+            std::size_t found = 0;
+            for (const IniEntry& entry : after)
+                found += entry.key == "zz9";
+            std::size_t before = 0;
+            for (const IniEntry& entry : entries)
+                before += entry.key == "zz9";
+            if (found != before + 1)
+                std::abort();
         }
-        ServerModel model;
-        ConfigTree tree;
-        SetupTreeView(tree);
-        ParseINIText("fuzz.ini", document.bytes(), model, tree, host);
-        const std::string* field = key[0] == 'm'   ? &model.General.MaxPlayers
-                                   : key[0] == 'g' ? &model.General.GameName
-                                   : key[0] == 'w' ? &model.General.WorldBoundsText
-                                                   : &model.General.Teams;
-        if (document.general(key) != *field)
-            std::abort();
+    }
 
-        // A value the reader's blank rules leave alone reads back as written, within the quotes
-        // an old quoted value keeps. After it come only blanks, and no more of them than the file
-        // had: the blanks and tabs between the old value and a ";" or "[" after it stay as layout,
-        // and a value ending the file without a line end gains the reader's one blank.
-        const bool plain = !value.empty() && value.front() != ' ' && value.front() != '\t' &&
-                           value.find("  ") == std::string::npos &&
-                           value.find_first_of("\t\"") == std::string::npos;
-        if (!plain)
-            return 0;
-        std::string expected = value;
-        std::size_t blanksAllowed = 0;
-        const std::vector<DocumentEntry>& old = before.entries();
-        const std::string normalised(key);
-        std::size_t at = old.size();
-        while (at > 0 && old[at - 1].key != normalised)
-            --at;
-        if (at > 0) {
-            const ByteSpan span = old[at - 1].valueSpan;
-            std::size_t textEnd = span.end;
-            while (textEnd > span.begin &&
-                   (bytes[textEnd - 1] == ' ' || bytes[textEnd - 1] == '\t'))
-                --textEnd;
-            const bool commentFollows =
-                span.end < bytes.size() && (bytes[span.end] == ';' || bytes[span.end] == '[');
-            if (commentFollows && textEnd < span.end) {
-                blanksAllowed = span.end - textEnd;
-                while (!expected.empty() && expected.back() == ' ')
-                    expected.pop_back();
-            } else if (span.end == bytes.size()) {
-                blanksAllowed = 1;
-            }
-        }
-        const std::string read = StripQuotes(*field);
-        if (read.size() < expected.size() || read.substr(0, expected.size()) != expected ||
-            read.size() - expected.size() > blanksAllowed ||
-            read.find_first_not_of(' ', expected.size()) != std::string::npos)
+    // The key and value come from the input's first bytes; a value the document refuses is
+    // fine, as long as it then changes nothing.
+    static const char* const keys[] = {"maxplayers", "gamename", "worldbounds", "teams"};
+    const char* key = keys[size ? data[0] % 4 : 0];
+    const std::string value(bytes.substr(size ? 1 : 0, 8));
+    const IniDocument before = document;
+    if (!document.setGeneral(key, value)) {
+        if (document.bytes() != bytes)
             std::abort();
         return 0;
     }
+    ServerModel model;
+    ConfigTree tree;
+    SetupTreeView(tree);
+    ParseINIText("fuzz.ini", document.bytes(), model, tree, host);
+    const std::string* field = key[0] == 'm'   ? &model.General.MaxPlayers
+                               : key[0] == 'g' ? &model.General.GameName
+                               : key[0] == 'w' ? &model.General.WorldBoundsText
+                                               : &model.General.Teams;
+    if (document.general(key) != *field)
+        std::abort();
+
+    // A value the reader's blank rules leave alone reads back as written, within the quotes
+    // an old quoted value keeps. After it come only blanks, and no more of them than the file
+    // had: the blanks and tabs between the old value and a ";" or "[" after it stay as layout,
+    // and a value ending the file without a line end gains the reader's one blank.
+    const bool plain = !value.empty() && value.front() != ' ' && value.front() != '\t' &&
+                       value.find("  ") == std::string::npos &&
+                       value.find_first_of("\t\"") == std::string::npos;
+    if (!plain)
+        return 0;
+    std::string expected = value;
+    std::size_t blanksAllowed = 0;
+    const std::vector<DocumentEntry>& old = before.entries();
+    const std::string normalised(key);
+    std::size_t at = old.size();
+    while (at > 0 && old[at - 1].key != normalised)
+        --at;
+    if (at > 0) {
+        const ByteSpan span = old[at - 1].valueSpan;
+        std::size_t textEnd = span.end;
+        while (textEnd > span.begin && (bytes[textEnd - 1] == ' ' || bytes[textEnd - 1] == '\t'))
+            --textEnd;
+        const bool commentFollows =
+            span.end < bytes.size() && (bytes[span.end] == ';' || bytes[span.end] == '[');
+        if (commentFollows && textEnd < span.end) {
+            blanksAllowed = span.end - textEnd;
+            while (!expected.empty() && expected.back() == ' ')
+                expected.pop_back();
+        } else if (span.end == bytes.size()) {
+            blanksAllowed = 1;
+        }
+    }
+    const std::string read = StripQuotes(*field);
+    if (read.size() < expected.size() || read.substr(0, expected.size()) != expected ||
+        read.size() - expected.size() > blanksAllowed ||
+        read.find_first_not_of(' ', expected.size()) != std::string::npos)
+        std::abort();
+    return 0;
+}

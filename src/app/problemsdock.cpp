@@ -105,8 +105,9 @@ void MainWindow::buildProblems() {
         }
         toggle->setChecked(!m_problemsDock->isHidden());
     });
+    // Not through the window: the dock is hidden while the window is being destroyed.
     connect(m_problemsDock, &QDockWidget::visibilityChanged, toggle,
-            [this, toggle] { toggle->setChecked(!m_problemsDock->isHidden()); });
+            [dock = m_problemsDock, toggle] { toggle->setChecked(!dock->isHidden()); });
 
     connect(m_problems, &ProblemsList::findingActivated, this, &MainWindow::goToFinding);
     connect(m_problems, &ProblemsList::checked, this, [this](const QString& counts) {
