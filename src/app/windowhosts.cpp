@@ -12,6 +12,7 @@
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
 #include "catalogue/modelpanel.h"
+#include "catalogue/picture.h"
 #include "catalogue/structureedits.h"
 #include "catalogue/vehiclepanel.h"
 #include "catalogue/weaponpanel.h"
@@ -200,7 +201,8 @@ void WindowPanelHost::setModifying(std::int32_t team, std::int32_t cls) {
 
 bool WindowPanelHost::loadModelPicture(std::int32_t modelNumber) {
     // A picture that cannot be loaded clears both places rather than showing another model.
-    QPixmap picture(PathQ(ModelPicturePath(m_programFolder, modelNumber)));
+    const QPixmap picture = LoadCataloguePicture(
+        PathQ(ModelPicturePath(m_programFolder, modelNumber)), m_window.devicePixelRatioF());
     m_window.toolBar().setPedPicture(picture);
     m_window.spawnPanel().setPinPicture(picture);
     return !picture.isNull();

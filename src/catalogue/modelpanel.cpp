@@ -2,6 +2,7 @@
 
 #include "catalogue/classedit.h"
 #include "catalogue/classedits.h"
+#include "catalogue/picture.h"
 #include "config/edithistory.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
@@ -159,7 +160,8 @@ void ModelPanel::ShowModel(std::int32_t number) {
     if (m_edits)
         emit modifyingChanged(m_edits->selection().team, m_edits->selection().cls);
     pedIDStatus->setText("Pedestrian: " + Q(FormatZeroHash(number)));
-    QPixmap picture(PathQ(ModelPicturePath(m_programFolder, number)));
+    const QPixmap picture =
+        LoadCataloguePicture(PathQ(ModelPicturePath(m_programFolder, number)), devicePixelRatioF());
     if (picture.isNull())
         showNoPicture(QString("Model %1: no picture").arg(number));
     else

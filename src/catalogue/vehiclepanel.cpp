@@ -1,6 +1,7 @@
 #include "catalogue/vehiclepanel.h"
 
 #include "catalogue/classedit.h"
+#include "catalogue/picture.h"
 #include "config/serverdocument.h"
 #include "config/textfile.h"
 #include "config/textutil.h"
@@ -113,7 +114,8 @@ void VehiclePanel::showVehicle(std::size_t index) {
             auto* item =
                 new QListWidgetItem(QString("%1 - %2").arg(model.id).arg(Q(model.name)), models);
             item->setData(Qt::UserRole, model.id);
-            const QPixmap pixmap(PathQ(VehiclePicturePath(m_programFolder, model.id)));
+            const QPixmap pixmap = LoadCataloguePicture(
+                PathQ(VehiclePicturePath(m_programFolder, model.id)), devicePixelRatioF());
             if (!pixmap.isNull())
                 item->setIcon(QIcon(pixmap));
         }
@@ -157,15 +159,20 @@ void VehiclePanel::fill() {
 }
 
 void VehiclePanel::showPicture(std::int32_t model) {
+    const qreal ratio = picture->devicePixelRatioF();
     const QPixmap pixmap =
-        model < 0 ? QPixmap() : QPixmap(PathQ(VehiclePicturePath(m_programFolder, model)));
+        model < 0 ? QPixmap()
+                  : LoadCataloguePicture(PathQ(VehiclePicturePath(m_programFolder, model)), ratio);
     if (pixmap.isNull()) {
         picture->setPixmap({});
         picture->setText(model < 0 ? "Not a vehicle model" : "No picture");
         return;
     }
-    picture->setPixmap(
-        pixmap.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Shrunk for the screen's pixels, not the points, so a dense screen keeps its detail.
+    QPixmap shown =
+        pixmap.scaled(picture->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    shown.setDevicePixelRatio(ratio);
+    picture->setPixmap(shown);
 }
 
 void VehiclePanel::markBox(int box) {

@@ -4,6 +4,7 @@
 #include "catalogue/classedits.h"
 #include "catalogue/focusedwheel.h"
 #include "catalogue/modelpanel.h"
+#include "catalogue/picture.h"
 #include "config/edithistory.h"
 #include "config/textutil.h"
 #include "platform/noblanks.h"
@@ -165,7 +166,8 @@ void WeaponPanel::PickWeapon(int slot) {
 }
 
 void WeaponPanel::showSlotPicture(std::size_t slot, std::int32_t number) {
-    QPixmap picture(PathQ(WeaponPicturePath(m_programFolder, number)));
+    const QPixmap picture = LoadCataloguePicture(PathQ(WeaponPicturePath(m_programFolder, number)),
+                                                 weapDisplay[slot]->devicePixelRatioF());
     if (picture.isNull()) {
         showSlotNote(slot, "no picture", QString("Weapon %1: no picture").arg(number));
         return;

@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -54,6 +55,19 @@ QByteArray ForeignPicture(const char* format, const QString& description) {
 
 QSize SizeOf(Kind kind) {
     return kind == Kind::Model ? kModelSize : kWeaponSize;
+}
+
+QString Sharp(const QString& path) {
+    return QString(path).replace(".jpg", "@2x.jpg");
+}
+
+// Every picture's name and its double's, in order.
+QStringList PairNames(const QList<int>& ids) {
+    QStringList names;
+    for (int id : ids)
+        names << QString::number(id) + ".jpg" << QString::number(id) + "@2x.jpg";
+    names.sort();
+    return names;
 }
 
 // Text and figure are dark; every background tone is light.
@@ -153,15 +167,11 @@ class TestPlaceholders : public QObject {
         const RunResult result = WritePictures(cataloguePath, pictureKind, out);
         QVERIFY(result.catalogueRead);
         QVERIFY2(result.failed.isEmpty(), qPrintable(result.failed.join(", ")));
-        QCOMPARE(result.written, ids.size());
+        QCOMPARE(result.written, 2 * ids.size());
 
-        QStringList expectedFiles;
-        for (int id : ids)
-            expectedFiles << QString::number(id) + ".jpg";
         QStringList files = QDir(out).entryList(QDir::Files);
         files.sort();
-        expectedFiles.sort();
-        QCOMPARE(files, expectedFiles);
+        QCOMPARE(files, PairNames(ids));
         for (qsizetype i = 0; i < ids.size(); ++i) {
             const QString path = QDir(out).filePath(QString::number(ids[i]) + ".jpg");
             QImageReader reader(path);
@@ -170,6 +180,12 @@ class TestPlaceholders : public QObject {
             QVERIFY2(IsPlaceholder(path), qPrintable(path));
             // The picture of this entry, not of another one sharing the number.
             QCOMPARE(ReadBytes(path), Encode(Draw(pictureKind, ids[i], names[i])));
+            // And its double, for denser screens.
+            QImageReader sharp(Sharp(path));
+            QCOMPARE(sharp.format(), QByteArray("jpeg"));
+            QCOMPARE(sharp.size(), SizeOf(pictureKind) * 2);
+            QVERIFY2(IsPlaceholder(Sharp(path)), qPrintable(Sharp(path)));
+            QCOMPARE(ReadBytes(Sharp(path)), Encode(Draw(pictureKind, ids[i], names[i], 2)));
         }
     }
 
@@ -202,9 +218,11 @@ class TestPlaceholders : public QObject {
             const QString path = dir.filePath(QString::number(id) + ".jpg");
             QVERIFY2(QImageReader(path).size() == SizeOf(pictureKind),
                      qPrintable(QString::fromStdString(entry)));
+            QVERIFY2(QImageReader(Sharp(path)).size() == SizeOf(pictureKind) * 2,
+                     qPrintable(QString::fromStdString(entry)));
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(ids.size()));
-        QCOMPARE(result.written, int(ids.size()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), qsizetype(2 * ids.size()));
+        QCOMPARE(result.written, int(2 * ids.size()));
     }
 
     // A later run leaves every file it did not make alone, brings its own up to date and does
@@ -221,9 +239,11 @@ class TestPlaceholders : public QObject {
         const QByteArray png = ForeignPicture("png", {});
         QVERIFY(WriteBytes(path(6), png));
         RunResult result = WritePictures(cataloguePath, Kind::Model, out);
-        QCOMPARE(result.written, 5);
+        QCOMPARE(result.written, 2 * 5);
         QCOMPARE(result.kept, 1);
         QCOMPARE(ReadBytes(path(6)), png);
+        // A double of ours would only stand for a picture that is not there.
+        QVERIFY(!QFileInfo::exists(Sharp(path(6))));
 
         const QByteArray plain = ForeignPicture("jpeg", {});
         const QByteArray described = ForeignPicture("jpeg", "holiday snap");
@@ -234,12 +254,17 @@ class TestPlaceholders : public QObject {
         QVERIFY(WriteBytes(path(3), notPicture));
         QVERIFY(WriteBytes(path(4), stale));
         const QByteArray current = ReadBytes(path(5));
+        // A sharper picture of their own beside ours.
+        QVERIFY(WriteBytes(Sharp(path(5)), described));
 
         result = WritePictures(cataloguePath, Kind::Model, out);
         QVERIFY(result.failed.isEmpty());
-        QCOMPARE(result.kept, 4);
+        QCOMPARE(result.kept, 5);
         QCOMPARE(result.written, 1);
-        QCOMPARE(result.unchanged, 1);
+        QCOMPARE(result.unchanged, 2); // 4's double and 5
+        QCOMPARE(ReadBytes(Sharp(path(5))), described);
+        QCOMPARE(ReadBytes(Sharp(path(4))), Encode(DrawModel(4, "D", 2)));
+        QVERIFY(!QFileInfo::exists(Sharp(path(6))));
         QCOMPARE(ReadBytes(path(1)), plain);
         QCOMPARE(ReadBytes(path(2)), described);
         QCOMPARE(ReadBytes(path(3)), notPicture);
@@ -311,6 +336,53 @@ class TestPlaceholders : public QObject {
         }
     }
 
+    // The double is the same drawing with twice the pixels: shrunk, it matches the picture
+    // (another number's picture does not), and it holds detail the picture cannot.
+    void doubleIsTheSameDrawing() {
+        const struct {
+            const char* which;
+            QImage (*draw)(std::int32_t, const QString&, int);
+            QSize size;
+        } kinds[] = {{"model", DrawModel, kModelSize},
+                     {"weapon", DrawWeapon, kWeaponSize},
+                     {"vehicle", DrawVehicle, kVehicleSize}};
+        // The mean difference of two pictures of one size, per channel.
+        const auto apart = [](const QImage& a, const QImage& b) {
+            double sum = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                           std::abs(p.blue() - q.blue());
+                }
+            return sum / (3.0 * a.width() * a.height());
+        };
+        for (const auto& kind : kinds) {
+            const QString name = "Police Officer (COP)";
+            const QImage one = kind.draw(12, name, 1);
+            const QImage two = kind.draw(12, name, 2);
+            QCOMPARE(one.size(), kind.size);
+            QCOMPARE(two.size(), kind.size * 2);
+            QCOMPARE(one, kind.draw(12, name, 1)); // the same at each run
+            QImage shrunk = two.scaled(kind.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            shrunk.setDevicePixelRatio(1);
+            const double same = apart(one, shrunk);
+            const double other = apart(kind.draw(13, "Somebody Else", 1), shrunk);
+            QVERIFY2(same < 6 && other > 3 * same,
+                     qPrintable(
+                         QStringLiteral("%1: %2 against %3").arg(kind.which).arg(same).arg(other)));
+            // Ink at the same places, to a pixel.
+            const QRect ink = InkBounds(one, one.rect());
+            const QRect shrunkInk = InkBounds(shrunk, shrunk.rect());
+            QVERIFY2(
+                std::abs(ink.left() - shrunkInk.left()) <= 1 &&
+                    std::abs(ink.top() - shrunkInk.top()) <= 1 &&
+                    std::abs(ink.right() - shrunkInk.right()) <= 1 &&
+                    std::abs(ink.bottom() - shrunkInk.bottom()) <= 1,
+                qPrintable(QString(kind.which) + " " + Describe(ink) + " " + Describe(shrunkInk)));
+        }
+    }
+
     void neighbouringNumbersGetDifferentColours() {
         for (int id = -1; id < 200; ++id) {
             const int here = DrawWeapon(id, "A").pixelColor(0, 0).hslHue();
@@ -325,8 +397,8 @@ class TestPlaceholders : public QObject {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<int>("pictures");
-        QTest::newRow("weapons") << QStringList{"list.txt", "weapon", "out"} << 0 << 2;
-        QTest::newRow("models") << QStringList{"list.txt", "model", "out"} << 0 << 2;
+        QTest::newRow("weapons") << QStringList{"list.txt", "weapon", "out"} << 0 << 4;
+        QTest::newRow("models") << QStringList{"list.txt", "model", "out"} << 0 << 4;
         QTest::newRow("unknown kind") << QStringList{"list.txt", "vehicle", "out"} << 2 << -1;
         QTest::newRow("missing folder") << QStringList{"list.txt", "model"} << 2 << -1;
         QTest::newRow("no catalogue") << QStringList{"absent.txt", "model", "out"} << 1 << -1;
@@ -341,31 +413,33 @@ class TestPlaceholders : public QObject {
         QVERIFY(real.save(out + "/150.jpg", "JPG"));
 
         const auto first = WriteVehiclePictures(out);
-        QCOMPARE(first.written, 106);
+        QCOMPARE(first.written, 2 * 106);
         QCOMPARE(first.kept, 1);
         QVERIFY(first.failed.isEmpty());
-        QStringList expected;
+        QList<int> ids;
         for (int id = 130; id <= 236; ++id)
-            expected << QString("%1.jpg").arg(id);
+            ids << id;
+        QStringList expected = PairNames(ids);
+        expected.removeOne("150@2x.jpg");
         QStringList names = QDir(out).entryList(QDir::Files);
-        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-            return a.section('.', 0, 0).toInt() < b.section('.', 0, 0).toInt();
-        });
+        names.sort();
         QCOMPARE(names, expected);
         QVERIFY(IsPlaceholder(out + "/130.jpg"));
+        QVERIFY(IsPlaceholder(out + "/130@2x.jpg"));
         QCOMPARE(QImage(out + "/236.jpg").size(), kVehicleSize);
+        QCOMPARE(QImage(out + "/236@2x.jpg").size(), kVehicleSize * 2);
         QCOMPARE(QImage(out + "/150.jpg").size(), QSize(40, 30));
 
         const auto again = WriteVehiclePictures(out);
         QCOMPARE(again.written, 0);
-        QCOMPARE(again.unchanged, 106);
+        QCOMPARE(again.unchanged, 2 * 106);
 
         QProcess tool;
         tool.start(QStringLiteral(BRINDLE_PLACEHOLDERS_TOOL),
                    {"--vehicles", dir.filePath("fromtool")});
         QVERIFY(tool.waitForFinished(60000));
         QCOMPARE(tool.exitCode(), 0);
-        QCOMPARE(QDir(dir.filePath("fromtool")).entryList(QDir::Files).size(), 107);
+        QCOMPARE(QDir(dir.filePath("fromtool")).entryList(QDir::Files).size(), 2 * 107);
     }
 
     void toolRunsFromTheCommandLine() {

@@ -82,6 +82,10 @@ void DrawText(QPainter& painter, const QRect& box, const QString& text, QFont fo
         font.setPixelSize(smallest);
         fitting = font;
     }
+    // Glyphs drawn through a scaled painter come out differently on a process's first use;
+    // outlines are the same every run, so a later build finds its double up to date.
+    if (painter.device()->devicePixelRatio() > 1)
+        fitting->setStyleStrategy(QFont::ForceOutline);
     // What still does not fit is cut at the box: drawText clips unless told otherwise.
     painter.setFont(*fitting);
     painter.setPen(colour);
@@ -212,31 +216,49 @@ QString ShortName(const QString& name, const QRect& box, int legible) {
     return words.isEmpty() ? name : words.last();
 }
 
-// Writes one placeholder unless a real picture stands there or ours is up to date.
-void WriteOne(const QString& path, const QImage& picture, RunResult& result) {
+// Writes one placeholder unless a real picture stands there or ours is up to date; false when
+// a real one stands there.
+bool WriteOne(const QString& path, const QImage& picture, RunResult& result) {
     const QByteArray bytes = Encode(picture);
     if (bytes.isEmpty()) {
         result.failed << path;
-        return;
+        return true;
     }
     if (QFileInfo::exists(path)) {
         // A real picture put in our place wins.
         if (!IsPlaceholder(path)) {
             ++result.kept;
-            return;
+            return false;
         }
         QFile current(path);
         if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes) {
             ++result.unchanged;
-            return;
+            return true;
         }
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         result.failed << path;
-        return;
+        return true;
     }
     ++result.written;
+    return true;
+}
+
+// The picture and its double; a double beside a real picture would only be a stale copy of
+// ours, so none is written there.
+template <typename DrawFn>
+void WritePair(const QDir& out, std::int32_t id, DrawFn draw, RunResult& result) {
+    const QString name = QString::number(id);
+    if (WriteOne(out.filePath(name + QLatin1String(".jpg")), draw(1), result))
+        WriteOne(out.filePath(name + QLatin1String("@2x.jpg")), draw(kSharpScale), result);
+}
+
+// A picture of `size` points at `scale` pixels each, painted in points.
+QImage Canvas(const QSize& size, int scale) {
+    QImage picture(size * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    return picture;
 }
 
 } // namespace
@@ -255,14 +277,14 @@ QString EntryName(const std::string& entry) {
     return QString::fromStdString(name).trimmed();
 }
 
-QImage DrawModel(std::int32_t id, const QString& name) {
-    QImage picture(kModelSize, QImage::Format_RGB32);
+QImage DrawModel(std::int32_t id, const QString& name, int scale) {
+    QImage picture = Canvas(kModelSize, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Palette colours = PaletteOf(id);
     // The whole picture gets the background: the tool bar shows it all, shrunk.
-    FillBackground(painter, picture.rect(), colours);
+    FillBackground(painter, QRect(QPoint(), kModelSize), colours);
 
     // The number heads the visible region; below it the figure stands where the spawn pin
     // looks, and the name fills the room to its right.
@@ -279,17 +301,18 @@ QImage DrawModel(std::int32_t id, const QString& name) {
     return picture;
 }
 
-QImage DrawWeapon(std::int32_t id, const QString& name) {
-    QImage picture(kWeaponSize, QImage::Format_RGB32);
+QImage DrawWeapon(std::int32_t id, const QString& name, int scale) {
+    QImage picture = Canvas(kWeaponSize, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Palette colours = PaletteOf(id);
-    FillBackground(painter, picture.rect(), colours);
+    const QRect area(QPoint(), kWeaponSize);
+    FillBackground(painter, area, colours);
     // A light card keeps the text readable whatever the hue.
     painter.setPen(QPen(colours.ink, 2));
     painter.setBrush(colours.glow);
-    painter.drawRoundedRect(QRectF(picture.rect()).adjusted(3, 3, -3, -3), 9, 9);
+    painter.drawRoundedRect(QRectF(area).adjusted(3, 3, -3, -3), 9, 9);
 
     DrawText(painter, QRect(6, 8, 70, 44), QString::number(id), BoldFont(), colours.ink, 40, 18);
     const QRect nameBox(7, 52, 68, 40);
@@ -298,21 +321,21 @@ QImage DrawWeapon(std::int32_t id, const QString& name) {
     return picture;
 }
 
-QImage DrawVehicle(std::int32_t id, const QString& name) {
-    QImage picture(kVehicleSize, QImage::Format_RGB32);
+QImage DrawVehicle(std::int32_t id, const QString& name, int scale) {
+    QImage picture = Canvas(kVehicleSize, scale);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const Palette colours = PaletteOf(id);
-    FillBackground(painter, picture.rect(), colours);
+    FillBackground(painter, QRect(QPoint(), kVehicleSize), colours);
     DrawText(painter, QRect(8, 4, 70, 30), QString::number(id), BoldFont(), colours.ink, 26, 14);
     DrawCar(painter, QRectF(34, 30, 108, 50), colours);
     DrawText(painter, QRect(6, 84, 164, 24), name, BoldFont(), colours.text, 18, 10);
     return picture;
 }
 
-QImage Draw(Kind kind, std::int32_t id, const QString& name) {
-    return kind == Kind::Model ? DrawModel(id, name) : DrawWeapon(id, name);
+QImage Draw(Kind kind, std::int32_t id, const QString& name, int scale) {
+    return kind == Kind::Model ? DrawModel(id, name, scale) : DrawWeapon(id, name, scale);
 }
 
 QByteArray Encode(const QImage& picture) {
@@ -350,8 +373,9 @@ RunResult WritePictures(const QString& cataloguePath, Kind kind, const QString& 
         const std::int32_t id = IdFromListEntry(entry);
         if (!done.insert(id).second)
             continue;
-        WriteOne(out.filePath(QString::number(id) + QLatin1String(".jpg")),
-                 Draw(kind, id, EntryName(entry)), result);
+        const QString name = EntryName(entry);
+        WritePair(
+            out, id, [&](int scale) { return Draw(kind, id, name, scale); }, result);
     }
     return result;
 }
@@ -365,8 +389,12 @@ RunResult WriteVehiclePictures(const QString& outDir) {
     }
     const QDir out(outDir);
     for (const VehicleModel& vehicle : VehicleModels())
-        WriteOne(out.filePath(QString::number(vehicle.id) + QLatin1String(".jpg")),
-                 DrawVehicle(vehicle.id, QString::fromStdString(vehicle.name)), result);
+        WritePair(
+            out, vehicle.id,
+            [&](int scale) {
+                return DrawVehicle(vehicle.id, QString::fromStdString(vehicle.name), scale);
+            },
+            result);
     return result;
 }
 

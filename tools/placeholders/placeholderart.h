@@ -3,6 +3,8 @@
 // Placeholder pictures for the model and weapon catalogues, drawn by the build so that every
 // entry has a picture until a real one is put in its place.
 
+#include "catalogue/picture.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -30,8 +32,12 @@ inline constexpr QSize kWeaponSize(82, 98);
 inline constexpr QSize kVehicleSize(176, 110);
 
 // The mark written into every placeholder, so that later runs can tell ours from real ones.
-inline constexpr char kMarkKey[] = "Description";
-inline constexpr char kMarkValue[] = "brindle placeholder";
+inline constexpr const char* kMarkKey = brindle::kPlaceholderMarkKey;
+inline constexpr const char* kMarkValue = brindle::kPlaceholderMarkValue;
+
+// Each placeholder is drawn twice: at one pixel per point and at `kSharpScale` times that for
+// denser screens, written beside it as <id>@2x.jpg.
+inline constexpr int kSharpScale = 2;
 
 // "model" or "weapon".
 std::optional<Kind> KindFromName(const QString& name);
@@ -39,10 +45,11 @@ std::optional<Kind> KindFromName(const QString& name);
 // The text after the first dash, trimmed; the whole entry when it holds no dash.
 QString EntryName(const std::string& entry);
 
-QImage DrawModel(std::int32_t id, const QString& name);
-QImage DrawWeapon(std::int32_t id, const QString& name);
-QImage DrawVehicle(std::int32_t id, const QString& name);
-QImage Draw(Kind kind, std::int32_t id, const QString& name);
+// `scale` pixels per point: the picture is the same drawing, `scale` times as many pixels.
+QImage DrawModel(std::int32_t id, const QString& name, int scale = 1);
+QImage DrawWeapon(std::int32_t id, const QString& name, int scale = 1);
+QImage DrawVehicle(std::int32_t id, const QString& name, int scale = 1);
+QImage Draw(Kind kind, std::int32_t id, const QString& name, int scale = 1);
 
 // The JPEG bytes of a placeholder, mark included.
 QByteArray Encode(const QImage& picture);
@@ -58,10 +65,11 @@ struct RunResult {
     QStringList failed;
 };
 
-// Writes <outDir>/<id>.jpg for every entry of the catalogue. Where several entries share
-// a number, the first one names the picture.
+// Writes <outDir>/<id>.jpg and <outDir>/<id>@2x.jpg for every entry of the catalogue; the
+// counts are of files. Where several entries share a number, the first one names the picture.
+// Beside a real <id>.jpg no double is written.
 RunResult WritePictures(const QString& cataloguePath, Kind kind, const QString& outDir);
-// Writes <outDir>/<id>.jpg for every vehicle model, named as the tree names it.
+// The same for every vehicle model, named as the tree names it.
 RunResult WriteVehiclePictures(const QString& outDir);
 
 } // namespace brindle::placeholders
