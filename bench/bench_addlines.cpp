@@ -3,7 +3,7 @@
 
 #include "largest_ini.h"
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -4,10 +4,10 @@
 
 #include "qtbench.h"
 
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/safesave.h"
-#include "config/treebuild.h"
+#include "core/edit/safesave.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/treebuild.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -52,7 +52,7 @@ void BM_ReadComments(benchmark::State& state) {
         }
         brindle::ServerModel model;
         brindle::ConfigTree tree;
-        brindle::SetupTreeView(tree);
+        brindle::AddFixedNodes(tree);
         brindle::RecordingHost host;
         brindle::ParseINIText(g_iniPath, bytes, model, tree, host);
         benchmark::DoNotOptimize(model.General.MaxPlayers);

@@ -3,9 +3,9 @@
 
 #include "largest_ini.h"
 
-#include "config/edithistory.h"
-#include "config/inidocument.h"
-#include "config/safesave.h"
+#include "core/edit/edithistory.h"
+#include "core/edit/safesave.h"
+#include "core/ini/inidocument.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

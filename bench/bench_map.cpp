@@ -2,8 +2,8 @@
 // outline and the four value boxes, painted synchronously as the window would on screen.
 // Budget: 2 ms a move. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "map/mapwindow.h"
 #include "qtbench.h"
+#include "ui/map/mapwindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>

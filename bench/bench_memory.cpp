@@ -6,8 +6,8 @@
 
 #include "qtbench.h"
 
-#include "app/heap.h"
-#include "config/treebuild.h"
+#include "core/app/heap.h"
+#include "core/ini/treebuild.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

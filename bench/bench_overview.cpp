@@ -4,15 +4,15 @@
 // and one zoom step with the picture drawn anew (16 ms). Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
-#include "config/treebuild.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
 #include "largest_ini.h"
-#include "map/mapwindow.h"
 #include "qtbench.h"
+#include "ui/map/mapwindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -36,7 +36,7 @@ struct Loaded {
 
     Loaded() {
         const std::string text = brindle::bench::LargestIniText();
-        brindle::SetupTreeView(tree);
+        brindle::AddFixedNodes(tree);
         document.open("largest.ini", text, {});
         brindle::RecordingHost host;
         brindle::ParseINIText("largest.ini", text, model, tree, host);

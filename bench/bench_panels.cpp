@@ -2,10 +2,10 @@
 // every token written back, pending events let through), and loading a large catalogue.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/mainwindow.h"
-#include "catalogue/catalogue.h"
-#include "catalogue/weaponpanel.h"
+#include "core/edit/catalogue.h"
 #include "qtbench.h"
+#include "ui/app/mainwindow.h"
+#include "ui/classes/weaponpanel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

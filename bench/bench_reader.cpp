@@ -2,12 +2,12 @@
 
 #include "largest_ini.h"
 
-#include "app/dump.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/servercheck.h"
-#include "config/servermodel.h"
-#include "config/treebuild.h"
+#include "core/app/dump.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servercheck.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -30,7 +30,7 @@ void BM_ParseLargest(benchmark::State& state) {
     for (auto _ : state) {
         brindle::ServerModel model;
         brindle::ConfigTree tree;
-        brindle::SetupTreeView(tree);
+        brindle::AddFixedNodes(tree);
         brindle::RecordingHost host;
         brindle::ParseINIText("largest.ini", text, model, tree, host);
         nodes = tree.count();
@@ -49,8 +49,8 @@ void BM_SplitLargest(benchmark::State& state) {
     const std::string& text = Text();
     for (auto _ : state) {
         brindle::RecordingHost host;
-        std::string txtData;
-        auto entries = brindle::SplitIniEntries(text, host, txtData);
+        std::string iniText;
+        auto entries = brindle::SplitIniEntries(text, host, iniText);
         benchmark::DoNotOptimize(entries.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));

@@ -4,9 +4,9 @@
 #include "largest_ini.h"
 #include "qtbench.h"
 
-#include "app/debuglog.h"
-#include "app/mainwindow.h"
-#include "platform/twips.h"
+#include "ui/app/debuglog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/widgets/twips.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

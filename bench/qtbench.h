@@ -5,14 +5,14 @@
 // expected here and would bury the results; the parts of a main window; Google Benchmark's
 // main around a QApplication.
 
-#include "app/mainwindow.h"
-#include "app/program.h"
-#include "config/configtree.h"
-#include "config/servermodel.h"
+#include "core/ini/configtree.h"
+#include "core/ini/servermodel.h"
 #include "fakes/fixedclock.h"
 #include "fakes/scripteddialogs.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/program.h"
+#include "ui/classes/showmewindow.h"
+#include "ui/map/mapwindow.h"
 
 #include <QApplication>
 #include <QByteArray>

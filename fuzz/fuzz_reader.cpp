@@ -1,7 +1,7 @@
 // Any bytes as an INI: the read must finish, and the model must stay inside its tables.
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/treebuild.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/treebuild.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ServerModel model;
     ConfigTree tree;
-    SetupTreeView(tree);
+    AddFixedNodes(tree);
     RecordingHost host;
     ParseINIText("fuzz.ini", bytes, model, tree, host);
     // A second read on the same state must show its file alone.

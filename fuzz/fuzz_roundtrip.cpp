@@ -1,13 +1,13 @@
 // Any bytes as an INI: saved with no edit they come back identical, the document finds the
 // entries the reader takes, any change of bytes leaves it indexed as a fresh read would, and
 // one edit reads back through the reader.
-#include "config/inidocument.h"
-#include "config/inireader.h"
-#include "config/otherlines.h"
-#include "config/recordinghost.h"
-#include "config/servercheck.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/ini/inidocument.h"
+#include "core/ini/inireader.h"
+#include "core/ini/otherlines.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servercheck.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
 
     RecordingHost host;
-    std::string txtData;
-    const std::vector<IniEntry> entries = SplitIniEntries(bytes, host, txtData);
+    std::string iniText;
+    const std::vector<IniEntry> entries = SplitIniEntries(bytes, host, iniText);
     if (entries.size() != document.entries().size())
         std::abort();
     for (std::size_t i = 0; i < entries.size(); ++i)
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ServerModel model;
     ConfigTree tree;
-    SetupTreeView(tree);
+    AddFixedNodes(tree);
     ParseINIText("fuzz.ini", document.bytes(), model, tree, host);
     const std::string* field = key[0] == 'm'   ? &model.General.MaxPlayers
                                : key[0] == 'g' ? &model.General.GameName

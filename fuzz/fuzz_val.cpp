@@ -1,6 +1,6 @@
 // Val and the checks built on it must accept any text without undefined behaviour.
-#include "config/textutil.h"
-#include "tree/generalchecks.h"
+#include "core/edit/generalchecks.h"
+#include "core/text/textutil.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Checks that the includes under src/ keep to the layers of docs/architecture.md.
 
-- A folder includes only from itself and the folders below it (FOLDERS, lowest first).
+- A folder includes only from itself and the folders below it (FOLDERS, lowest first); the
+  folders are two deep under core/, gameos/ and ui/ (core/ini, ui/map), and the top folder
+  says the library: core/ is brindle_core, gameos/ brindle_gameos, ui/ brindle_ui (and the
+  program's main.cpp), fakes/ brindle_fakes.
 - A library reaches, through every header it includes, only its own files and those of the
   libraries it links (LINKS); which library a .cpp belongs to is read from the target_sources
-  calls of src/*/CMakeLists.txt, and a header belongs with its .cpp.
+  calls of the CMakeLists.txt files under src/, and a header belongs with its .cpp.
 - Nothing reached from brindle_core, brindle_gameos or brindle_fakes includes a Qt header.
-- X11 headers appear only in gamelink/linux/, <windows.h> only in platform/win32text.h.
+- X11 headers appear only in gameos/linux/, <windows.h> only in core/platform/win32text.h.
 - Only the tests and the benchmarks link brindle_fakes.
 
 Exits 1 and names each offending include; run from anywhere: scripts/check-layers.py [repo].
@@ -16,7 +19,19 @@ import re
 import sys
 from pathlib import Path
 
-FOLDERS = ["platform", "config", "world", "gamelink", "tree", "catalogue", "map", "app", "fakes"]
+FOLDERS = ["core/platform", "core/text", "core/ini", "core/world", "core/gamelink", "core/edit",
+           "core/map", "core/app", "gameos/linux", "gameos/win32", "ui/widgets", "ui/tree",
+           "ui/general", "ui/map", "ui/classes", "ui/vehicles", "ui/app", "fakes"]
+
+# The library a folder's files go to: the top folder says it.
+FOLDER_LIBRARY = {"core": {"brindle_core"}, "gameos": {"brindle_gameos"},
+                  "ui": {"brindle_ui", "brindle", "brindle_cli"}, "fakes": {"brindle_fakes"}}
+
+
+def folder_of(rel):
+    """The layer folder of a path under src/: two levels under core/, ui/ and gameos/."""
+    parts = rel.split("/")
+    return "/".join(parts[:2]) if parts[0] in ("core", "ui", "gameos") else parts[0]
 
 # What each library may reach: itself and what it links.
 LINKS = {
@@ -67,8 +82,8 @@ class Repo:
         """Each .cpp named in a target_sources or add_executable call, with its target."""
         owner = {}
         call = re.compile(r"\b(target_sources|add_executable)\(\s*(\w+)([^)]*)\)", re.S)
-        for lists in sorted(self.src.glob("*/CMakeLists.txt")):
-            folder = lists.parent.name
+        for lists in sorted(self.src.rglob("CMakeLists.txt")):
+            folder = lists.parent.relative_to(self.src).as_posix()
             body = re.sub(r"#.*", "", lists.read_text(encoding="utf-8"))
             for m in call.finditer(body):
                 for word in m.group(3).split():
@@ -80,7 +95,7 @@ class Repo:
 def check_folders(repo, files):
     rank = {name: i for i, name in enumerate(FOLDERS)}
     for rel in files:
-        folder = rel.split("/")[0]
+        folder = folder_of(rel)
         if folder not in rank:
             repo.complain(rel, 1, f"folder src/{folder} has no place in the layer order")
             continue
@@ -88,7 +103,7 @@ def check_folders(repo, files):
             if not (repo.src / target).is_file():
                 repo.complain(rel, line, f'includes "{target}", which is not a file under src/')
                 continue
-            other = target.split("/")[0]
+            other = folder_of(target)
             if other in rank and rank[other] > rank[folder]:
                 repo.complain(rel, line, f'includes "{target}": {other}/ lies above {folder}/ '
                               f"(order, lowest first: {' < '.join(FOLDERS)})")
@@ -97,11 +112,11 @@ def check_folders(repo, files):
 def check_system_headers(repo, files):
     for rel in files:
         for target, line in repo.includes(rel, ANGLED):
-            if X11_HEADER.match(target) and not rel.startswith("gamelink/linux/"):
-                repo.complain(rel, line, f"includes <{target}>: X11 belongs in gamelink/linux/")
-            if WINDOWS_HEADER.match(target) and rel != "platform/win32text.h":
+            if X11_HEADER.match(target) and not rel.startswith("gameos/linux/"):
+                repo.complain(rel, line, f"includes <{target}>: X11 belongs in gameos/linux/")
+            if WINDOWS_HEADER.match(target) and rel != "core/platform/win32text.h":
                 repo.complain(rel, line, f"includes <{target}>: Windows headers come through "
-                              '"platform/win32text.h"')
+                              '"core/platform/win32text.h"')
 
 
 def check_libraries(repo, files):
@@ -109,6 +124,10 @@ def check_libraries(repo, files):
     for rel in files:
         if rel.endswith(".cpp") and rel not in owner:
             repo.complain(rel, 1, "is in no library: add it to its folder's CMakeLists.txt")
+        elif rel in owner and owner[rel] not in FOLDER_LIBRARY.get(rel.split("/")[0], set()):
+            top = rel.split("/")[0]
+            holds = " or ".join(sorted(FOLDER_LIBRARY.get(top, {"nothing"})))
+            repo.complain(rel, 1, f"is in {owner[rel]}, but src/{top}/ holds {holds}")
 
     def library_of(header):
         return owner.get(header[:-2] + ".cpp") if header.endswith(".h") else owner.get(header)

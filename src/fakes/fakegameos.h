@@ -5,7 +5,7 @@
 // little-endian memory per process that records every write in order, files in memory that a
 // running game can hold open, and hooks for what starting a program or closing a window does.
 
-#include "gamelink/gameos.h"
+#include "core/gamelink/gameos.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 // Dialogs with answers given in advance and every call recorded, for tests and benchmarks.
 
-#include "platform/dialogs.h"
+#include "core/platform/dialogs.h"
 
 #include <deque>
 #include <functional>

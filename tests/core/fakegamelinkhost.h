@@ -4,7 +4,7 @@
 // questions get queued answers, and waiting moves a fake clock and runs the "pending events"
 // the test scripted, so no test sleeps.
 
-#include "gamelink/gamelink.h"
+#include "core/gamelink/gamelink.h"
 
 #include <cstddef>
 #include <deque>

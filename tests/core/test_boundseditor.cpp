@@ -2,9 +2,9 @@
 // rectangle, its numbers and the texts the user copies into the server INI, and what reaches
 // the game link.
 
-#include "map/boundseditor.h"
+#include "core/map/boundseditor.h"
 
-#include "config/textutil.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,13 @@ struct Scroll {
 // Records what the editor asks of the game.
 class RecordingGame : public MapGameLink {
   public:
-    void showIngame(const WorldBox& box) override { shown.push_back(box); }
+    void ShowIngame(const WorldBox& box) override { shown.push_back(box); }
     void writeScroll(float x, float y) override { scrolls.push_back({x, y}); }
-    void scrollMap(float x, float y) override { follows.push_back({x, y}); }
-    void redefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) override {
+    void ScrollMap(float x, float y) override { follows.push_back({x, y}); }
+    void RedefCamera(float x, float y, float z, float lookX, float lookY, float lookZ) override {
         cameras.push_back({x, y, z, lookX, lookY, lookZ});
     }
-    float subZ() const override { return chosenSubZ; }
+    float cameraSubZ() const override { return chosenSubZ; }
 
     std::vector<WorldBox> shown;
     std::vector<Scroll> scrolls;
@@ -63,9 +63,9 @@ std::ostream& operator<<(std::ostream& out, const PointF& p) {
 std::string Describe(const BoundsEditor& e) {
     std::ostringstream s;
     s.precision(9);
-    s << "WorldBounds '" << e.WorldBounds << "'\nboxes '" << e.txtUpperX << "' '" << e.txtLowerX
-      << "' '" << e.txtUpperY << "' '" << e.txtLowerY << "'\nstatus '" << e.lblStatus
-      << "'\ncoordinates '" << e.lblCoordinates << "'\nshown " << e.rectangleShown << " spot "
+    s << "WorldBounds '" << e.WorldBounds << "'\nboxes '" << e.upperXText << "' '" << e.lowerXText
+      << "' '" << e.upperYText << "' '" << e.lowerYText << "'\nstatus '" << e.statusText
+      << "'\ncoordinates '" << e.coordinatesText << "'\nshown " << e.rectangleShown << " spot "
       << e.spot << "\nenabled " << e.Rectangle_Enabled << " start " << e.StartX << "," << e.StartY
       << " end " << e.EndX << "," << e.EndY << "\nbounds " << e.UpperX << " " << e.LowerX << " "
       << e.UpperY << " " << e.LowerY << " valid " << e.BoundsValid << "\nscroll " << e.ScrollX
@@ -85,14 +85,14 @@ class BoundsEditorTest : public ::testing::Test {
     }
     void expectBoxes(const char* upperX, const char* lowerX, const char* upperY,
                      const char* lowerY) {
-        EXPECT_EQ(editor.txtUpperX, upperX);
-        EXPECT_EQ(editor.txtLowerX, lowerX);
-        EXPECT_EQ(editor.txtUpperY, upperY);
-        EXPECT_EQ(editor.txtLowerY, lowerY);
+        EXPECT_EQ(editor.upperXText, upperX);
+        EXPECT_EQ(editor.lowerXText, lowerX);
+        EXPECT_EQ(editor.upperYText, upperY);
+        EXPECT_EQ(editor.lowerYText, lowerY);
     }
     void expectInvalidRelease() {
         EXPECT_EQ(editor.WorldBounds, "");
-        EXPECT_EQ(editor.lblStatus, Invalid);
+        EXPECT_EQ(editor.statusText, Invalid);
         expectBoxes("0.0", "0.0", "0.0", "0.0");
     }
 
@@ -110,7 +110,7 @@ TEST_F(BoundsEditorTest, DragSouthEastShowsTheBoundsOnRelease) {
     drag(300, 250);
     EXPECT_TRUE(editor.rectangleShown);
     EXPECT_TRUE(editor.BoundsValid);
-    EXPECT_EQ(editor.lblStatus, Calculating);
+    EXPECT_EQ(editor.statusText, Calculating);
     // The boxes and the line wait for the release.
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = 0.0 0.0 0.0 0.0");
     expectBoxes("0.0", "0.0", "0.0", "0.0");
@@ -126,7 +126,7 @@ TEST_F(BoundsEditorTest, DragSouthEastShowsTheBoundsOnRelease) {
     editor.mouseRelease();
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
     expectBoxes("-260.7143", "-1653.571", "1253.571", "208.9286");
-    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.statusText, DragHint);
     EXPECT_TRUE(editor.rectangleShown) << "the rectangle stays after the release";
 }
 
@@ -205,11 +205,11 @@ TEST_F(BoundsEditorTest, DragWestOrNorthDrawsNothingAndReleaseSaysInvalid) {
         EXPECT_FALSE(fresh.BoundsValid);
         fresh.mouseRelease();
         EXPECT_EQ(fresh.WorldBounds, "");
-        EXPECT_EQ(fresh.lblStatus, Invalid);
-        EXPECT_EQ(fresh.txtUpperX, "0.0");
-        EXPECT_EQ(fresh.txtLowerX, "0.0");
-        EXPECT_EQ(fresh.txtUpperY, "0.0");
-        EXPECT_EQ(fresh.txtLowerY, "0.0");
+        EXPECT_EQ(fresh.statusText, Invalid);
+        EXPECT_EQ(fresh.upperXText, "0.0");
+        EXPECT_EQ(fresh.lowerXText, "0.0");
+        EXPECT_EQ(fresh.upperYText, "0.0");
+        EXPECT_EQ(fresh.lowerYText, "0.0");
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(BoundsEditorTest, ZeroSizeDragIsValidWithEqualBounds) {
     EXPECT_EQ(editor.UpperX, editor.LowerX);
     EXPECT_EQ(editor.UpperY, editor.LowerY);
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = -1653.571 -1653.571 1253.571 1253.571");
-    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.statusText, DragHint);
 }
 
 TEST_F(BoundsEditorTest, LeftAndRightHeldTogetherEndTheDrag) {
@@ -275,7 +275,7 @@ TEST_F(BoundsEditorTest, PressAndReleaseWithoutMovingRepeatsTheLastOutcome) {
     editor.mouseRelease();
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
     expectBoxes("-260.7143", "-1653.571", "1253.571", "208.9286");
-    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.statusText, DragHint);
 
     drag(100, 100, 99, 250);
     press(10, 10);
@@ -297,7 +297,7 @@ TEST_F(BoundsEditorTest, RightClickReportsTheSpotCornerAndPointsTheCamera) {
     game.chosenSubZ = 25;
     editor.mousePress(MouseButton::Right, 200, 150);
     // The spot's corner lies 3 pixels left of and above the click: pixel (197, 147).
-    EXPECT_EQ(editor.lblCoordinates, "X: -978.0357  Y: 926.25");
+    EXPECT_EQ(editor.coordinatesText, "X: -978.0357  Y: 926.25");
     EXPECT_EQ(editor.spot.x, 197);
     EXPECT_EQ(editor.spot.y, 147);
     EXPECT_FALSE(editor.Rectangle_Enabled);
@@ -320,7 +320,7 @@ TEST_F(BoundsEditorTest, RightClickReportsTheSpotCornerAndPointsTheCamera) {
 TEST_F(BoundsEditorTest, RightClickDoesNotTouchTheRectangle) {
     drag(100, 100, 300, 250);
     editor.mousePress(MouseButton::Right, 20, 30);
-    EXPECT_EQ(editor.lblCoordinates, "X: -2231.607  Y: 1761.964");
+    EXPECT_EQ(editor.coordinatesText, "X: -2231.607  Y: 1761.964");
     EXPECT_TRUE(editor.rectangleShown);
     EXPECT_EQ(editor.StartX, 100);
     EXPECT_EQ(editor.EndX, 300);
@@ -342,7 +342,7 @@ TEST_F(BoundsEditorTest, ArrangeTestsPlacesTheBoxAndKeepsTheValueText) {
     EXPECT_EQ(editor.drawn, (PixelBox{194, 208, 481, 352}));
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = 1000 -1000 500 -500");
     expectBoxes("1000", "-1000", "500", "-500");
-    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.statusText, DragHint);
 
     // The release rewrites them from the bounds snapped to the pixel grid.
     editor.mouseRelease();
@@ -382,10 +382,10 @@ TEST_F(BoundsEditorTest, ArrangeTestsReadsFourNumbersAcrossExtraBlanks) {
         ASSERT_TRUE(fresh.ArrangeTests(c.value, why)) << why;
         EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value)
             << "the line shows the value exactly as given";
-        EXPECT_EQ(fresh.txtUpperX, c.boxes[0]);
-        EXPECT_EQ(fresh.txtLowerX, c.boxes[1]);
-        EXPECT_EQ(fresh.txtUpperY, c.boxes[2]);
-        EXPECT_EQ(fresh.txtLowerY, c.boxes[3]);
+        EXPECT_EQ(fresh.upperXText, c.boxes[0]);
+        EXPECT_EQ(fresh.lowerXText, c.boxes[1]);
+        EXPECT_EQ(fresh.upperYText, c.boxes[2]);
+        EXPECT_EQ(fresh.lowerYText, c.boxes[3]);
         EXPECT_EQ(fresh.StartX, 194);
         EXPECT_EQ(fresh.StartY, 208);
         EXPECT_EQ(fresh.EndX, 481);
@@ -422,11 +422,11 @@ TEST_F(BoundsEditorTest, ArrangeTestsSaysWhenNoSideOfTheBoxIsOnTheMap) {
             !c.status             ? std::string(DragHint)
             : c.status == &around ? around
                                   : "The INI's world bounds \"" + std::string(c.value) + *c.status;
-        EXPECT_EQ(fresh.lblStatus, status);
+        EXPECT_EQ(fresh.statusText, status);
         EXPECT_EQ(fresh.aroundTheMap(), c.status == &around);
         // A release without a drag rewrites the line from the snapped bounds: still around.
         fresh.mouseRelease();
-        EXPECT_EQ(fresh.lblStatus, c.status == &around ? around : std::string(DragHint));
+        EXPECT_EQ(fresh.statusText, c.status == &around ? around : std::string(DragHint));
     }
 }
 
@@ -442,7 +442,7 @@ TEST_F(BoundsEditorTest, AnEmptyValueIsAFileWithoutTheLine) {
         EXPECT_TRUE(why.empty()) << "nothing to log: " << why;
         EXPECT_FALSE(editor.rectangleShown);
         EXPECT_FALSE(editor.BoundsValid);
-        EXPECT_EQ(editor.lblStatus, NoBoundsLine);
+        EXPECT_EQ(editor.statusText, NoBoundsLine);
         EXPECT_EQ(editor.WorldBounds, "WorldBounds = 0.0 0.0 0.0 0.0");
         expectBoxes("0.0", "0.0", "0.0", "0.0");
     }
@@ -450,10 +450,10 @@ TEST_F(BoundsEditorTest, AnEmptyValueIsAFileWithoutTheLine) {
     drag(100, 100, 300, 250);
     editor.noBoundsLine();
     EXPECT_FALSE(editor.rectangleShown);
-    EXPECT_EQ(editor.lblStatus, "This file has no WorldBounds line; drag a square to add one");
+    EXPECT_EQ(editor.statusText, "This file has no WorldBounds line; drag a square to add one");
     // The first drag composes the line and the status is the drag hint again.
     drag(100, 100, 300, 250);
-    EXPECT_EQ(editor.lblStatus, DragHint);
+    EXPECT_EQ(editor.statusText, DragHint);
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = -260.7143 -1653.571 1253.571 208.9286");
 }
 
@@ -475,17 +475,17 @@ TEST_F(BoundsEditorTest, ArrangeTestsWithLowerAboveUpperDrawsNoRectangle) {
                                                          "still placed, just not drawn";
         EXPECT_FALSE(fresh.rectangleShown);
         EXPECT_FALSE(fresh.BoundsValid);
-        EXPECT_EQ(fresh.lblStatus, std::string("The INI's world bounds \"") + c.value +
-                                       "\" are invalid: an upper bound lies below its lower one.");
+        EXPECT_EQ(fresh.statusText, std::string("The INI's world bounds \"") + c.value +
+                                        "\" are invalid: an upper bound lies below its lower one.");
         EXPECT_EQ(fresh.WorldBounds, std::string("WorldBounds = ") + c.value);
-        EXPECT_EQ(fresh.txtUpperX, c.boxes[0]);
-        EXPECT_EQ(fresh.txtLowerX, c.boxes[1]);
-        EXPECT_EQ(fresh.txtUpperY, c.boxes[2]);
-        EXPECT_EQ(fresh.txtLowerY, c.boxes[3]);
+        EXPECT_EQ(fresh.upperXText, c.boxes[0]);
+        EXPECT_EQ(fresh.lowerXText, c.boxes[1]);
+        EXPECT_EQ(fresh.upperYText, c.boxes[2]);
+        EXPECT_EQ(fresh.lowerYText, c.boxes[3]);
 
         fresh.mouseRelease();
         EXPECT_EQ(fresh.WorldBounds, "");
-        EXPECT_EQ(fresh.lblStatus, Invalid);
+        EXPECT_EQ(fresh.statusText, Invalid);
     }
 }
 
@@ -500,14 +500,14 @@ TEST_F(BoundsEditorTest, ArrangeTestsRefusesAValueItCannotReadAndSaysSo) {
     game.shown.clear();
     for (const char* value : values) {
         SCOPED_TRACE(std::string("'") + value + "'");
-        editor.lblStatus = DragHint;
+        editor.statusText = DragHint;
         const std::string before = Describe(editor);
         std::string why;
         EXPECT_FALSE(editor.ArrangeTests(value, why));
         EXPECT_FALSE(why.empty()) << "the caller needs a reason to log";
-        EXPECT_EQ(editor.lblStatus,
+        EXPECT_EQ(editor.statusText,
                   std::string("The INI's world bounds \"") + value + "\" are invalid.");
-        editor.lblStatus = DragHint;
+        editor.statusText = DragHint;
         EXPECT_EQ(Describe(editor), before);
         EXPECT_TRUE(game.shown.empty()) << "nothing may reach the game";
     }
@@ -569,9 +569,9 @@ TEST_F(BoundsEditorTest, ArrangeTestsPlacesOnlyBoundsWhosePixelsFit) {
                 EXPECT_FALSE(placed);
                 EXPECT_NE(why.find(std::string("'") + c.piece + "'"), std::string::npos) << why;
                 EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-                EXPECT_EQ(fresh.lblStatus,
+                EXPECT_EQ(fresh.statusText,
                           std::string("The INI's world bounds \"") + c.value + "\" are invalid.");
-                fresh.lblStatus = DragHint;
+                fresh.statusText = DragHint;
                 EXPECT_EQ(Describe(fresh), before);
                 EXPECT_TRUE(watching.shown.empty()) << "nothing may reach the game";
             } else {
@@ -734,7 +734,7 @@ TEST_F(AdjustBoxTest, PressOnTheEastEdgeResizesAndComposesTheLine) {
     EXPECT_EQ(editor.WorldBounds, "WorldBounds = " + FormatFloat(world.upperX) + " " +
                                       FormatFloat(world.lowerX) + " " + FormatFloat(world.upperY) +
                                       " " + FormatFloat(world.lowerY));
-    EXPECT_EQ(editor.txtUpperX, FormatFloat(world.upperX));
+    EXPECT_EQ(editor.upperXText, FormatFloat(world.upperX));
     EXPECT_EQ(editor.LowerX, WorldOf(from).lowerX) << "the west side stays on its pixel";
     ASSERT_FALSE(game.shown.empty()) << "the in-game box follows";
     EXPECT_EQ(game.shown.back().upperX, world.upperX);
@@ -823,7 +823,7 @@ TEST_F(AdjustBoxTest, AShiftPressAlwaysStartsANewBox) {
         editor.mouseRelease();
         EXPECT_EQ(now(), (PixelBox{x, y, x + 30, y + 20}));
         EXPECT_FALSE(editor.adjusted());
-        EXPECT_EQ(editor.lblStatus, DragHint);
+        EXPECT_EQ(editor.statusText, DragHint);
         const WorldBox world = WorldOf(now());
         EXPECT_EQ(editor.WorldBounds,
                   "WorldBounds = " + FormatFloat(world.upperX) + " " + FormatFloat(world.lowerX) +

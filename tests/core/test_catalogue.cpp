@@ -1,5 +1,5 @@
-#include "catalogue/catalogue.h"
-#include "config/textutil.h"
+#include "core/edit/catalogue.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Wine builds the game's command line from them again, so the split and Wine's join must agree:
 // whatever the user typed reaches the game with the same meaning, and plain texts unchanged.
 
-#include "platform/commandline.h"
+#include "core/platform/commandline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Where catalogues and pictures are looked for: beside the program, then in the data folder
 // of an install, whatever shape the program folder's name has.
 
-#include "config/textfile.h"
-#include "platform/datafolder.h"
+#include "core/platform/datafolder.h"
+#include "core/text/textfile.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

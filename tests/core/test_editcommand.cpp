@@ -2,8 +2,8 @@
 // the reader reads it, the output leaves the file alone, the in-place save keeps a backup, and
 // every refused argument, unreadable file or failed write leaves every file as it was.
 
-#include "app/editcommand.h"
-#include "config/inidocument.h"
+#include "core/app/editcommand.h"
+#include "core/ini/inidocument.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The edit command's steps beyond --set: lines added and deleted on a real file, in the order
 // given with the assignments, and every refusal leaving the file as it was.
 
-#include "app/editcommand.h"
+#include "core/app/editcommand.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 
 #include "fakegamelinkhost.h"
 
+#include "core/gamelink/gamelink.h"
+#include "core/gamelink/gamememory.h"
+#include "core/map/boundseditor.h"
+#include "core/platform/paths.h"
 #include "fakes/fakegameos.h"
-#include "gamelink/gamelink.h"
-#include "gamelink/gamememory.h"
-#include "gamelink/linux/linuxgameos.h"
-#include "map/boundseditor.h"
-#include "platform/paths.h"
+#include "gameos/linux/linuxgameos.h"
 
 #include <gtest/gtest.h>
 

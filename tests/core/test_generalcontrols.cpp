@@ -1,13 +1,13 @@
 // The general panels' link to the file: what a value fills in (the read and an undo alike),
 // what each option button and x y z row writes, and which values fail their checks on save.
 
-#include "config/configtree.h"
-#include "config/generalcontrols.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
-#include "tree/generalchecks.h"
+#include "core/edit/generalchecks.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/generalcontrols.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +107,10 @@ bool ReadBackChecked(const std::string& bytes, PanelControl option) {
 
 TEST(OptionValues, EveryButtonWritesAValueThatReadsBackToTheSameChoice) {
     const PanelControl options[] = {
-        PanelControl::PWTrue,    PanelControl::PWFalse,      PanelControl::optTeams,
-        PanelControl::optFFA,    PanelControl::optMasterYes, PanelControl::optMasterNo,
-        PanelControl::optSORyes, PanelControl::optSORno,     PanelControl::optFFYes,
-        PanelControl::optFFNo,
+        PanelControl::needPasswordYes,  PanelControl::needPasswordNo, PanelControl::teamsOption,
+        PanelControl::freeForAllOption, PanelControl::masterListYes,  PanelControl::masterListNo,
+        PanelControl::radarYes,         PanelControl::radarNo,        PanelControl::friendlyFireYes,
+        PanelControl::friendlyFireNo,
     };
     // The value the file starts with: the other choice, a value naming none, absent; in the
     // middle, with an inline comment, and last without a final line end.
@@ -140,11 +140,11 @@ TEST(OptionValues, EveryButtonWritesAValueThatReadsBackToTheSameChoice) {
                       option);
         }
     }
-    EXPECT_EQ(OptionValue(PanelControl::optFFYes), "true");
-    EXPECT_EQ(OptionValue(PanelControl::optFFNo), "false");
-    EXPECT_EQ(OptionValue(PanelControl::optFFA), "-1");
-    EXPECT_EQ(OptionValue(PanelControl::optTeams), "0");
-    EXPECT_EQ(OptionValue(PanelControl::optTeams, "4"), "4");
+    EXPECT_EQ(OptionValue(PanelControl::friendlyFireYes), "true");
+    EXPECT_EQ(OptionValue(PanelControl::friendlyFireNo), "false");
+    EXPECT_EQ(OptionValue(PanelControl::freeForAllOption), "-1");
+    EXPECT_EQ(OptionValue(PanelControl::teamsOption), "0");
+    EXPECT_EQ(OptionValue(PanelControl::teamsOption, "4"), "4");
 }
 
 TEST(OptionValues, TeamsKeepsOnlyANumberOfZeroOrMore) {

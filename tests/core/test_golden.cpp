@@ -1,7 +1,7 @@
 // Golden dumps: every folder under the test data with an input.ini is read through the same
 // code as `brindle --dump`, and the JSON must match its expected.json byte for byte.
 
-#include "app/dump.h"
+#include "core/app/dump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/heap.h"
+#include "core/app/heap.h"
 #include "ownallocator.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 // it, an edit changes only its value's bytes and reads back through the reader, and the undo
 // history steps through edits exactly.
 
-#include "config/edithistory.h"
-#include "config/inidocument.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/servermodel.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/edit/edithistory.h"
+#include "core/ini/inidocument.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,12 @@ struct ReaderView {
 ReaderView ReadWithReader(const std::string& bytes) {
     ReaderView view;
     ConfigTree tree;
-    SetupTreeView(tree);
+    AddFixedNodes(tree);
     RecordingHost host;
     ParseINIText("edited.ini", bytes, view.model, tree, host);
     RecordingHost splitHost;
-    std::string txtData;
-    view.entries = SplitIniEntries(bytes, splitHost, txtData);
+    std::string iniText;
+    view.entries = SplitIniEntries(bytes, splitHost, iniText);
     return view;
 }
 

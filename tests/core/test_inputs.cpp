@@ -1,15 +1,15 @@
 // Hostile and unusual inputs on a real file system: what is not a regular file, what is too
 // large, memory that runs out, and file names that are not ASCII or not UTF-8.
 
-#include "app/dump.h"
-#include "catalogue/catalogue.h"
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/pathtext.h"
-#include "config/recordinghost.h"
-#include "config/servermodel.h"
-#include "config/textfile.h"
-#include "config/treebuild.h"
+#include "core/app/dump.h"
+#include "core/edit/catalogue.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "core/text/pathtext.h"
+#include "core/text/textfile.h"
 #include "ownallocator.h"
 
 #include <gtest/gtest.h>
@@ -132,13 +132,13 @@ TEST_F(UnreadableTest, ReadWholeFileRefusesWithTheReason) {
 TEST_F(UnreadableTest, ParseINIChangesNothing) {
     ServerModel model;
     ConfigTree tree;
-    SetupTreeView(tree);
+    AddFixedNodes(tree);
     RecordingHost host;
     const std::string good =
         Write("good.ini", "maxplayers = 12\r\nclass = 0 1 2\r\nvehicle = 130 1 2 3 4\r\n");
     std::string error;
     ASSERT_TRUE(ParseINI(good, model, tree, host, error)) << error;
-    const std::string txtData = model.txtData;
+    const std::string iniText = model.iniText;
     const std::size_t logLines = host.log.size(), nodes = tree.count();
 
     for (const Unreadable& c : Cases()) {
@@ -148,7 +148,7 @@ TEST_F(UnreadableTest, ParseINIChangesNothing) {
         EXPECT_EQ(model.General.MaxPlayers, "12");
         EXPECT_EQ(model.Classes, std::vector<std::string>{"0 1 2"});
         EXPECT_EQ(model.VehicleCount, 1);
-        EXPECT_EQ(model.txtData, txtData);
+        EXPECT_EQ(model.iniText, iniText);
         EXPECT_EQ(tree.count(), nodes);
         EXPECT_EQ(tree.node(1).text, "good.ini");
         EXPECT_EQ(host.log.size(), logLines);

@@ -1,7 +1,7 @@
 // Lines added and removed through the document: where a new line goes, what a removal takes
 // with it, the team rules, and undo back to the bytes as read, in memory and on disk.
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #if defined(__linux__)
 
-#include "gamelink/gamememory.h"
-#include "gamelink/linux/linuxgameos.h"
+#include "core/gamelink/gamememory.h"
+#include "gameos/linux/linuxgameos.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -2,14 +2,14 @@
 // top), which the mouse takes, and how the layers hide them. A marker at the wrong place or
 // the wrong one taken by a click moves the wrong spawn.
 
-#include "map/mapmarkers.h"
+#include "core/map/mapmarkers.h"
 
-#include "config/configtree.h"
-#include "config/inidocument.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/servermodel.h"
-#include "config/treebuild.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inidocument.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ struct Read {
     ConfigTree tree;
     IniDocument ini{kIni};
     Read() {
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         RecordingHost host;
         ParseINIText("server.ini", kIni, model, tree, host);
     }

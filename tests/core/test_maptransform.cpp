@@ -2,7 +2,7 @@
 // the spawn picker, the in-game box) goes through these, so an off-by-one or a wrong rounding
 // rule here moves every rectangle and marker the user sees.
 
-#include "world/maptransform.h"
+#include "core/world/maptransform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // test data, that every other line of content is shown by a panel), and its edits through the
 // document: byte-exact, placed where their kind stands, one step each, undone to the bytes read.
 
-#include "app/dump.h"
-#include "config/generalcontrols.h"
-#include "config/inireader.h"
-#include "config/otherlines.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/app/dump.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/generalcontrols.h"
+#include "core/ini/inireader.h"
+#include "core/ini/otherlines.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +151,7 @@ TEST(OtherLines, TheGeneralKeysAreThoseTheReaderTakes) {
 std::map<std::string, std::string> Shown(const std::string& bytes) {
     ServerModel model;
     ConfigTree tree;
-    SetupTreeView(tree);
+    AddFixedNodes(tree);
     RecordingHost host;
     ParseINIText("shown.ini", bytes, model, tree, host);
     std::map<std::string, std::string> shown;

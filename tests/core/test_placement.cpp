@@ -1,7 +1,7 @@
 // Where the map window goes beside the main window, and how a window is kept on the screen:
 // tables over screens of different sizes and places, with frames as a window manager gives.
 
-#include "app/placement.h"
+#include "core/app/placement.h"
 
 #include <gtest/gtest.h>
 

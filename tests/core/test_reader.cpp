@@ -1,12 +1,12 @@
 // Reading a server INI end to end: the text steps, the key table, vehicles, the sorting of
 // class lines into teams and what the read leaves in the panels, the tree and the log.
 
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/servermodel.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ std::string Describe(const ServerModel& model, const ConfigTree& tree, const Rec
 // One read with its own model, tree and window stand-in, as the program holds them.
 struct Reading {
     Reading() {
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         host.time = "14:05:09";
     }
 
@@ -396,7 +396,8 @@ TEST_F(ReaderTest, ReadingAFileMatchesReadingItsText) {
 TEST_F(ReaderTest, PanelsStartInTheirDesignState) {
     // With no FriendlyFire line the server keeps friendly fire off, so the panel starts at No.
     using P = PanelControl;
-    const P onAtStart[] = {P::PWFalse, P::optFFA, P::optMasterYes, P::optSORyes, P::optFFNo};
+    const P onAtStart[] = {P::needPasswordNo, P::freeForAllOption, P::masterListYes, P::radarYes,
+                           P::friendlyFireNo};
     for (std::size_t i = 0; i < PanelControlCount; ++i) {
         const P control = static_cast<P>(i);
         SCOPED_TRACE(Info(control).name);
@@ -865,8 +866,8 @@ TEST_F(ReaderTest, NeedPasswordSwitchesThePasswordOptions) {
         Reading r;
         r.Read(c.ini);
         const RecordingHost& h = r.host;
-        EXPECT_EQ(h.panel(PanelControl::PWTrue).checked, c.shows == Shows::True);
-        EXPECT_EQ(h.panel(PanelControl::PWFalse).checked, c.shows != Shows::True);
+        EXPECT_EQ(h.panel(PanelControl::needPasswordYes).checked, c.shows == Shows::True);
+        EXPECT_EQ(h.panel(PanelControl::needPasswordNo).checked, c.shows != Shows::True);
         if (c.shows == Shows::Message) {
             ASSERT_EQ(h.messages.size(), 1u);
             EXPECT_EQ(h.messages[0].text, c.message);
@@ -893,8 +894,8 @@ TEST_F(ReaderTest, TeamsBelowZeroSelectsFreeForAll) {
         Reading r;
         r.Read(c.ini);
         const RecordingHost& h = r.host;
-        EXPECT_EQ(h.panel(PanelControl::optFFA).checked, c.ffa);
-        EXPECT_EQ(h.panel(PanelControl::optTeams).checked, !c.ffa);
+        EXPECT_EQ(h.panel(PanelControl::freeForAllOption).checked, c.ffa);
+        EXPECT_EQ(h.panel(PanelControl::teamsOption).checked, !c.ffa);
     }
 }
 
@@ -907,22 +908,22 @@ TEST_F(ReaderTest, YesNoSettingsIgnoreCaseAndBlanks) {
         Shows shows;
     } cases[] = {
         // "Can players of the same team harm eachother?": friendly fire is on at "true".
-        {Ini({"friendlyfire = true"}), P::optFFYes, P::optFFNo, Shows::Yes},
-        {Ini({"friendlyfire = TRUE"}), P::optFFYes, P::optFFNo, Shows::Yes},
-        {Ini({"friendlyfire = false"}), P::optFFYes, P::optFFNo, Shows::No},
-        {"friendlyfire = true", P::optFFYes, P::optFFNo, Shows::Yes},
-        {Ini({"friendlyfire = true ; harm"}), P::optFFYes, P::optFFNo, Shows::Yes},
-        {Ini({"friendlyfire = maybe"}), P::optFFYes, P::optFFNo, Shows::Unchanged},
-        {Ini({"maxplayers = 1"}), P::optFFYes, P::optFFNo, Shows::Unchanged},
-        {Ini({"showonradar = true"}), P::optSORyes, P::optSORno, Shows::Yes},
-        {Ini({"showonradar = false"}), P::optSORyes, P::optSORno, Shows::No},
-        {"ShowOnRadar = False", P::optSORyes, P::optSORno, Shows::No},
-        {Ini({"showonradar = 0"}), P::optSORyes, P::optSORno, Shows::Unchanged},
-        {Ini({"reporttomasterserver = true"}), P::optMasterYes, P::optMasterNo, Shows::Yes},
-        {"reporttomasterserver = true", P::optMasterYes, P::optMasterNo, Shows::Yes},
-        {Ini({"reporttomasterserver = FALSE ; private"}), P::optMasterYes, P::optMasterNo,
+        {Ini({"friendlyfire = true"}), P::friendlyFireYes, P::friendlyFireNo, Shows::Yes},
+        {Ini({"friendlyfire = TRUE"}), P::friendlyFireYes, P::friendlyFireNo, Shows::Yes},
+        {Ini({"friendlyfire = false"}), P::friendlyFireYes, P::friendlyFireNo, Shows::No},
+        {"friendlyfire = true", P::friendlyFireYes, P::friendlyFireNo, Shows::Yes},
+        {Ini({"friendlyfire = true ; harm"}), P::friendlyFireYes, P::friendlyFireNo, Shows::Yes},
+        {Ini({"friendlyfire = maybe"}), P::friendlyFireYes, P::friendlyFireNo, Shows::Unchanged},
+        {Ini({"maxplayers = 1"}), P::friendlyFireYes, P::friendlyFireNo, Shows::Unchanged},
+        {Ini({"showonradar = true"}), P::radarYes, P::radarNo, Shows::Yes},
+        {Ini({"showonradar = false"}), P::radarYes, P::radarNo, Shows::No},
+        {"ShowOnRadar = False", P::radarYes, P::radarNo, Shows::No},
+        {Ini({"showonradar = 0"}), P::radarYes, P::radarNo, Shows::Unchanged},
+        {Ini({"reporttomasterserver = true"}), P::masterListYes, P::masterListNo, Shows::Yes},
+        {"reporttomasterserver = true", P::masterListYes, P::masterListNo, Shows::Yes},
+        {Ini({"reporttomasterserver = FALSE ; private"}), P::masterListYes, P::masterListNo,
          Shows::No},
-        {Ini({"reporttomasterserver = nope"}), P::optMasterYes, P::optMasterNo, Shows::Unchanged},
+        {Ini({"reporttomasterserver = nope"}), P::masterListYes, P::masterListNo, Shows::Unchanged},
     };
     for (const auto& c : cases) {
         // Once from the design state, once after an earlier choice the other way: a
@@ -974,13 +975,13 @@ TEST_F(ReaderTest, TextBoxesShowValuesWithQuotesDropped) {
     using P = PanelControl;
     EXPECT_EQ(Text(P::maxPlayers), "32");
     EXPECT_EQ(Text(P::listenPort), "5192");
-    EXPECT_EQ(Text(P::txtPass), "se cret");
-    EXPECT_EQ(Text(P::txtAdminPass), "admin");
-    EXPECT_EQ(Text(P::txtServerName), "My Server");
-    EXPECT_EQ(Text(P::txtGameMode), "dm");
-    EXPECT_EQ(Text(P::txtModeVersion), "\"1.0\""); // shown as written
-    EXPECT_EQ(Text(P::Text1), "5193");
-    EXPECT_EQ(Text(P::Text2), "4");
+    EXPECT_EQ(Text(P::passwordBox), "se cret");
+    EXPECT_EQ(Text(P::adminPasswordBox), "admin");
+    EXPECT_EQ(Text(P::serverNameBox), "My Server");
+    EXPECT_EQ(Text(P::gameModeBox), "dm");
+    EXPECT_EQ(Text(P::modeVersionBox), "\"1.0\""); // shown as written
+    EXPECT_EQ(Text(P::rconPortBox), "5193");
+    EXPECT_EQ(Text(P::rconMaxUsersBox), "4");
     // The model keeps the values as written.
     EXPECT_EQ(model.General.Password, "\"se cret\"");
     EXPECT_EQ(model.General.GameName, "\"My Server\"");

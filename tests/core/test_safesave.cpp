@@ -1,8 +1,8 @@
 // The safe save on a real file system, in a folder of its own: what lands on disk, what the
 // backup holds, which permissions stay, and that every failure leaves the file as it was.
 
-#include "config/safesave.h"
-#include "config/safesaveparts.h"
+#include "core/edit/safesave.h"
+#include "core/edit/safesaveparts.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

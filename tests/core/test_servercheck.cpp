@@ -1,11 +1,11 @@
 // What the server makes of an INI: one case a rule, each with the findings it must give (line,
 // severity, code) and no others; the nodes the findings name; the edit guard of the document.
 
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/servercheck.h"
-#include "config/serverdocument.h"
-#include "config/treebuild.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servercheck.h"
+#include "core/ini/treebuild.h"
 
 #include <gtest/gtest.h>
 
@@ -384,7 +384,7 @@ TEST(ServerCheck, ClassNodeKeysAreTheNodesAReadAdds) {
         SCOPED_TRACE(text);
         ServerModel model;
         ConfigTree tree;
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         RecordingHost host;
         ParseINIText("x.ini", text, model, tree, host);
         const std::vector<std::string> keys = ClassNodeKeys(model.Classes);

@@ -1,7 +1,7 @@
 // The edit funnel: named, undoable steps over the file's bytes, what views are told, and
 // saving in place and as another file on a real file system.
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 #include "realfiles.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // What the tree's pop-up menu asks and refuses before it edits: which vehicle, a team's
 // confirmation, and keys that name no line. Each refusal leaves the file as it was.
 
-#include "catalogue/structureedits.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/treebuild.h"
+#include "core/edit/structureedits.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/treebuild.h"
 #include "fakes/scripteddialogs.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ struct Menu : ::testing::Test {
         tree = ConfigTree{};
         document.open("server.ini", bytes, FileStamp{});
         RecordingHost host;
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         ParseINIText("server.ini", bytes, model, tree, host);
     }
     ServerModel model;

@@ -1,7 +1,7 @@
 // Text and number helpers: every reader and panel depends on these reading the INI the way
 // server operators write it, so each helper gets a table of the cases that matter.
 
-#include "config/textutil.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 

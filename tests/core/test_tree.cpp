@@ -1,9 +1,9 @@
 // The configuration tree: node keys are the only link between the tree and the model, so
 // the key scheme, the pictures and the refusal rules are checked node by node.
 
-#include "config/configtree.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/ini/configtree.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +189,7 @@ TEST(ConfigTreeLinks, ChildrenParentsAndRowsFollowAddsAndTruncates) {
 
 class TreeBuildTest : public ::testing::Test {
   protected:
-    void SetUp() override { SetupTreeView(tree); }
+    void SetUp() override { AddFixedNodes(tree); }
 
     std::vector<std::string> KeysFrom(int position) const {
         std::vector<std::string> keys;

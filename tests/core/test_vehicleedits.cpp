@@ -1,7 +1,7 @@
 // Vehicle lines as the funnel edits them: one token at a time, the reader's idea of which
 // lines are vehicles, and undo back to the bytes as read.
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 
 #include <gtest/gtest.h>
 

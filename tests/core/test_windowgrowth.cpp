@@ -1,7 +1,7 @@
 // The window's growth cap and the two slides as pure steps: thresholds, resting places and
 // the exact sequences a run of ticks produces.
 
-#include "tree/windowgrowth.h"
+#include "core/edit/windowgrowth.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 // One fresh program per test: model, tree, scripted dialogs, a fixed clock and the three
 // windows, around a program folder the test fills with the catalogues it wants.
 
-#include "app/debuglog.h"
-#include "app/mainwindow.h"
-#include "app/program.h"
-#include "config/configtree.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/servermodel.h"
 #include "fakes/fixedclock.h"
 #include "fakes/scripteddialogs.h"
-#include "map/form1.h"
-#include "map/mapwindow.h"
-#include "tree/imagelist.h"
-#include "tree/treeview.h"
+#include "ui/app/debuglog.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/program.h"
+#include "ui/classes/showmewindow.h"
+#include "ui/map/mapwindow.h"
+#include "ui/tree/imagelist.h"
+#include "ui/tree/treeview.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -248,7 +248,7 @@ class Harness {
     ServerModel& model = program.model;
     ConfigTree& tree = program.tree;
     MapWindow& map = program.map;
-    Form1& form1 = program.form1;
+    ShowMeWindow& showMe = program.showMe;
     ServerDocument& document = program.document;
 };
 

@@ -3,15 +3,15 @@
 // typing and drags on those panels (and on the docked coordinate window) change.
 
 #include "fixture.h"
-#include "platform/qtext.h"
+#include "ui/widgets/qtext.h"
 
-#include "catalogue/classedit.h"
-#include "catalogue/classedits.h"
-#include "catalogue/modelpanel.h"
-#include "catalogue/weaponpanel.h"
-#include "config/textutil.h"
-#include "map/spawnpanel.h"
-#include "tree/toolbar.h"
+#include "core/edit/classline.h"
+#include "core/text/textutil.h"
+#include "ui/classes/classpaneledits.h"
+#include "ui/classes/modelpanel.h"
+#include "ui/classes/spawnpanel.h"
+#include "ui/classes/weaponpanel.h"
+#include "ui/tree/toolbar.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -108,13 +108,13 @@ QColor MarkerFill(SpawnPanel& panel) {
     return shown.pixelColor(panel.markerPosition() + QPoint(4, 2));
 }
 
-// Empty when Form1 shows with its outer left edge on the main window's outer right edge (or,
+// Empty when ShowMeWindow shows with its outer left edge on the main window's outer right edge (or,
 // where that would leave the screen, its outer right edge on it), the same outer top and the
 // same outer height (title bars and borders included, as the user sees the two windows).
-QString DockProblem(const QWidget& form1, const QWidget& main) {
+QString DockProblem(const QWidget& showMe, const QWidget& main) {
     const QRect frame = main.frameGeometry();
-    const QRect form = form1.frameGeometry();
-    if (!form1.isVisible())
+    const QRect form = showMe.frameGeometry();
+    if (!showMe.isVisible())
         return "Form1 hidden";
     const int screenRight = main.screen()->availableGeometry().right();
     const int left = frame.right() + form.width() <= screenRight ? frame.right() + 1
@@ -148,7 +148,7 @@ struct Loaded {
         return source ? h.document.ini().classLine(*source).value_or("") : std::string();
     }
     QLabel* pedImg() { return w().toolBar().findChild<QLabel*>("PedImg"); }
-    Form1& form1() { return h.form1; }
+    ShowMeWindow& showMe() { return h.showMe; }
 };
 
 } // namespace
@@ -402,7 +402,7 @@ class TestClassPanels : public QObject {
         const bool rounds = box.startsWith("rounds");
         l.w().ShowNodePanel(rounds ? "stat_weapon0a" : "stat_position0a");
         QLineEdit* edit = rounds ? l.w().weaponPanel().findChild<QLineEdit*>(box)
-                                 : l.form1().findChild<QLineEdit*>(box);
+                                 : l.showMe().findChild<QLineEdit*>(box);
         QVERIFY(edit);
         if (pasted)
             PasteInto(edit, text);
@@ -424,9 +424,9 @@ class TestClassPanels : public QObject {
         SpawnPanel& panel = l.w().spawnPanel();
         QVERIFY(l.w().panel(3).isVisible());
         QCOMPARE(l.w().toolBar().caption(), QString("Coords"));
-        QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
-        QCOMPARE(l.form1().coord[1]->text(), QString("-200.25"));
-        QCOMPARE(l.form1().coord[2]->text(), QString("10"));
+        QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
+        QCOMPARE(l.showMe().coord[1]->text(), QString("-200.25"));
+        QCOMPARE(l.showMe().coord[2]->text(), QString("10"));
         QCOMPARE(panel.markerPosition(), QPoint(251, 221));
         QCOMPARE(panel.pinPosition(), QPoint(246, 179));
         QCOMPARE(Joined(Tokens(l.line(0, 1))), Joined(Tokens(kOther)));
@@ -438,9 +438,9 @@ class TestClassPanels : public QObject {
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& panel = l.w().spawnPanel();
         QTest::mouseRelease(panel.MAPVC, Qt::LeftButton, {}, QPoint(100, 100));
-        QCOMPARE(l.form1().coord[0]->text(), QString("-1375"));
-        QCOMPARE(l.form1().coord[1]->text(), QString("975"));
-        QCOMPARE(l.form1().coord[2]->text(), QString("10"));
+        QCOMPARE(l.showMe().coord[0]->text(), QString("-1375"));
+        QCOMPARE(l.showMe().coord[1]->text(), QString("975"));
+        QCOMPARE(l.showMe().coord[2]->text(), QString("10"));
         const std::vector<std::string> tokens = Tokens(l.line(0, 1));
         QCOMPARE(Q(tokens[2]), QString("-1375"));
         QCOMPARE(Q(tokens[3]), QString("975"));
@@ -480,8 +480,8 @@ class TestClassPanels : public QObject {
         QVERIFY(x != MapView(MapRegion::SmallPicture).worldX(150));
         SendMouse(map, QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(l.form1().coord[0]->text(), Q(FormatFloat(x)));
-        QCOMPARE(l.form1().coord[1]->text(), Q(FormatFloat(y)));
+        QCOMPARE(l.showMe().coord[0]->text(), Q(FormatFloat(x)));
+        QCOMPARE(l.showMe().coord[1]->text(), Q(FormatFloat(y)));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), Q(FormatFloat(x)));
         QCOMPARE(panel.markerPosition(), QPoint(150, 120));
 
@@ -539,24 +539,24 @@ class TestClassPanels : public QObject {
         SendMouse(map, QEvent::MouseMove, QPoint(60, 80), Qt::NoButton, buttons);
         SendMouse(map, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, buttons);
         if (movesDuringDrag) {
-            QCOMPARE(l.form1().coord[0]->text(), QString("-1375"));
+            QCOMPARE(l.showMe().coord[0]->text(), QString("-1375"));
             QCOMPARE(panel.markerPosition(), QPoint(100, 100));
         } else {
-            QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
-            QCOMPARE(l.form1().coord[1]->text(), QString("-200.25"));
+            QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
+            QCOMPARE(l.showMe().coord[1]->text(), QString("-200.25"));
             QCOMPARE(panel.markerPosition(), QPoint(251, 221));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
         }
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(241, 200), first, buttons & ~first);
         if (first == Qt::MiddleButton) {
             // The middle button pans the map: no spawn point is set.
-            QCOMPARE(l.form1().coord[0]->text(), QString("100.5"));
+            QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
             return;
         }
         // The release sets x and y whatever other button.
-        QCOMPARE(l.form1().coord[0]->text(), QString("-0.25"));
-        QCOMPARE(l.form1().coord[1]->text(), QString("0"));
+        QCOMPARE(l.showMe().coord[0]->text(), QString("-0.25"));
+        QCOMPARE(l.showMe().coord[1]->text(), QString("0"));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), QString("-0.25"));
         QCOMPARE(panel.markerPosition(), QPoint(241, 200));
     }
@@ -581,8 +581,8 @@ class TestClassPanels : public QObject {
         QFETCH(QPoint, marker);
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
-        TypeInto(l.form1().coord[0], x);
-        TypeInto(l.form1().coord[1], y);
+        TypeInto(l.showMe().coord[0], x);
+        TypeInto(l.showMe().coord[1], y);
         SpawnPanel& panel = l.w().spawnPanel();
         QCOMPARE(panel.markerPosition(), marker);
         QCOMPARE(panel.pinPosition(), marker - QPoint(5, 42));
@@ -621,48 +621,48 @@ class TestClassPanels : public QObject {
             QCOMPARE(panel.markerPosition(), QPoint(p.x, p.y));
             QCOMPARE(l.h.w().classEdits().selection().team, team);
         }
-        TypeInto(l.form1().coord[2], "77");
+        TypeInto(l.showMe().coord[2], "77");
         QCOMPARE(Q(Tokens(l.line(14, 0))[4]), QString("77"));
     }
 
     void form1DocksWhileSpawnPanelShows() {
         Loaded l;
         MainWindow& w = l.w();
-        Form1& form1 = l.form1();
+        ShowMeWindow& showMe = l.showMe();
 
         w.ShowNodePanel("stat_position0a");
-        w.FreeStuffTick();
-        QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        w.dockShowMeTick();
+        QVERIFY2(DockProblem(showMe, w).isEmpty(), qPrintable(DockProblem(showMe, w)));
 
         w.move(w.pos() + QPoint(37, 21));
-        w.FreeStuffTick();
-        QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        w.dockShowMeTick();
+        QVERIFY2(DockProblem(showMe, w).isEmpty(), qPrintable(DockProblem(showMe, w)));
         // Narrowed, there is room outside it.
         w.resize(300, w.height());
         QCoreApplication::processEvents();
-        w.FreeStuffTick();
-        QCOMPARE(form1.frameGeometry().left(), w.frameGeometry().right() + 1);
-        QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        w.dockShowMeTick();
+        QCOMPARE(showMe.frameGeometry().left(), w.frameGeometry().right() + 1);
+        QVERIFY2(DockProblem(showMe, w).isEmpty(), qPrintable(DockProblem(showMe, w)));
 
         w.ShowNodePanel("stat_weapon0a");
-        w.FreeStuffTick();
-        QVERIFY(!form1.isVisible());
-        w.FreeStuffTick();
-        QVERIFY(!form1.isVisible());
+        w.dockShowMeTick();
+        QVERIFY(!showMe.isVisible());
+        w.dockShowMeTick();
+        QVERIFY(!showMe.isVisible());
         // Hidden, it gives its window back once the hide is over.
-        QTRY_VERIFY(!form1.windowHandle());
+        QTRY_VERIFY(!showMe.windowHandle());
 
         // Made anew where it belongs, showing the class's position.
         w.ShowNodePanel("stat_position1a");
-        w.FreeStuffTick();
-        QVERIFY(form1.windowHandle());
-        QVERIFY2(DockProblem(form1, w).isEmpty(), qPrintable(DockProblem(form1, w)));
+        w.dockShowMeTick();
+        QVERIFY(showMe.windowHandle());
+        QVERIFY2(DockProblem(showMe, w).isEmpty(), qPrintable(DockProblem(showMe, w)));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(form1.coord[static_cast<std::size_t>(i)]->text(),
+            QCOMPARE(showMe.coord[static_cast<std::size_t>(i)]->text(),
                      Q(Tokens(l.line(0, 1))[static_cast<std::size_t>(2 + i)]));
         w.ShowNodePanel("general");
-        w.FreeStuffTick();
-        QVERIFY(!form1.isVisible());
+        w.dockShowMeTick();
+        QVERIFY(!showMe.isVisible());
     }
 
     // ---- Short class lines -------------------------------------------------------------
@@ -693,9 +693,9 @@ class TestClassPanels : public QObject {
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
         l.w().ShowNodePanel("stat_position2a");
-        QCOMPARE(l.form1().coord[0]->text(), QString("5.5"));
-        QCOMPARE(l.form1().coord[1]->text(), QString());
-        QCOMPARE(l.form1().coord[2]->text(), QString());
+        QCOMPARE(l.showMe().coord[0]->text(), QString("5.5"));
+        QCOMPARE(l.showMe().coord[1]->text(), QString());
+        QCOMPARE(l.showMe().coord[2]->text(), QString());
 
         l.w().ShowNodePanel("stat_weapon1a");
         l.w().ShowNodePanel("stat_weapon2a");

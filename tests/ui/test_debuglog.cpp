@@ -1,7 +1,7 @@
 // The debug log read with the keyboard as any read-only text view: the keys move through it,
 // none of them changes it, and lines still arrive appended once the event loop turns.
 
-#include "app/debuglog.h"
+#include "ui/app/debuglog.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "config/inidocument.h"
-#include "config/textutil.h"
-#include "tree/generalpanel.h"
+#include "core/ini/inidocument.h"
+#include "core/text/textutil.h"
+#include "ui/general/generalpanel.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -283,7 +283,7 @@ class TestEditKeys : public QObject {
         map.navigation().zoomBy(16, QPointF(map.view().columnAt(m.x), map.view().rowAt(m.y)));
         const QPoint at(int(map.view().columnAt(m.x)), int(map.view().rowAt(m.y)));
         QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, at);
-        QCOMPARE(map.markerAt(at).value_or(999), *hit);
+        QCOMPARE(map.markerUnder(at).value_or(999), *hit);
         const std::string before = l.ini().bytes();
         QTest::keyClick(&map, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(*l.ini().vehicleLine(0), std::string("130 -99 20.0 10.0 0 1 1"));

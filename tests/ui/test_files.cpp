@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "config/inidocument.h"
-#include "config/textutil.h"
-#include "tree/generalchecks.h"
+#include "core/edit/generalchecks.h"
+#include "core/ini/inidocument.h"
+#include "core/text/textutil.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -212,7 +212,7 @@ class TestFiles : public QObject {
         QVERIFY(e.h.document.setGeneral("maxplayers", "30", "Maximum players"));
         const std::string dropped = e.h.writeIni("MaxPlayers = 12\r\n", "dropped.ini");
         e.h.dialogs.messageAnswers.push_back(MessageAnswer(answer));
-        QWidget* windows[] = {&e.h.w(), &e.h.map, &e.h.form1};
+        QWidget* windows[] = {&e.h.w(), &e.h.map, &e.h.showMe};
 
         DropFile(*windows[window], dropped);
 

@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "app/gamefolder.h"
-#include "platform/qtdialogs.h"
-#include "tree/generalpanel.h"
+#include "ui/app/gamefolder.h"
+#include "ui/general/generalpanel.h"
+#include "ui/widgets/qtdialogs.h"
 
 #include <QCheckBox>
 #include <QInputDialog>

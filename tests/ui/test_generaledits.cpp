@@ -4,12 +4,12 @@
 
 #include "fixture.h"
 
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "tree/generalchecks.h"
-#include "tree/generalpanel.h"
-#include "tree/optionspanel.h"
+#include "core/edit/generalchecks.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/optionspanel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -175,11 +175,12 @@ class TestGeneralEdits : public QObject {
         GeneralPanel& g = h.w().generalPanel();
         OptionsPanel& o = h.w().optionsPanel();
         QCOMPARE(g.maxPlayers->text(), QString("32"));
-        QCOMPARE(g.txtServerName->text(), QString("Brindle Test"));
+        QCOMPARE(g.serverNameBox->text(), QString("Brindle Test"));
         QCOMPARE(g.camLook[2]->text(), QString("-3"));
-        QVERIFY(g.PWTrue->isChecked() && g.optTeams->isChecked());
+        QVERIFY(g.needPasswordYes->isChecked() && g.teamsOption->isChecked());
         // FriendlyFire = true: players of a team can harm each other, Yes.
-        QVERIFY(o.optFFYes->isChecked() && o.optSORno->isChecked() && o.optMasterYes->isChecked());
+        QVERIFY(o.friendlyFireYes->isChecked() && o.radarNo->isChecked() &&
+                o.masterListYes->isChecked());
         QVERIFY(!h.document.canUndo());
         QVERIFY(!h.document.isModified());
         // A second file read over the first fills everything anew, again without a step.
@@ -187,7 +188,8 @@ class TestGeneralEdits : public QObject {
             "MaxPlayers = 8\r\nNeedPassword = false\r\nTeams = -1\r\nFriendlyFire = false\r\n",
             "other.ini");
         QCOMPARE(g.maxPlayers->text(), QString("8"));
-        QVERIFY(g.PWFalse->isChecked() && g.optFFA->isChecked() && o.optFFNo->isChecked());
+        QVERIFY(g.needPasswordNo->isChecked() && g.freeForAllOption->isChecked() &&
+                o.friendlyFireNo->isChecked());
         QVERIFY(!h.document.canUndo());
         QVERIFY(!h.w().isWindowModified());
         QVERIFY(FailedGeneralChecks(h.document.ini()).empty());
@@ -268,22 +270,22 @@ class TestGeneralEdits : public QObject {
             Harness h;
             Open(h, c.ini);
             GeneralPanel& g = h.w().generalPanel();
-            if (g.optTeams->isChecked())
-                QTest::mouseClick(g.optFFA, Qt::LeftButton);
-            QTest::mouseClick(g.optTeams, Qt::LeftButton);
+            if (g.teamsOption->isChecked())
+                QTest::mouseClick(g.freeForAllOption, Qt::LeftButton);
+            QTest::mouseClick(g.teamsOption, Qt::LeftButton);
             QCOMPARE(Bytes(h), c.afterTeams);
-            QCOMPARE(ReadBackChoice(Bytes(h), PanelControl::optTeams), QString("optTeams"));
+            QCOMPARE(ReadBackChoice(Bytes(h), PanelControl::teamsOption), QString("optTeams"));
         }
         // A number the file took on in this session counts too, undone or not.
         Harness h;
         Open(h, "Teams = -1\r\n");
         QVERIFY(h.document.setGeneral("teams", "5", "Gameplay"));
-        QVERIFY(h.w().generalPanel().optTeams->isChecked());
-        QTest::mouseClick(h.w().generalPanel().optFFA, Qt::LeftButton);
+        QVERIFY(h.w().generalPanel().teamsOption->isChecked());
+        QTest::mouseClick(h.w().generalPanel().freeForAllOption, Qt::LeftButton);
         QVERIFY(h.document.undo());
         QVERIFY(h.document.undo());
-        QVERIFY(h.w().generalPanel().optFFA->isChecked());
-        QTest::mouseClick(h.w().generalPanel().optTeams, Qt::LeftButton);
+        QVERIFY(h.w().generalPanel().freeForAllOption->isChecked());
+        QTest::mouseClick(h.w().generalPanel().teamsOption, Qt::LeftButton);
         QCOMPARE(Bytes(h), QByteArray("Teams = 5\r\n"));
     }
 
@@ -294,16 +296,16 @@ class TestGeneralEdits : public QObject {
         Retype(g.maxPlayers, "51");
         QVERIFY(g.invMaxPlayers->isVisibleTo(&g));
         Retype(g.camPos[0], "99");
-        QTest::mouseClick(g.PWFalse, Qt::LeftButton);
-        QVERIFY(g.txtPass->isHidden());
-        QTest::mouseClick(g.optFFA, Qt::LeftButton);
+        QTest::mouseClick(g.needPasswordNo, Qt::LeftButton);
+        QVERIFY(g.passwordBox->isHidden());
+        QTest::mouseClick(g.freeForAllOption, Qt::LeftButton);
         QCOMPARE(h.document.undoName(), std::string("Gameplay"));
 
         h.w().undo();
-        QVERIFY(g.optTeams->isChecked());
+        QVERIFY(g.teamsOption->isChecked());
         h.w().undo();
-        QVERIFY(g.PWTrue->isChecked());
-        QVERIFY2(!g.txtPass->isHidden(), "the password row opens again");
+        QVERIFY(g.needPasswordYes->isChecked());
+        QVERIFY2(!g.passwordBox->isHidden(), "the password row opens again");
         h.w().undo();
         QCOMPARE(g.camPos[0]->text(), QString("10"));
         QCOMPARE(g.camPos[1]->text(), QString("20"));
@@ -320,7 +322,7 @@ class TestGeneralEdits : public QObject {
         h.w().redo();
         h.w().redo();
         h.w().redo();
-        QVERIFY(g.optFFA->isChecked() && g.PWFalse->isChecked());
+        QVERIFY(g.freeForAllOption->isChecked() && g.needPasswordNo->isChecked());
         QCOMPARE(g.camPos[0]->text(), QString("99"));
         QVERIFY(!h.document.canRedo());
         QCOMPARE(
@@ -338,17 +340,17 @@ class TestGeneralEdits : public QObject {
         QCOMPARE(h.dialogs.calls.back().text, std::string("maybe"));
         GeneralPanel& g = h.w().generalPanel();
         OptionsPanel& o = h.w().optionsPanel();
-        QVERIFY(g.PWFalse->isChecked());
-        QTest::mouseClick(g.PWTrue, Qt::LeftButton);
+        QVERIFY(g.needPasswordNo->isChecked());
+        QTest::mouseClick(g.needPasswordYes, Qt::LeftButton);
         h.w().ShowPanel(1);
-        QVERIFY(o.optMasterYes->isChecked());
-        QTest::mouseClick(o.optMasterNo, Qt::LeftButton);
+        QVERIFY(o.masterListYes->isChecked());
+        QTest::mouseClick(o.masterListNo, Qt::LeftButton);
         QCOMPARE(Bytes(h), QByteArray("NeedPassword = true\r\nGameName = x\r\n"
                                       "ReportToMasterServer = false\r\n"));
         h.w().undo();
-        QVERIFY(o.optMasterYes->isChecked());
+        QVERIFY(o.masterListYes->isChecked());
         h.w().undo();
-        QVERIFY(g.PWFalse->isChecked());
+        QVERIFY(g.needPasswordNo->isChecked());
         QCOMPARE(h.dialogs.calls.size(), calls); // no message again
         QCOMPARE(Bytes(h), QByteArray("NeedPassword = maybe\r\nGameName = x\r\n"));
     }
@@ -381,15 +383,15 @@ class TestGeneralEdits : public QObject {
         // Another box of the same row, a box elsewhere, then back: each its own step.
         Retype(g.charSel[0], "7");
         Retype(g.charSel[1], "8");
-        Retype(g.txtServerName, "A");
+        Retype(g.serverNameBox, "A");
         Retype(g.charSel[1], "9");
         QCOMPARE(h.document.ini().general("playerpos"), std::optional<std::string>("7 9 3.5"));
         QCOMPARE(StepsToUndo(h), 4);
 
         // A click on an option ends the typing even where it takes no focus.
         Retype(g.maxPlayers, "1");
-        g.optFFA->setFocusPolicy(Qt::NoFocus);
-        QTest::mouseClick(g.optFFA, Qt::LeftButton);
+        g.freeForAllOption->setFocusPolicy(Qt::NoFocus);
+        QTest::mouseClick(g.freeForAllOption, Qt::LeftButton);
         QVERIFY(g.maxPlayers->hasFocus());
         Type(g.maxPlayers, "2");
         QCOMPARE(h.document.ini().general("maxplayers"), std::optional<std::string>("12"));
@@ -463,8 +465,8 @@ class TestGeneralEdits : public QObject {
         Harness h;
         Open(h, Ini);
         GeneralPanel& g = h.w().generalPanel();
-        Retype(g.txtServerName, QString(245, 'x'));
-        QCOMPARE(g.txtServerName->text(), QString(245, 'x')); // left as typed
+        Retype(g.serverNameBox, QString(245, 'x'));
+        QCOMPARE(g.serverNameBox->text(), QString(245, 'x')); // left as typed
         // GameName = "..." and its CR LF: 240 x make 255 characters, the most read whole.
         QVERIFY2(Bytes(h).contains("GameName = \"" + QByteArray(240, 'x') + "\"\r\n"),
                  Bytes(h).constData());
@@ -473,12 +475,12 @@ class TestGeneralEdits : public QObject {
                            "characters or longer"),
                  1);
 
-        Retype(g.txtServerName, "  ");
+        Retype(g.serverNameBox, "  ");
         QVERIFY(Bytes(h).contains("GameName = \"" + QByteArray(240, 'x') + "\"\r\n"));
         log = QString::fromLatin1(QByteArray::fromStdString(h.log()));
         QVERIFY2(log.contains("Server name is not written to the file: a value of blanks only"),
                  qPrintable(log));
-        Type(g.txtServerName, "a");
+        Type(g.serverNameBox, "a");
         QVERIFY2(Bytes(h).contains("GameName = \"  a\"\r\n"), Bytes(h).constData());
     }
 

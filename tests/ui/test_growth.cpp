@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 
-#include "platform/twips.h"
-#include "tree/generalpanel.h"
-#include "tree/windowgrowth.h"
+#include "core/edit/windowgrowth.h"
+#include "ui/general/generalpanel.h"
+#include "ui/widgets/twips.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -88,7 +88,7 @@ std::vector<RowState> RowSteps(int row, int frame, int rowSteps, int frameSteps,
 void VerifyPasswordWidgets(const GeneralPanel& panel) {
     const PasswordRow row = panel.passwordRow();
     QCOMPARE(panel.lblAdminPass->y(), Px(row.rowTop));
-    QCOMPARE(panel.txtAdminPass->y(), Px(row.rowTop));
+    QCOMPARE(panel.adminPasswordBox->y(), Px(row.rowTop));
     QCOMPARE(panel.reqAdminPass->y(), Px(row.rowTop));
     QCOMPARE(panel.Frame1->height(), Px(row.frameHeight));
 }

@@ -3,12 +3,12 @@
 
 #include "fixture.h"
 
-#include "catalogue/modelpanel.h"
-#include "catalogue/weaponpanel.h"
-#include "map/form1.h"
-#include "map/spawnpanel.h"
-#include "tree/generalpanel.h"
-#include "tree/optionspanel.h"
+#include "ui/classes/modelpanel.h"
+#include "ui/classes/showmewindow.h"
+#include "ui/classes/spawnpanel.h"
+#include "ui/classes/weaponpanel.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/optionspanel.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -105,7 +105,7 @@ class TestHelp : public QObject {
         }
         // A coordinate box keeps its tip through a red state.
         w.ShowNodePanel("stat_position1a");
-        QLineEdit* x = l.h.form1.coord[0];
+        QLineEdit* x = l.h.showMe.coord[0];
         const QString tip = x->toolTip();
         QVERIFY(tip.startsWith("Spawn x"));
         TypeInto(x, "abc");

@@ -2,17 +2,17 @@
 // the program's own pictures and the map are drawn for the screen's pixels, not a picture of
 // one pixel per point scaled up.
 
-#include "catalogue/modelpanel.h"
-#include "catalogue/picture.h"
-#include "catalogue/weaponpanel.h"
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
-#include "config/treebuild.h"
-#include "map/mapwindow.h"
-#include "tree/imagelist.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "ui/classes/modelpanel.h"
+#include "ui/classes/weaponpanel.h"
+#include "ui/map/mapwindow.h"
+#include "ui/tree/imagelist.h"
+#include "ui/widgets/picture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -187,7 +187,7 @@ class TestHiDpi : public QObject {
         const std::string ini = "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n";
         ServerModel model;
         ConfigTree tree;
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         ServerDocument document;
         document.open("server.ini", ini, {});
         RecordingHost host;

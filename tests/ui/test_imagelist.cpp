@@ -1,4 +1,4 @@
-#include "tree/imagelist.h"
+#include "ui/tree/imagelist.h"
 
 #include <QImage>
 #include <QtTest>

@@ -4,11 +4,11 @@
 
 #include "fixture.h"
 
-#include "config/pathtext.h"
-#include "config/textfile.h"
-#include "platform/datafolder.h"
-#include "platform/qtdialogs.h"
-#include "tree/toolbar.h"
+#include "core/platform/datafolder.h"
+#include "core/text/pathtext.h"
+#include "core/text/textfile.h"
+#include "ui/tree/toolbar.h"
+#include "ui/widgets/qtdialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -33,7 +33,7 @@ QString Visible(const Harness& h) {
     QStringList out;
     for (const TreeNode& n : h.tree.nodes())
         out << QString::fromStdString(n.key + "|" + n.text);
-    out << QString::fromStdString(h.model.General.MaxPlayers + "|" + h.model.txtData);
+    out << QString::fromStdString(h.model.General.MaxPlayers + "|" + h.model.iniText);
     out << QString::number(h.model.Classes.size()) << QString::number(h.model.VehicleCount);
     out << QString::fromStdString(h.log());
     out << (h.w().helpShown() ? "help" : "no help") << h.w().toolBar().caption();

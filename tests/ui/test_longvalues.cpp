@@ -77,7 +77,7 @@ class TestLongValues : public QObject {
             h.w().ShowNodePanel(node);
         QList<QLineEdit*> boxes = h.w().findChildren<QLineEdit*>();
         boxes += h.map.findChildren<QLineEdit*>();
-        boxes += h.form1.findChildren<QLineEdit*>();
+        boxes += h.showMe.findChildren<QLineEdit*>();
         QStringList names;
         for (const QLineEdit* box : boxes) {
             names << box->objectName();

@@ -1,4 +1,4 @@
-#include "map/mapart.h"
+#include "ui/map/mapart.h"
 
 #include <QImage>
 #include <QtTest>

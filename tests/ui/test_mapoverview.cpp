@@ -1,18 +1,18 @@
 // The whole server on the world map: markers of every spawn and vehicle, zoom and pan, clicks
 // and drags on markers, and the boundary box's handles, driven through the window's events.
 
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/safesave.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/edit/safesave.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "core/map/boundseditor.h"
+#include "core/text/textutil.h"
 #include "fixture.h"
-#include "map/boundseditor.h"
-#include "map/mapart.h"
-#include "map/mapwindow.h"
+#include "ui/map/mapart.h"
+#include "ui/map/mapwindow.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -46,7 +46,7 @@ struct Overview {
 
     explicit Overview(const std::string& path = "server.ini", std::string bytes = kIni,
                       const FileStamp& stamp = {}) {
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         document.open(path, bytes, stamp);
         RecordingHost host;
         ParseINIText(path, bytes, model, tree, host);
@@ -123,28 +123,28 @@ class TestMapOverview : public QObject {
         QCOMPARE(o.w().markers().size(), std::size_t(3));
         const QPointF team0 = o.at(-378.5f, -537.2f), team1 = o.at(95.4f, -1480.2f);
         const QPointF car = o.at(-1200, 900);
-        QCOMPARE(o.w().markerTip(*o.w().markerAt(team0)),
+        QCOMPARE(o.w().markerTip(*o.w().markerUnder(team0)),
                  QString::fromUtf8("Class #0, Team 0 \u2014 model 23"));
-        QCOMPARE(o.w().markerTip(*o.w().markerAt(team1)),
+        QCOMPARE(o.w().markerTip(*o.w().markerUnder(team1)),
                  QString::fromUtf8("Class #0, Team 01 \u2014 model 96"));
-        QCOMPARE(o.w().markerTip(*o.w().markerAt(car)),
+        QCOMPARE(o.w().markerTip(*o.w().markerUnder(car)),
                  QString::fromUtf8("Vehicle 1 \u2014 landstal"));
         const QImage shot = Shot(o.w());
-        QVERIFY(Near(shot.pixel(team0.toPoint()), o.w().teamColour(0)));
-        QVERIFY(Near(shot.pixel(team1.toPoint()), o.w().teamColour(1)));
+        QVERIFY(Near(shot.pixel(team0.toPoint()), o.w().markerColour(0)));
+        QVERIFY(Near(shot.pixel(team1.toPoint()), o.w().markerColour(1)));
         QVERIFY(Near(shot.pixel(car.toPoint()), Qt::white));
         // The spawn picker's colours for its fourteen teams; teams 14 and 15 have colours of
         // their own, unlike the table's and each other's.
         const auto picker = TeamColours;
         for (int team = 0; team < 14; ++team) {
             const BgrColour bgr = picker[static_cast<std::size_t>(team)];
-            QCOMPARE(o.w().teamColour(team),
+            QCOMPARE(o.w().markerColour(team),
                      QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                             static_cast<int>((bgr >> 16) & 0xFF)));
-            QVERIFY(o.w().teamColour(14) != o.w().teamColour(team));
-            QVERIFY(o.w().teamColour(15) != o.w().teamColour(team));
+            QVERIFY(o.w().markerColour(14) != o.w().markerColour(team));
+            QVERIFY(o.w().markerColour(15) != o.w().markerColour(team));
         }
-        QVERIFY(o.w().teamColour(14) != o.w().teamColour(15));
+        QVERIFY(o.w().markerColour(14) != o.w().markerColour(15));
 
         // Layers hide them: the map shows through and the mouse finds nothing.
         const QImage bare = WorldMapPicture(560).toImage().convertToFormat(QImage::Format_RGB32);
@@ -155,13 +155,13 @@ class TestMapOverview : public QObject {
         const QImage hidden = Shot(o.w());
         QCOMPARE(hidden.pixel(team1.toPoint()), bare.pixel(team1.toPoint()));
         QCOMPARE(hidden.pixel(car.toPoint()), bare.pixel(car.toPoint()));
-        QVERIFY(Near(hidden.pixel(team0.toPoint()), o.w().teamColour(0)));
-        QCOMPARE(o.w().markerAt(team1), std::nullopt);
+        QVERIFY(Near(hidden.pixel(team0.toPoint()), o.w().markerColour(0)));
+        QCOMPARE(o.w().markerUnder(team1), std::nullopt);
         // The menu's entries are the same switches.
         QAction* spawns = o.w().layersMenu()->actions().at(0);
         QCOMPARE(spawns->text(), QString("Spawn points"));
         spawns->trigger();
-        QCOMPARE(o.w().markerAt(team0), std::nullopt);
+        QCOMPARE(o.w().markerUnder(team0), std::nullopt);
     }
 
     // The Layers menu lists the file's teams only and stays open while switches are set.
@@ -177,7 +177,7 @@ class TestMapOverview : public QObject {
         QCOMPARE(texts, QStringList({"Spawn points", "Vehicles", "-", "Team 0", "Team 01"}));
 
         const QPointF team1 = o.at(95.4f, -1480.2f);
-        QVERIFY(o.w().markerAt(team1));
+        QVERIFY(o.w().markerUnder(team1));
         for (const char* how : {"mouse", "Space"}) {
             QAction* team = menu->actions().at(4);
             const bool was = team->isChecked();
@@ -189,7 +189,7 @@ class TestMapOverview : public QObject {
             }
             QVERIFY2(menu->isVisible(), how);
             QVERIFY2(team->isChecked() != was, how);
-            QCOMPARE(o.w().markerAt(team1).has_value(), !was);
+            QCOMPARE(o.w().markerUnder(team1).has_value(), !was);
         }
         menu->hide();
     }
@@ -214,8 +214,8 @@ class TestMapOverview : public QObject {
         const QImage zoomed = Shot(o.w());
         QVERIFY(zoomed != whole);
         const QPointF team0 = o.at(-378.5f, -537.2f);
-        QCOMPARE(o.w().markerAt(team0), std::optional<std::size_t>(0));
-        QVERIFY(Near(zoomed.pixel(team0.toPoint()), o.w().teamColour(0)));
+        QCOMPARE(o.w().markerUnder(team0), std::optional<std::size_t>(0));
+        QVERIFY(Near(zoomed.pixel(team0.toPoint()), o.w().markerColour(0)));
 
         auto* fit = o.w().findChild<QToolButton*>("fitMap");
         QVERIFY(fit);
@@ -292,7 +292,7 @@ class TestMapOverview : public QObject {
         const QPointF from = vehicle ? o.at(-1200, 900) : o.at(-378.5f, -537.2f);
         const QPointF to(250, 180);
         QVERIFY(o.w().view().zoomed());
-        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
+        QCOMPARE(o.w().markerUnder(from), std::optional<std::size_t>(index));
         LeftDrag(o.w(), from, to, 5);
         const std::string x = FormatFloat(o.w().view().worldX(250));
         const std::string y = FormatFloat(o.w().view().worldY(180));
@@ -304,8 +304,8 @@ class TestMapOverview : public QObject {
         QCOMPARE(QString::fromStdString(o.document.undoName()),
                  QString(vehicle ? "Position of Vehicle 1" : "Spawn position of Class #0, Team 0"));
         // The marker went with it.
-        QCOMPARE(o.w().markerAt(to), std::optional<std::size_t>(index));
-        QCOMPARE(o.w().markerAt(from), std::nullopt);
+        QCOMPARE(o.w().markerUnder(to), std::optional<std::size_t>(index));
+        QCOMPARE(o.w().markerUnder(from), std::nullopt);
 
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
         std::string expected = kIni;
@@ -314,7 +314,7 @@ class TestMapOverview : public QObject {
 
         QVERIFY(o.document.undo());
         QVERIFY2(!o.document.canUndo(), "one drag, one step");
-        QCOMPARE(o.w().markerAt(from), std::optional<std::size_t>(index));
+        QCOMPARE(o.w().markerUnder(from), std::optional<std::size_t>(index));
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
         QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(kIni));
     }

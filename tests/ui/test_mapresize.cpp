@@ -2,14 +2,14 @@
 // the whole of it fitted at first and drawn for that size; the buttons keep to the map's
 // corner and the row stays under it; markers and the box stay on their world points.
 
-#include "config/configtree.h"
-#include "config/inireader.h"
-#include "config/recordinghost.h"
-#include "config/serverdocument.h"
-#include "config/servermodel.h"
-#include "config/treebuild.h"
-#include "map/mapart.h"
-#include "map/mapwindow.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/configtree.h"
+#include "core/ini/inireader.h"
+#include "core/ini/recordinghost.h"
+#include "core/ini/servermodel.h"
+#include "core/ini/treebuild.h"
+#include "ui/map/mapart.h"
+#include "ui/map/mapwindow.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,7 +38,7 @@ struct Shown {
     MapWindow window;
 
     Shown() {
-        SetupTreeView(tree);
+        AddFixedNodes(tree);
         document.open("server.ini", kIni, {});
         RecordingHost host;
         ParseINIText("server.ini", kIni, model, tree, host);
@@ -137,10 +137,10 @@ class TestMapResize : public QObject {
             if (!w.mapArea().contains(at.toPoint()))
                 continue;
             ++drawn;
-            QCOMPARE(w.markerAt(at), std::optional<std::size_t>(i));
+            QCOMPARE(w.markerUnder(at), std::optional<std::size_t>(i));
             // A spawn's dot in its team's colour, a car's white body, on its world point.
             const QColor colour =
-                m.kind == MapMarker::Kind::Spawn ? w.teamColour(m.team) : QColor(Qt::white);
+                m.kind == MapMarker::Kind::Spawn ? w.markerColour(m.team) : QColor(Qt::white);
             QCOMPARE(QColor(shot.pixel(at.toPoint())), colour);
         }
         QVERIFY(drawn >= 2);

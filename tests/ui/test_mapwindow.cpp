@@ -3,11 +3,11 @@
 //
 // Set BRINDLE_MAP_SCREENSHOT to a file name to keep a picture of the window after a drag.
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 #include "core/fakegamelinkhost.h"
 #include "fakes/fakegameos.h"
-#include "map/mapart.h"
-#include "map/mapwindow.h"
+#include "ui/map/mapart.h"
+#include "ui/map/mapwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include "fixture.h"
 
-#include "config/treebuild.h"
-#include "platform/twips.h"
-#include "tree/toolbar.h"
-#include "tree/treeview.h"
+#include "core/ini/treebuild.h"
+#include "ui/tree/toolbar.h"
+#include "ui/tree/treeview.h"
+#include "ui/widgets/twips.h"
 
 #include <QAction>
 #include <QMenu>

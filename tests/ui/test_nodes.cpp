@@ -3,20 +3,20 @@
 
 #include "fixture.h"
 
-#include "catalogue/classedits.h"
-#include "catalogue/vehiclepanel.h"
-#include "catalogue/weaponpanel.h"
-#include "config/treebuild.h"
-#include "map/boundseditor.h"
-#include "map/boundspanel.h"
-#include "map/mapwindow.h"
-#include "platform/qtext.h"
-#include "platform/twips.h"
-#include "tree/imagelist.h"
-#include "tree/toolbar.h"
-#include "tree/treeview.h"
+#include "core/ini/treebuild.h"
+#include "core/map/boundseditor.h"
+#include "ui/classes/classpaneledits.h"
+#include "ui/classes/weaponpanel.h"
+#include "ui/map/boundspanel.h"
+#include "ui/map/mapwindow.h"
+#include "ui/tree/imagelist.h"
+#include "ui/tree/toolbar.h"
+#include "ui/tree/treeview.h"
+#include "ui/vehicles/vehiclepanel.h"
+#include "ui/widgets/qtext.h"
+#include "ui/widgets/twips.h"
 
-#include "app/summarypanel.h"
+#include "ui/classes/summarypanel.h"
 #include <QAbstractItemModelTester>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -294,14 +294,14 @@ class TestNodes : public QObject {
         Click(h, "stat_position3a", viaMouse);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(h.form1.coord[0]->text(), QString("-431.25"));
-        QCOMPARE(h.form1.coord[1]->text(), QString("1144.5"));
-        QCOMPARE(h.form1.coord[2]->text(), QString("11.071"));
+        QCOMPARE(h.showMe.coord[0]->text(), QString("-431.25"));
+        QCOMPARE(h.showMe.coord[1]->text(), QString("1144.5"));
+        QCOMPARE(h.showMe.coord[2]->text(), QString("11.071"));
 
         Click(h, "stat_position0b", viaMouse);
-        QCOMPARE(h.form1.coord[0]->text(), QString("95.4"));
-        QCOMPARE(h.form1.coord[1]->text(), QString("-1480.2"));
-        QCOMPARE(h.form1.coord[2]->text(), QString("10.4"));
+        QCOMPARE(h.showMe.coord[0]->text(), QString("95.4"));
+        QCOMPARE(h.showMe.coord[1]->text(), QString("-1480.2"));
+        QCOMPARE(h.showMe.coord[2]->text(), QString("10.4"));
     }
 
     // Suffix 12f: class 12 of the sixth team, two digits before the letter.
@@ -325,8 +325,8 @@ class TestNodes : public QObject {
         QCOMPARE(h.w().classEdits().selection().team, 5);
         QCOMPARE(h.w().classEdits().selection().cls, 12);
         QCOMPARE(h.w().toolBar().secondary(), QString("Modifying Class 12 under Team 5"));
-        QCOMPARE(h.form1.coord[0]->text(), QString("512.5"));
-        QCOMPARE(h.form1.coord[1]->text(), QString("-12.25"));
+        QCOMPARE(h.showMe.coord[0]->text(), QString("512.5"));
+        QCOMPARE(h.showMe.coord[1]->text(), QString("-12.25"));
         QCOMPARE(ShownPanel(h.w()), 3);
     }
 
@@ -362,23 +362,23 @@ class TestNodes : public QObject {
         h.startQuietly();
         h.readIni(SmallIni());
         MainWindow& w = h.w();
-        w.FreeStuffTick();
-        QVERIFY(!h.form1.isVisible()); // general panel after the read
+        w.dockShowMeTick();
+        QVERIFY(!h.showMe.isVisible()); // general panel after the read
 
         for (const char* other :
              {"general", "general2", "stat_modelid3a", "worldbounds", "stat_weapon3a", "class3a"}) {
             w.ShowNodePanel("stat_position3a");
-            w.FreeStuffTick();
-            QVERIFY2(h.form1.isVisible(), other);
+            w.dockShowMeTick();
+            QVERIFY2(h.showMe.isVisible(), other);
             w.ShowNodePanel(other);
-            w.FreeStuffTick();
-            QVERIFY2(!h.form1.isVisible(), other);
+            w.dockShowMeTick();
+            QVERIFY2(!h.showMe.isVisible(), other);
         }
         // The running timer does the same without help.
         w.ShowNodePanel("stat_position0b");
-        QTRY_VERIFY_WITH_TIMEOUT(h.form1.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(h.showMe.isVisible(), 10000);
         w.ShowNodePanel("general");
-        QTRY_VERIFY_WITH_TIMEOUT(!h.form1.isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.showMe.isVisible(), 10000);
     }
 
     // The whole coordinate window, frame included, stands against the main window's outer
@@ -406,10 +406,10 @@ class TestNodes : public QObject {
                 w.resize(screen.width() - 200, w.height());
             w.move(screen.topLeft() + c.shift); // it follows the window
             QCoreApplication::processEvents();
-            w.FreeStuffTick();
+            w.dockShowMeTick();
             const QRect main = w.frameGeometry();
-            const QRect form = h.form1.frameGeometry();
-            QVERIFY(h.form1.isVisible());
+            const QRect form = h.showMe.frameGeometry();
+            QVERIFY(h.showMe.isVisible());
             if (c.outside)
                 QCOMPARE(form.left(), main.right() + 1);
             else

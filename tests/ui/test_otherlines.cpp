@@ -4,10 +4,10 @@
 
 #include "fixture.h"
 
-#include "catalogue/vehiclepanel.h"
-#include "tree/generalpanel.h"
-#include "tree/otherlinespanel.h"
-#include "tree/toolbar.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/otherlinespanel.h"
+#include "ui/tree/toolbar.h"
+#include "ui/vehicles/vehiclepanel.h"
 
 #include <QLabel>
 #include <QPushButton>

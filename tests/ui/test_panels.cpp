@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "tree/generalpanel.h"
-#include "tree/imagelist.h"
-#include "tree/optionspanel.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/optionspanel.h"
+#include "ui/tree/imagelist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,15 +263,15 @@ class TestPanels : public QObject {
         QCOMPARE(panel.adminPassWhy->text(), AdminPassRequired);
         QVERIFY(panel.adminPassWhy->text().contains("RCON"));
         QCOMPARE(panel.reqAdminPass->toolTip(), AdminPassRequired);
-        QTest::keyClicks(panel.txtAdminPass, "s");
+        QTest::keyClicks(panel.adminPasswordBox, "s");
         QVERIFY(!panel.adminPassWhy->isVisibleTo(&panel));
-        QTest::keyClick(panel.txtAdminPass, Qt::Key_Backspace);
+        QTest::keyClick(panel.adminPasswordBox, Qt::Key_Backspace);
         QVERIFY(panel.adminPassWhy->isVisibleTo(&panel));
         const QWidget* serverName = panel.findChild<QWidget*>("Label7");
         QVERIFY(serverName);
         for (bool open : {false, true}) {
-            panel.PWTrue->setChecked(open);
-            panel.PWFalse->setChecked(!open);
+            panel.needPasswordYes->setChecked(open);
+            panel.needPasswordNo->setChecked(!open);
             while (panel.passwordTimers()[open ? 0 : 1].isActive())
                 panel.PWSliderTick(open ? 0 : 1);
             const QRect why = panel.adminPassWhy->geometry();
@@ -295,8 +295,8 @@ class TestPanels : public QObject {
         OptionsPanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        panel.Text1->setText("70000");
-        panel.Text2->setText("none");
+        panel.rconPortBox->setText("70000");
+        panel.rconMaxUsersBox->setText("none");
         for (QLabel* status : {panel.portstatus, panel.maxstatus}) {
             const QRect text =
                 QFontMetrics(status->font())
@@ -306,7 +306,7 @@ class TestPanels : public QObject {
     }
 
     void rconChecks_data() {
-        QTest::addColumn<bool>("portBox"); // Text1, else Text2
+        QTest::addColumn<bool>("portBox"); // rconPortBox, else rconMaxUsersBox
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<bool>("valid");
@@ -350,7 +350,7 @@ class TestPanels : public QObject {
         OptionsPanel panel;
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QLineEdit* box = portBox ? panel.Text1 : panel.Text2;
+        QLineEdit* box = portBox ? panel.rconPortBox : panel.rconMaxUsersBox;
         QLabel* status = portBox ? panel.portstatus : panel.maxstatus;
         const QString good = portBox ? "Valid port" : "Valid value";
         // The failed check names the range on its second line, and why in its tip.
@@ -385,19 +385,19 @@ class TestPanels : public QObject {
         panel.show();
         panel.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
-        QVERIFY(panel.PWFalse->isChecked());
-        QVERIFY(panel.txtPass->isHidden());
-        QVERIFY(!panel.txtPass->isEnabled());
+        QVERIFY(panel.needPasswordNo->isChecked());
+        QVERIFY(panel.passwordBox->isHidden());
+        QVERIFY(!panel.passwordBox->isEnabled());
 
-        QTest::mouseClick(panel.PWTrue, Qt::LeftButton);
+        QTest::mouseClick(panel.needPasswordYes, Qt::LeftButton);
 
-        QVERIFY(panel.PWTrue->isChecked());
-        QVERIFY(!panel.PWFalse->isChecked());
-        QVERIFY(panel.txtPass->isVisible());
+        QVERIFY(panel.needPasswordYes->isChecked());
+        QVERIFY(!panel.needPasswordNo->isChecked());
+        QVERIFY(panel.passwordBox->isVisible());
         QVERIFY(panel.Label4->isVisible());
         QVERIFY(panel.invPass->isVisible());
-        QVERIFY(panel.txtPass->isEnabled());
-        QVERIFY(panel.txtPass->hasFocus());
+        QVERIFY(panel.passwordBox->isEnabled());
+        QVERIFY(panel.passwordBox->hasFocus());
         QVERIFY(SamePicture(panel.Locked->pixmap(), LockPicture(true)));
         QVERIFY(panel.passwordTimers()[0].isActive());
         QVERIFY(!panel.passwordTimers()[1].isActive());
@@ -405,13 +405,13 @@ class TestPanels : public QObject {
         QCOMPARE(panel.passwordRow().rowTop, 1120);
         QCOMPARE(panel.passwordRow().frameHeight, 1615);
 
-        QTest::mouseClick(panel.PWFalse, Qt::LeftButton);
+        QTest::mouseClick(panel.needPasswordNo, Qt::LeftButton);
 
-        QVERIFY(panel.PWFalse->isChecked());
-        QVERIFY(panel.txtPass->isHidden());
+        QVERIFY(panel.needPasswordNo->isChecked());
+        QVERIFY(panel.passwordBox->isHidden());
         QVERIFY(panel.Label4->isHidden());
         QVERIFY(panel.invPass->isHidden());
-        QVERIFY(!panel.txtPass->isEnabled());
+        QVERIFY(!panel.passwordBox->isEnabled());
         QVERIFY(SamePicture(panel.Locked->pixmap(), LockPicture(false)));
         QVERIFY(!panel.passwordTimers()[0].isActive());
         QVERIFY(panel.passwordTimers()[1].isActive());
@@ -493,15 +493,15 @@ class TestPanels : public QObject {
 
         const GeneralPanel& g = h.w().generalPanel();
         QVERIFY(!g.isVisible());
-        QVERIFY(g.PWTrue->isChecked());
-        QVERIFY(!g.txtPass->isHidden());
+        QVERIFY(g.needPasswordYes->isChecked());
+        QVERIFY(!g.passwordBox->isHidden());
         QVERIFY(!g.Label4->isHidden());
-        QVERIFY(g.txtPass->isEnabled());
-        QCOMPARE(g.txtPass->text(), QString("hunter2"));
-        QCOMPARE(g.txtPass->echoMode(), QLineEdit::Password);
+        QVERIFY(g.passwordBox->isEnabled());
+        QCOMPARE(g.passwordBox->text(), QString("hunter2"));
+        QCOMPARE(g.passwordBox->echoMode(), QLineEdit::Password);
         QVERIFY(g.passwordTimers()[0].isActive());
-        QVERIFY(h.w().focusWidget() != g.txtPass);
-        QVERIFY(QApplication::focusWidget() != g.txtPass);
+        QVERIFY(h.w().focusWidget() != g.passwordBox);
+        QVERIFY(QApplication::focusWidget() != g.passwordBox);
         QVERIFY(h.dialogs.messages().empty());
         // The read went to its end.
         QVERIFY(h.log().find("This parsing method is complete. Goodbye.") != std::string::npos);

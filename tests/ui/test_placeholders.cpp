@@ -3,8 +3,8 @@
 
 #include "placeholderart.h"
 
-#include "catalogue/catalogue.h"
-#include "config/textutil.h"
+#include "core/edit/catalogue.h"
+#include "core/text/textutil.h"
 
 #include <QBuffer>
 #include <QDir>

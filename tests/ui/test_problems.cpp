@@ -4,11 +4,11 @@
 
 #include "fixture.h"
 
-#include "app/problemslist.h"
-#include "config/servercheck.h"
-#include "config/serverdocument.h"
-#include "tree/generalpanel.h"
-#include "tree/optionspanel.h"
+#include "core/edit/serverdocument.h"
+#include "core/ini/servercheck.h"
+#include "ui/app/problemslist.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/optionspanel.h"
 
 #include <QDockWidget>
 #include <QLabel>

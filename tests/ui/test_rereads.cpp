@@ -3,10 +3,10 @@
 
 #include "fixture.h"
 
-#include "config/treebuild.h"
-#include "tree/generalpanel.h"
-#include "tree/imagelist.h"
-#include "tree/toolbar.h"
+#include "core/ini/treebuild.h"
+#include "ui/general/generalpanel.h"
+#include "ui/tree/imagelist.h"
+#include "ui/tree/toolbar.h"
 
 #include <QAction>
 #include <QImage>
@@ -30,11 +30,11 @@ QToolButton* EyeButton(QLineEdit* box, QAction* reveal) {
 }
 
 QLineEdit* Box(const GeneralPanel& g, const QString& name) {
-    return name == "txtPass" ? g.txtPass : g.txtAdminPass;
+    return name == "txtPass" ? g.passwordBox : g.adminPasswordBox;
 }
 
 QAction* Reveal(const GeneralPanel& g, const QString& name) {
-    return name == "txtPass" ? g.txtPassReveal : g.txtAdminPassReveal;
+    return name == "txtPass" ? g.passwordReveal : g.adminPasswordReveal;
 }
 
 // The box masks or shows its text, and its eye, tip and checked state all say which.
@@ -194,7 +194,7 @@ class TestRereads : public QObject {
 
         h.readIni(second, "second.ini");
         QVERIFY2(h.dialogs.messages().empty(), qPrintable(Describe(h.dialogs.calls)));
-        QVERIFY(!g.txtAdminPass->text().isEmpty()); // a masked box has something to hide
+        QVERIFY(!g.adminPasswordBox->text().isEmpty()); // a masked box has something to hide
         for (const QString& name : {QString("txtPass"), QString("txtAdminPass")})
             VerifyRevealState(Box(g, name), Reveal(g, name), false);
     }
@@ -208,7 +208,7 @@ class TestRereads : public QObject {
     void eyeFollowsClicks() {
         QFETCH(QString, box);
         GeneralPanel panel;
-        panel.PWTrue->setChecked(true); // the password box and its eye are in use
+        panel.needPasswordYes->setChecked(true); // the password box and its eye are in use
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QLineEdit* edit = Box(panel, box);

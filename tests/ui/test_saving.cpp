@@ -3,7 +3,7 @@
 
 #include "fixture.h"
 
-#include "config/serverdocument.h"
+#include "core/edit/serverdocument.h"
 
 #include <QAction>
 #include <QCloseEvent>

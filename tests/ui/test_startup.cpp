@@ -3,16 +3,16 @@
 
 #include "fixture.h"
 
-#include "catalogue/modelpanel.h"
-#include "catalogue/weaponpanel.h"
-#include "config/treebuild.h"
-#include "platform/datafolder.h"
-#include "platform/qtext.h"
-#include "platform/twips.h"
-#include "tree/generalpanel.h"
-#include "tree/optionspanel.h"
-#include "tree/toolbar.h"
-#include "tree/treeview.h"
+#include "core/ini/treebuild.h"
+#include "core/platform/datafolder.h"
+#include "ui/classes/modelpanel.h"
+#include "ui/classes/weaponpanel.h"
+#include "ui/general/generalpanel.h"
+#include "ui/general/optionspanel.h"
+#include "ui/tree/toolbar.h"
+#include "ui/tree/treeview.h"
+#include "ui/widgets/qtext.h"
+#include "ui/widgets/twips.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -494,26 +494,26 @@ class TestStartup : public QObject {
         QTRY_VERIFY(missing.map.controlsBuilt());
     }
 
-    // Form1 shows first and goes at the docking timer's first tick; it is not drawn for that
+    // ShowMeWindow shows first and goes at the docking timer's first tick; it is not drawn for that
     // moment, and draws again from that tick on, hidden or shown.
     void form1ShowsUndrawnUntilTheDockingTimersFirstTick() {
         Harness h;
         std::optional<bool> form1Drawn;
         h.dialogs.onCall = [&](const ScriptedDialogs::Call&) {
-            if (!form1Drawn && h.form1.isVisible())
-                form1Drawn = h.form1.updatesEnabled();
+            if (!form1Drawn && h.showMe.isVisible())
+                form1Drawn = h.showMe.updatesEnabled();
         };
         h.startQuietly();
         h.dialogs.onCall = nullptr; // it holds a local that goes before the harness
         QCOMPARE(form1Drawn, std::optional<bool>(false));
-        h.w().FreeStuffTick();
-        QVERIFY(h.form1.updatesEnabled());
-        QVERIFY(h.form1.isHidden());
+        h.w().dockShowMeTick();
+        QVERIFY(h.showMe.updatesEnabled());
+        QVERIFY(h.showMe.isHidden());
         h.readIni(SmallIni());
         h.w().ShowNodePanel("stat_position0a");
-        h.w().FreeStuffTick();
-        QVERIFY(h.form1.isVisible());
-        QVERIFY(h.form1.updatesEnabled());
+        h.w().dockShowMeTick();
+        QVERIFY(h.showMe.isVisible());
+        QVERIFY(h.showMe.updatesEnabled());
     }
 };
 

@@ -4,8 +4,8 @@
 
 #include "fixture.h"
 
-#include "platform/panellook.h"
-#include "tree/toolbar.h"
+#include "ui/tree/toolbar.h"
+#include "ui/widgets/panellook.h"
 
 #include <QAbstractButton>
 #include <QFontInfo>
@@ -140,9 +140,9 @@ class TestTheme : public QObject {
             VerifyReadable(w.panel(panel), QString("panel %1").arg(panel));
         }
         w.ShowNodePanel("stat_position0a");
-        w.FreeStuffTick();
-        QVERIFY(h.form1.isVisible());
-        VerifyReadable(h.form1, "ShowMe");
+        w.dockShowMeTick();
+        QVERIFY(h.showMe.isVisible());
+        VerifyReadable(h.showMe, "ShowMe");
         // The tree follows the desktop: its own text on its own ground.
         QVERIFY(ContrastRatio(w.treeView().palette().color(QPalette::Text),
                               w.treeView().palette().color(QPalette::Base)) >= 4.5);

@@ -4,10 +4,10 @@
 
 #include "fixture.h"
 
-#include "platform/twips.h"
-#include "tree/imagelist.h"
-#include "tree/toolbar.h"
-#include "tree/treeview.h"
+#include "ui/tree/imagelist.h"
+#include "ui/tree/toolbar.h"
+#include "ui/tree/treeview.h"
+#include "ui/widgets/twips.h"
 
 #include <QFontMetrics>
 #include <QIcon>

@@ -4,10 +4,10 @@
 
 #include "fixture.h"
 
-#include "catalogue/classedits.h"
+#include "ui/classes/classpaneledits.h"
 
-#include "tree/toolbar.h"
-#include "tree/treeview.h"
+#include "ui/tree/toolbar.h"
+#include "ui/tree/treeview.h"
 
 #include <QtTest>
 #include <set>

@@ -3,9 +3,9 @@
 
 #include "fixture.h"
 
-#include "catalogue/vehiclepanel.h"
-#include "config/treebuild.h"
-#include "platform/qtext.h"
+#include "core/ini/treebuild.h"
+#include "ui/vehicles/vehiclepanel.h"
+#include "ui/widgets/qtext.h"
 
 #include <QAction>
 #include <QFile>

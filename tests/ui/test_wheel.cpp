@@ -3,8 +3,8 @@
 
 #include "fixture.h"
 
-#include "catalogue/weaponpanel.h"
-#include "config/textutil.h"
+#include "core/text/textutil.h"
+#include "ui/classes/weaponpanel.h"
 
 #include <QComboBox>
 #include <QWheelEvent>
@@ -89,7 +89,7 @@ class TestWheel : public QObject {
         h.startQuietly();
         h.readIni(Ini());
         QList<QWidget*> all = h.w().findChildren<QWidget*>();
-        all += h.form1.findChildren<QWidget*>();
+        all += h.showMe.findChildren<QWidget*>();
         all += h.map.findChildren<QWidget*>();
         for (QWidget* widget : all)
             if (widget->inherits("QComboBox") || widget->inherits("QAbstractSpinBox"))

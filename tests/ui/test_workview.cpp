@@ -5,11 +5,11 @@
 
 #include "fixture.h"
 
-#include "app/worklayout.h"
-#include "catalogue/vehiclepanel.h"
-#include "platform/twips.h"
-#include "tree/toolbar.h"
-#include "tree/windowgrowth.h"
+#include "core/edit/windowgrowth.h"
+#include "ui/app/worklayout.h"
+#include "ui/tree/toolbar.h"
+#include "ui/vehicles/vehiclepanel.h"
+#include "ui/widgets/twips.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollArea>

@@ -17,16 +17,16 @@
 // Exit code 0 when every step and scenario passed; otherwise 1, with each failing step
 // (start, find, attach, read, write, close) or scenario named.
 
-#include "gamelink/gamelink.h"
-#include "gamelink/gamememory.h"
-#include "gamelink/gameos.h"
-#include "map/boundseditor.h"
+#include "core/gamelink/gamelink.h"
+#include "core/gamelink/gamememory.h"
+#include "core/gamelink/gameos.h"
+#include "core/map/boundseditor.h"
 
 #ifdef _WIN32
-#include "gamelink/win32/win32gameos.h"
-#include "platform/win32text.h"
+#include "core/platform/win32text.h"
+#include "gameos/win32/win32gameos.h"
 #else
-#include "gamelink/linux/linuxgameos.h"
+#include "gameos/linux/linuxgameos.h"
 #include <unistd.h>
 #endif
 

@@ -1,8 +1,8 @@
 #include "placeholderart.h"
 
-#include "catalogue/catalogue.h"
-#include "config/textutil.h"
-#include "config/treebuild.h"
+#include "core/edit/catalogue.h"
+#include "core/ini/treebuild.h"
+#include "core/text/textutil.h"
 
 #include <QBuffer>
 #include <QDir>

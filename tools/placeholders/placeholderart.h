@@ -3,7 +3,7 @@
 // Placeholder pictures for the model and weapon catalogues, drawn by the build so that every
 // entry has a picture until a real one is put in its place.
 
-#include "catalogue/picture.h"
+#include "ui/widgets/picture.h"
 
 #include <QImage>
 #include <QRect>

@@ -1,0 +1,27 @@
+#include "core/platform/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace brindle {
+
+std::string SystemClock::timeOfDay() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+double SystemClock::seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace brindle
