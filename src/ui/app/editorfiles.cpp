@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
 namespace brindle {
@@ -115,7 +116,9 @@ void MainWindow::rememberFile(const std::string& path) {
     m_ctx.settings->setValue(kRecentKey, list);
     m_ctx.settings->setValue(kFolderKey,
                              QByteArray::fromStdString(PathS(QFileInfo(PathQ(absolute)).path())));
-    m_ctx.settings->sync();
+    // On disk at the next turn: the write would hold back the file's first showing, and the
+    // list reads back from the settings at once.
+    QTimer::singleShot(0, m_ctx.settings, [settings = m_ctx.settings] { settings->sync(); });
 }
 
 std::string MainWindow::lastFolder() const {

@@ -15,15 +15,14 @@
 namespace brindle {
 
 namespace {
-// One icon per picture, shared by every node that shows it.
+// One icon per picture, shared by every node that shows it, made at its first request: a
+// file of a few teams needs a few of the forty, and drawing them all held back its showing.
 const QIcon& PictureIcon(int image) {
-    static const std::array<QIcon, Picture::Count + 1> icons = [] {
-        std::array<QIcon, Picture::Count + 1> all;
-        for (int i = 1; i <= Picture::Count; ++i)
-            all[static_cast<std::size_t>(i)] = QIcon(ImageListPicture(i));
-        return all;
-    }();
-    return icons[static_cast<std::size_t>(image >= 1 && image <= Picture::Count ? image : 0)];
+    static std::array<QIcon, Picture::Count + 1> icons;
+    const auto at = static_cast<std::size_t>(image >= 1 && image <= Picture::Count ? image : 0);
+    if (at != 0 && icons[at].isNull())
+        icons[at] = QIcon(ImageListPicture(image));
+    return icons[at];
 }
 
 // The menu creates and deletes classes, teams and vehicles: it opens where one of them, or
