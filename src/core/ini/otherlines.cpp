@@ -304,6 +304,17 @@ std::size_t EndOfContent(std::string_view bytes) {
     return bytes.size();
 }
 
+namespace {
+
+// Why a key cannot be written as it is, or nothing when it can.
+std::optional<std::string> KeyRefusal(std::string_view key) {
+    if (key.empty())
+        return "a key cannot be empty";
+    return Refused(key, "a key");
+}
+
+} // namespace
+
 std::optional<ByteEdit> PlanEntryKey(const IniDocument& document, std::size_t entry,
                                      std::string_view key, std::string* error) {
     if (entry >= document.entries().size()) {
@@ -311,11 +322,7 @@ std::optional<ByteEdit> PlanEntryKey(const IniDocument& document, std::size_t en
         return std::nullopt;
     }
     key = TrimBlanks(key);
-    if (key.empty()) {
-        SetError(error, "a key cannot be empty");
-        return std::nullopt;
-    }
-    if (std::optional<std::string> refused = Refused(key, "a key")) {
+    if (std::optional<std::string> refused = KeyRefusal(key)) {
         SetError(error, *refused);
         return std::nullopt;
     }
@@ -352,11 +359,7 @@ std::optional<ByteEdit> PlanEntryValue(const IniDocument& document, std::size_t 
 std::optional<ByteEdit> PlanNewEntry(const IniDocument& document, std::string_view key,
                                      std::string_view value, std::string* error) {
     key = TrimBlanks(key);
-    if (key.empty()) {
-        SetError(error, "a key cannot be empty");
-        return std::nullopt;
-    }
-    if (std::optional<std::string> refused = Refused(key, "a key")) {
+    if (std::optional<std::string> refused = KeyRefusal(key)) {
         SetError(error, *refused);
         return std::nullopt;
     }
