@@ -2,12 +2,7 @@
 // the program's own pictures and the map are drawn for the screen's pixels, not a picture of
 // one pixel per point scaled up.
 
-#include "core/edit/serverdocument.h"
-#include "core/ini/configtree.h"
-#include "core/ini/inireader.h"
-#include "core/ini/recordinghost.h"
-#include "core/ini/servermodel.h"
-#include "core/ini/treebuild.h"
+#include "mapfixture.h"
 #include "ui/classes/modelpanel.h"
 #include "ui/classes/weaponpanel.h"
 #include "ui/map/mapwindow.h"
@@ -183,20 +178,10 @@ class TestHiDpi : public QObject {
     }
 
     void mapIsDrawnAtTheScreensDensity() {
-        // A class, so the Layers menu lists its team with a colour.
-        const std::string ini = "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n";
-        ServerModel model;
-        ConfigTree tree;
-        AddFixedNodes(tree);
-        ServerDocument document;
-        document.open("server.ini", ini, {});
-        RecordingHost host;
-        ParseINIText("server.ini", ini, model, tree, host);
-        MapWindow w;
-        w.setDocument(document);
-        w.setModel(model);
+        // The file's classes, so the Layers menu lists their teams with a colour.
+        brindle::testing::MapShown shown;
+        MapWindow& w = shown.w();
         w.resize(700, 813);
-        w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QImage shot = w.grab().toImage();
         QCOMPARE(shot.devicePixelRatio(), 2.0);

@@ -11,6 +11,7 @@
 #include "core/map/boundseditor.h"
 #include "core/text/textutil.h"
 #include "fixture.h"
+#include "mapfixture.h"
 #include "ui/map/mapart.h"
 #include "ui/map/mapwindow.h"
 
@@ -28,38 +29,8 @@ using brindle::testing::WriteFile;
 
 namespace {
 
-const std::string kIni = "[general]\r\n"
-                         "Teams = 2\r\n"
-                         "WorldBounds = 1000 -1000 500 -500\r\n"
-                         "[classes]\r\n"
-                         "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
-                         "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n"
-                         "[vehicles]\r\n"
-                         "vehicle = 130 -1200.0 900.0 10.0 90 1 1\r\n";
-
-// A read file with its document, and the map window showing both.
-struct Overview {
-    ServerModel model;
-    ConfigTree tree;
-    ServerDocument document;
-    std::unique_ptr<MapWindow> window = std::make_unique<MapWindow>();
-
-    explicit Overview(const std::string& path = "server.ini", std::string bytes = kIni,
-                      const FileStamp& stamp = {}) {
-        AddFixedNodes(tree);
-        document.open(path, bytes, stamp);
-        RecordingHost host;
-        ParseINIText(path, bytes, model, tree, host);
-        window->setDocument(document);
-        window->setModel(model);
-        window->ArrangeTests("1000 -1000 500 -500");
-        window->show();
-    }
-    MapWindow& w() { return *window; }
-    QPointF at(float x, float y) const {
-        return {window->view().columnAt(x), window->view().rowAt(y)};
-    }
-};
+using Overview = brindle::testing::MapShown;
+using brindle::testing::kMapIni;
 
 QImage Shot(MapWindow& w) {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -243,7 +214,7 @@ class TestMapOverview : public QObject {
         Send(o.w(), QEvent::MouseButtonRelease, {340, 330}, Qt::MiddleButton, Qt::NoButton);
         QCOMPARE(o.w().view().origin().x, 190.0);
         QCOMPARE(o.w().view().origin().y, 192.5);
-        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kIni));
+        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kMapIni));
 
         // Space held: the left button pans instead of drawing a box.
         QTest::keyPress(o.window.get(), Qt::Key_Space);
@@ -251,7 +222,7 @@ class TestMapOverview : public QObject {
         QTest::keyRelease(o.window.get(), Qt::Key_Space);
         QCOMPARE(o.w().view().origin().x, 200.0);
         QCOMPARE(o.w().view().origin().y, 202.5);
-        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kIni));
+        QCOMPARE(QString::fromStdString(o.document.ini().bytes()), QString::fromStdString(kMapIni));
     }
 
     void clickOnAMarkerChoosesItsNode() {
@@ -280,7 +251,7 @@ class TestMapOverview : public QObject {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath("server.ini");
-        QVERIFY(WriteFile(path, QByteArray::fromStdString(kIni)));
+        QVERIFY(WriteFile(path, QByteArray::fromStdString(kMapIni)));
         std::string bytes, why;
         FileStamp stamp;
         QVERIFY(ReadFileForEdit(path.toStdString(), bytes, stamp, why));
@@ -308,7 +279,7 @@ class TestMapOverview : public QObject {
         QCOMPARE(o.w().markerUnder(from), std::nullopt);
 
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
-        std::string expected = kIni;
+        std::string expected = kMapIni;
         expected.replace(expected.find(old), old.size(), now);
         QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(expected));
 
@@ -316,7 +287,7 @@ class TestMapOverview : public QObject {
         QVERIFY2(!o.document.canUndo(), "one drag, one step");
         QCOMPARE(o.w().markerUnder(from), std::optional<std::size_t>(index));
         QCOMPARE(static_cast<int>(o.document.save(why)), static_cast<int>(SaveStatus::Saved));
-        QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(kIni));
+        QCOMPARE(ContentOf(path.toStdString()), QByteArray::fromStdString(kMapIni));
     }
 
     void boxHandlesWorkZoomedIn() {
@@ -353,7 +324,7 @@ class TestMapOverview : public QObject {
     // out (the wheel stops at the reach), its corner is seen and taken, one step, and the
     // ground beyond the map is open sea.
     void zoomedOutPastTheMapABoxAroundItIsTakenByItsCorner() {
-        std::string bytes = kIni;
+        std::string bytes = kMapIni;
         bytes.replace(bytes.find("1000 -1000 500 -500"), 19, "5000 -5000 5000 -5000");
         Overview o("server.ini", bytes);
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));
@@ -414,7 +385,7 @@ class TestMapOverview : public QObject {
     void shiftDragAlwaysDrawsANewBox() {
         QFETCH(QString, value);
         QFETCH(QPointF, from);
-        std::string bytes = kIni;
+        std::string bytes = kMapIni;
         bytes.replace(bytes.find("1000 -1000 500 -500"), 19, value.toStdString());
         Overview o("server.ini", bytes);
         QVERIFY(QTest::qWaitForWindowExposed(o.window.get()));

@@ -8,6 +8,7 @@
 #include "core/ini/recordinghost.h"
 #include "core/ini/servermodel.h"
 #include "core/ini/treebuild.h"
+#include "mapfixture.h"
 #include "ui/map/mapart.h"
 #include "ui/map/mapwindow.h"
 
@@ -22,32 +23,7 @@ using namespace brindle;
 
 namespace {
 
-const std::string kIni = "[general]\r\n"
-                         "Teams = 2\r\n"
-                         "WorldBounds = 1000 -1000 500 -500\r\n"
-                         "[classes]\r\n"
-                         "class = 0 23 -378.5 -537.2 17.2 0 17 150 25 50 0 0\r\n"
-                         "class = 1 96 95.4 -1480.2 10.4 0 21 60 26 30 0 0\r\n"
-                         "[vehicles]\r\n"
-                         "vehicle = 130 -1200.0 900.0 10.0 90 1 1\r\n";
-
-struct Shown {
-    ServerModel model;
-    ConfigTree tree;
-    ServerDocument document;
-    MapWindow window;
-
-    Shown() {
-        AddFixedNodes(tree);
-        document.open("server.ini", kIni, {});
-        RecordingHost host;
-        ParseINIText("server.ini", kIni, model, tree, host);
-        window.setDocument(document);
-        window.setModel(model);
-        window.ArrangeTests("1000 -1000 500 -500");
-        window.show();
-    }
-};
+using brindle::testing::MapShown;
 
 QRect Of(const MapWindow& w, const char* name) {
     return w.findChild<QWidget*>(name)->geometry();
@@ -60,8 +36,8 @@ class TestMapResize : public QObject {
 
   private slots:
     void designSizeIsTheWindowAsItWas() {
-        Shown s;
-        MapWindow& w = s.window;
+        MapShown s;
+        MapWindow& w = s.w();
         QCOMPARE(w.size(), QSize(560, 673));
         QCOMPARE(w.mapArea(), QRect(0, 0, 560, 560));
         QVERIFY(!w.view().zoomed()); // the picture's own pixels, one for one
@@ -81,8 +57,8 @@ class TestMapResize : public QObject {
     }
     void mapFillsTheRoomAboveTheRow() {
         QFETCH(QSize, size);
-        Shown s;
-        MapWindow& w = s.window;
+        MapShown s;
+        MapWindow& w = s.w();
         w.resize(size);
         QCoreApplication::processEvents();
         QCOMPARE(w.size(), size);
@@ -121,8 +97,8 @@ class TestMapResize : public QObject {
     }
     void markersAndBoxStayOnTheirWorldPoints() {
         QFETCH(QSize, size);
-        Shown s;
-        MapWindow& w = s.window;
+        MapShown s;
+        MapWindow& w = s.w();
         w.resize(size);
         if (size.height() > 900)
             w.navigation().zoomBy(2, QPointF(300, 400));
@@ -164,8 +140,8 @@ class TestMapResize : public QObject {
     }
 
     void pictureIsDrawnForItsSizeNotStretched() {
-        Shown s;
-        MapWindow& w = s.window;
+        MapShown s;
+        MapWindow& w = s.w();
         w.resize(1120, 1120 + 113);
         QCoreApplication::processEvents();
         const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
