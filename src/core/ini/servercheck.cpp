@@ -298,6 +298,22 @@ std::string WordAt(std::string_view text, std::size_t at) {
     return std::string(text.substr(at, end - at));
 }
 
+// A line the server reads short: how many of its numbers, and the word it stopped at.
+std::string ReadShort(std::size_t read, std::size_t of, const char* what, std::string_view value,
+                      std::size_t stop) {
+    const std::string word = WordAt(value, stop);
+    return "The server reads " + std::to_string(read) + " of the " + std::to_string(of) +
+           " numbers of this " + what + " line and stops at " +
+           (word.empty() ? std::string("its end") : "\"" + word + "\"") + ": ";
+}
+
+// A decimal where the server reads a whole number: it reads two.
+std::string ReadSplit(std::string_view value, std::size_t at) {
+    return "The server reads \"" + WordAt(value, at) +
+           "\" as two numbers (a whole number ends at the \".\"), so every number after it "
+           "moves one place. Write a whole number there.";
+}
+
 // The low 8 bits the server keeps of a whole number read into a byte (what scanf leaves for a
 // number past every integer is its own matter: 0 here).
 int LowByte(double value) {
@@ -877,22 +893,15 @@ class Checker {
         const ScanResult scan = Scan(e.value, "ddffffdddddd");
         const std::size_t read = scan.values.size();
         if (read < names.size()) {
-            const std::string word = WordAt(e.value, scan.stop);
             add(e.line, CheckSeverity::Warning, "class-line-short",
-                "The server reads " + std::to_string(read) + " of the 12 numbers of this class " +
-                    "line and stops at " +
-                    (word.empty() ? std::string("its end") : "\"" + word + "\"") + ": " +
-                    std::string(names[read]) +
+                ReadShort(read, 12, "class", e.value, scan.stop) + std::string(names[read]) +
                     (read + 1 < names.size() ? " and what follows are" : " is") +
                     " undefined. Write team skin x y z angle and three weapons with their "
                     "ammo, whole numbers where a whole number goes, separated by blanks.",
                 nodeOf(e.line));
         } else if (scan.splitWord) {
             add(e.line, CheckSeverity::Warning, "class-line-misread",
-                "The server reads \"" + WordAt(e.value, *scan.splitWord) +
-                    "\" as two numbers (a whole number ends at the \".\"), so every number after "
-                    "it moves one place. Write a whole number there.",
-                nodeOf(e.line));
+                ReadSplit(e.value, *scan.splitWord), nodeOf(e.line));
         }
         for (std::size_t i = 0; i < 2 && i < read; ++i) {
             const double v = scan.values[i];
@@ -929,20 +938,14 @@ class Checker {
                 nodeOf(e.line));
         }
         if (scan.values.size() < 7) {
-            const std::string word = WordAt(e.value, scan.stop);
             add(e.line, CheckSeverity::Warning, "vehicle-line-short",
-                "The server reads " + std::to_string(scan.values.size()) +
-                    " of the 7 numbers of this vehicle line and stops at " +
-                    (word.empty() ? std::string("its end") : "\"" + word + "\"") +
-                    ": the rest take the previous vehicle's values. Write model x y z angle "
+                ReadShort(scan.values.size(), 7, "vehicle", e.value, scan.stop) +
+                    "the rest take the previous vehicle's values. Write model x y z angle "
                     "colour1 colour2.",
                 nodeOf(e.line));
         } else if (scan.splitWord) {
             add(e.line, CheckSeverity::Warning, "vehicle-line-misread",
-                "The server reads \"" + WordAt(e.value, *scan.splitWord) +
-                    "\" as two numbers (a whole number ends at the \".\"), so every number after "
-                    "it moves one place. Write a whole number there.",
-                nodeOf(e.line));
+                ReadSplit(e.value, *scan.splitWord), nodeOf(e.line));
         }
     }
 
