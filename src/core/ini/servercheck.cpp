@@ -40,14 +40,6 @@ std::string Upper(std::string_view text) {
     return out;
 }
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // The file's lines as Brindle counts them: CR LF, LF and a lone CR each end one.
 class LineIndex {
   public:
@@ -224,7 +216,7 @@ Scanned ScanNumber(std::string_view text, std::size_t& at, bool whole) {
         (text[p] == 'i' || text[p] == 'I' || text[p] == 'n' || text[p] == 'N')) {
         // inf, infinity and nan, as the C library reads them
         for (std::string_view word : {"infinity", "inf", "nan"}) {
-            if (Lower(text.substr(p, word.size())) == word) {
+            if (ToLowerAscii(text.substr(p, word.size())) == word) {
                 at = p + word.size();
                 s.ok = true;
                 s.value = word == "nan" ? 0 : 1e30;
@@ -646,7 +638,7 @@ class Checker {
                         (meant.empty() ? std::string("this key") : std::string(meant)) +
                         " is unknown to it and not set. Save the file without a byte order "
                         "mark.",
-                    Lower(meant));
+                    ToLowerAscii(meant));
                 continue;
             }
             if (e.known < 0) {
@@ -696,7 +688,7 @@ class Checker {
         }};
         for (const Vector& v : vectors) {
             const std::string name(Spelling(v.key));
-            const std::string node = Lower(v.key);
+            const std::string node = ToLowerAscii(v.key);
             const ServerEntry* e = first(v.key);
             if (!e) {
                 add(1, CheckSeverity::Error, "required-key-missing",
@@ -806,14 +798,14 @@ class Checker {
             const ServerEntry* e = first(key);
             if (!e || IsTrue(e))
                 continue;
-            const std::string value = Lower(e->value);
+            const std::string value = ToLowerAscii(e->value);
             if (value == "false" || value == "0" || value == "no" || value == "off")
                 continue;
             const std::string name(Spelling(key));
             add(e->line, CheckSeverity::Warning, "yes-no-not-true",
                 "The server turns " + name + " on only for TRUE and reads \"" + e->value +
                     "\" as off. Write " + name + " = TRUE or FALSE.",
-                Lower(key));
+                ToLowerAscii(key));
         }
         const ServerEntry* need = first("NEEDPASSWORD");
         const ServerEntry* password = first("PASSWORD");

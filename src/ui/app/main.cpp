@@ -35,12 +35,10 @@ namespace {
 bool NeedsNoWindow(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         for (const char* flag :
-             {"--dump", "--set", "--add-class", "--add-vehicle", "--delete", "--output", "--force",
-              "--help", "-h", "--help-all", "--version", "-v"})
+             {"--dump", "--check", "--set", "--add-class", "--add-vehicle", "--delete", "--output",
+              "--force", "--help", "-h", "--help-all", "--version", "-v"})
             if (std::strcmp(argv[i], flag) == 0)
                 return true;
-        if (std::strcmp(argv[i], "--check") == 0)
-            return true;
         // An option's value may follow an "=" in the same argument.
         for (const char* prefix :
              {"--set=", "--add-class=", "--add-vehicle=", "--delete=", "--output="})
@@ -287,7 +285,7 @@ int RunCheck(const QCommandLineParser& parser) {
     const int code =
         brindle::RunCheckCommand(ArgumentPath(files.front()), EditSteps(parser), report, errorLine);
     if (code == 2) {
-        std::fprintf(stderr, "brindle: %s\n", errorLine.c_str());
+        PrintError(errorLine);
         return code;
     }
     if (std::fwrite(report.data(), 1, report.size(), stdout) != report.size() ||
@@ -325,14 +323,10 @@ int main(int argc, char** argv) {
     const QStringList arguments = ArgumentsKeepingBytes(argc, argv); // after Qt took its own
     const bool printErrors = true;
 #endif
-    if (printErrors) {
-        // Qt's own error line would echo an unknown option as typed.
-        QCommandLineParser check;
-        Describe(check);
-        if (!check.parse(arguments)) {
-            PrintError(ArgumentPath(check.errorText()));
-            return 1;
-        }
+    // Qt's own error line would echo an unknown option as typed.
+    if (printErrors && !parser.parse(arguments)) {
+        PrintError(ArgumentPath(parser.errorText()));
+        return 1;
     }
     parser.process(arguments);
     if (parser.isSet("check"))

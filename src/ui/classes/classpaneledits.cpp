@@ -3,6 +3,7 @@
 #include "core/edit/classline.h"
 #include "core/edit/serverdocument.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <limits>
 
 namespace brindle {
 
@@ -90,8 +90,7 @@ ClassLineBox::ClassLineBox(QWidget* parent) : QWidget(parent) {
     setObjectName("classLineBox");
     m_line = new QLineEdit(this);
     m_line->setObjectName("classLine");
-    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-    m_line->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(m_line);
     m_line->setReadOnly(true);
     m_line->setToolTip("The class line as it now stands in the file");
     m_copy = new QPushButton("Copy", this);

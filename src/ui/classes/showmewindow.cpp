@@ -1,6 +1,7 @@
 #include "ui/classes/showmewindow.h"
 
 #include "ui/widgets/noblanks.h"
+#include "ui/widgets/uncut.h"
 
 #include <QGroupBox>
 #include <QHideEvent>
@@ -11,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace brindle {
 
@@ -75,8 +75,7 @@ QLineEdit* ShowMeWindow::buildCoordRow(QWidget& picture, int index, const char* 
     head->setStyleSheet(QString("color: %1;").arg(colour));
     auto* box = new QLineEdit("0.0", &picture);
     box->setObjectName(QString("coord%1").arg(index));
-    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-    box->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(box);
     box->setGeometry(left, 80, 89, 19);
     box->setAlignment(Qt::AlignCenter);
     box->setFont(Font("Arial", 8.25, true));

@@ -9,12 +9,12 @@
 #include "ui/widgets/noblanks.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
 
 namespace brindle {
 
@@ -45,8 +45,7 @@ WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
         roundsLabel->setFont(underlined);
         rounds[slot] = new QLineEdit(frame);
         rounds[slot]->setObjectName(QString("rounds%1").arg(i));
-        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-        rounds[slot]->setMaxLength(std::numeric_limits<int>::max());
+        Uncut(rounds[slot]);
         rounds[slot]->setGeometry(72, 64, 209, 19);
         rounds[slot]->setValidator(new NoBlanksValidator(rounds[slot]));
         weapDisplay[slot] = new QLabel(frame);
@@ -80,7 +79,7 @@ WeaponPanel::WeaponPanel(std::string programFolder, QWidget* parent)
     }
     weapentry = new QLineEdit(this);
     weapentry->setObjectName("weapentry");
-    weapentry->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(weapentry);
     weapentry->setGeometry(8, 392, 329, 25);
     weapentry->setAlignment(Qt::AlignCenter);
     weapentry->setReadOnly(true);

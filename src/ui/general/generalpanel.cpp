@@ -4,6 +4,7 @@
 #include "ui/tree/imagelist.h"
 #include "ui/widgets/qtext.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/uncut.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <limits>
 
 namespace brindle {
 
@@ -55,15 +55,9 @@ QString RangeWarning(std::string_view range) {
            QString::fromLatin1(range.data(), static_cast<qsizetype>(range.size()));
 }
 
-std::string Latin1(const QString& text) {
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
 QLineEdit* MakeEdit(QWidget* parent, QRect rect, const char* name, bool bold = true) {
     auto* edit = new QLineEdit(parent);
-    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-    edit->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(edit);
     edit->setGeometry(rect);
     edit->setObjectName(name);
     if (bold)
@@ -316,7 +310,7 @@ void GeneralPanel::connectHandlers() {
 }
 
 void GeneralPanel::maxPlayersChanged(const QString& text) {
-    const std::string value = Latin1(text);
+    const std::string value = S(text);
     MaxPlayersVerdict verdict = CheckMaxPlayers(value);
     m_maxPlayersValid = verdict.valid;
     invMaxPlayers->setVisible(!verdict.valid);
@@ -326,7 +320,7 @@ void GeneralPanel::maxPlayersChanged(const QString& text) {
 }
 
 void GeneralPanel::listenPortChanged(const QString& text) {
-    const std::string value = Latin1(text);
+    const std::string value = S(text);
     m_listenPortValid = CheckListenPort(value);
     invListenPort->setVisible(!m_listenPortValid);
     invListenPort->setToolTip(Q(GeneralCheckFailure("listenport", value)));

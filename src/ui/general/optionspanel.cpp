@@ -5,13 +5,13 @@
 #include "ui/tree/imagelist.h"
 #include "ui/widgets/qtext.h"
 #include "ui/widgets/twips.h"
+#include "ui/widgets/uncut.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <limits>
 
 namespace brindle {
 
@@ -99,8 +99,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     MakeLabel(frame5, "Port:", TwRect(720, 480, 1000, 255))->setObjectName("Label23");
     rconPortBox = new QLineEdit(frame5);
     rconPortBox->setObjectName("Text1");
-    // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-    rconPortBox->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(rconPortBox);
     rconPortBox->setFont(Bold());
     rconPortBox->setGeometry(TwRect(1800, 420, 1815, 285));
     portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 420));
@@ -110,7 +109,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     MakeLabel(frame5, "Max users:", TwRect(720, 1080, 1080, 255))->setObjectName("Label24");
     rconMaxUsersBox = new QLineEdit(frame5);
     rconMaxUsersBox->setObjectName("Text2");
-    rconMaxUsersBox->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(rconMaxUsersBox);
     rconMaxUsersBox->setFont(Bold());
     rconMaxUsersBox->setGeometry(TwRect(1800, 1080, 1815, 285));
     maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 420));

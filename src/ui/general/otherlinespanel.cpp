@@ -2,6 +2,7 @@
 
 #include "core/edit/serverdocument.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
-#include <limits>
 
 namespace brindle {
 namespace {
@@ -26,7 +26,7 @@ class UncutDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(std::numeric_limits<int>::max());
+            Uncut(line);
         return editor;
     }
 };
@@ -179,13 +179,13 @@ OtherLinesPanel::OtherLinesPanel(ServerDocument* document, QWidget* parent)
     auto* keyLabel = new QLabel("&Key:", this);
     newKey = new QLineEdit(this);
     newKey->setObjectName("otherLinesKey");
-    newKey->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(newKey);
     newKey->setToolTip("The key of a new line, such as SCRIPT or PLUGIN");
     keyLabel->setBuddy(newKey);
     auto* valueLabel = new QLabel("Val&ue:", this);
     newValue = new QLineEdit(this);
     newValue->setObjectName("otherLinesValue");
-    newValue->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(newValue);
     newValue->setToolTip("The value of the new line");
     valueLabel->setBuddy(newValue);
     addButton = new QPushButton("Add Ro&w", this);

@@ -3,13 +3,13 @@
 #include "core/map/boundseditor.h"
 #include "ui/map/mapwindow.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <limits>
 
 namespace brindle {
 namespace {
@@ -47,8 +47,7 @@ BoundsPanel::BoundsPanel(MapWindow& map, QWidget* parent) : QFrame(parent), m_ma
         head->setGeometry(8, y, 64, 22);
         auto* box = new QLineEdit(this);
         box->setObjectName(names[i]);
-        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-        box->setMaxLength(std::numeric_limits<int>::max());
+        Uncut(box);
         box->setGeometry(76, y, 110, 22);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(bold);
@@ -63,7 +62,7 @@ BoundsPanel::BoundsPanel(MapWindow& map, QWidget* parent) : QFrame(parent), m_ma
 
     line = new QLineEdit(this);
     line->setObjectName("boundsLine");
-    line->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(line);
     line->setGeometry(8, 190, 337, 22);
     line->setReadOnly(true);
     line->setToolTip("The line to put in the server INI");

@@ -8,6 +8,7 @@
 #include "ui/map/mapart.h"
 #include "ui/tree/imagelist.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -30,7 +31,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace brindle {
 
@@ -181,8 +181,7 @@ void MapWindow::buildControls() {
                   "color: white; border: 1px solid #808080; background: black;");
         auto* box = new QLineEdit("0.0", this);
         box->setObjectName(names[i]);
-        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-        box->setMaxLength(std::numeric_limits<int>::max());
+        Uncut(box);
         box->setGeometry(80, 568 + 16 * i, 113, 19);
         box->setAlignment(Qt::AlignCenter);
         box->setFont(Arial(8.25, true));
@@ -578,7 +577,13 @@ void MapWindow::showState() {
         m_canvas->update(dirty);
         m_drawnOutline = now;
     }
-    emit boundsShown();
+    // Told when what the World Boundaries panel shows changed, not at every mouse move.
+    std::array<std::string, 6> shown = {e.statusText, e.WorldBounds, e.upperXText,
+                                        e.lowerXText, e.upperYText,  e.lowerYText};
+    if (shown != m_boundsTold) {
+        m_boundsTold = std::move(shown);
+        emit boundsShown();
+    }
 }
 
 void MapWindow::ArrangeTests(const std::string& worldBounds) {

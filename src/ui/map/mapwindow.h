@@ -194,6 +194,7 @@ class MapWindow : public QWidget {
 
     const ServerModel* m_model = nullptr;
     QRect m_mapArea{0, 0, MapRegion::LargePicture, MapRegion::LargePicture};
+    std::array<std::string, 6> m_boundsTold; // what boundsShown last told
     MapCanvas* m_canvas = nullptr;
     MapNavigation m_nav{*this, MapRegion::LargePicture,
                         QRect(0, 0, MapRegion::LargePicture, MapRegion::LargePicture),

@@ -1,5 +1,6 @@
 #include "ui/tree/treeview.h"
 
+#include "core/edit/structureedits.h"
 #include "core/ini/treebuild.h"
 #include "ui/tree/imagelist.h"
 #include "ui/widgets/qtext.h"
@@ -34,19 +35,15 @@ bool OffersContextMenu(const std::string& key) {
 } // namespace
 
 bool IsVehicleKey(const std::string& key) {
-    constexpr std::string_view prefix = "vehicle";
-    return key.size() > prefix.size() && key.starts_with(prefix) &&
-           std::all_of(key.begin() + prefix.size(), key.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return VehicleOfKey(key).has_value();
 }
 
 QString ShownCaption(const std::string& key, const std::string& text) {
-    if (!IsVehicleKey(key))
+    const std::optional<std::size_t> vehicle = VehicleOfKey(key);
+    if (!vehicle)
         return Q(text);
     // The node's text stays the model's name; the view numbers it as the map's tooltip does.
-    std::string number = key.substr(7);
-    number.erase(0, std::min(number.find_first_not_of('0'), number.size() - 1));
-    return "Vehicle " + QString::fromStdString(number) + " " + QChar(0x2014) + " " + Q(text);
+    return "Vehicle " + QString::number(*vehicle + 1) + " " + QChar(0x2014) + " " + Q(text);
 }
 
 // An index carries its node's position; the tree's positions start at 1, so 0 is never a

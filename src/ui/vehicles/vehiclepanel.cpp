@@ -9,6 +9,7 @@
 #include "core/text/textutil.h"
 #include "ui/widgets/picture.h"
 #include "ui/widgets/qtext.h"
+#include "ui/widgets/uncut.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
-#include <limits>
 
 namespace brindle {
 namespace {
@@ -78,8 +78,7 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
         label->setGeometry(8 + column * 172, 284 + row * 28, 62, 22);
         QLineEdit* box = new QLineEdit(this);
         box->setObjectName(QString("vehicleBox%1").arg(i));
-        // Qt cuts a box at 32,767 characters; a value of the file may be longer.
-        box->setMaxLength(std::numeric_limits<int>::max());
+        Uncut(box);
         box->setGeometry(72 + column * 172, 284 + row * 28, 100, 22);
         box->setToolTip(BoxTips[static_cast<std::size_t>(i)]);
         label->setBuddy(box);
@@ -91,7 +90,7 @@ VehiclePanel::VehiclePanel(ServerDocument* document, std::string programFolder, 
 
     line = new QLineEdit(this);
     line->setObjectName("vehicleLine");
-    line->setMaxLength(std::numeric_limits<int>::max());
+    Uncut(line);
     line->setGeometry(8, 372, 337, 22);
     line->setReadOnly(true);
     line->setToolTip("The vehicle line as it now stands in the file");
