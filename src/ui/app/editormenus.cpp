@@ -116,12 +116,9 @@ void MainWindow::buildEditMenuItems() {
     edit->addSeparator();
     item("D&uplicate", "mnuDuplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
          [](StructureEdits& s, const std::string& key) { return s.duplicate(key); });
-    QAction* remove = item("&Delete", "mnuDelete", QKeySequence(QKeySequence::Delete),
-                           [this](StructureEdits& s, const std::string& key) {
-                               if (VehicleOfKey(key))
-                                   return s.deleteVehicle(key, work().vehicles->vehicle());
-                               return s.deleteSelected(key);
-                           });
+    QAction* remove =
+        item("&Delete", "mnuDelete", QKeySequence(QKeySequence::Delete),
+             [](StructureEdits& s, const std::string& key) { return s.deleteSelected(key); });
     // Insert and Delete are keys of the boxes too: they act on the tree only while it has
     // the keyboard (added to the tree when it is built).
     for (QAction* treeOnly : {insert, remove})

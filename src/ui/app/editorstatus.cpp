@@ -58,6 +58,9 @@ void MainWindow::updateStatusBar() {
     m_savedState->setText(m_untitled                     ? "New file, not saved yet"
                           : m_ctx.document->isModified() ? "Unsaved changes"
                                                          : "Saved");
+    if (!m_lineEndsStale)
+        return;
+    m_lineEndsStale = false;
     const std::string ends = LineEndsOf(m_ctx.document->ini().bytes());
     m_lineEnds->setText("Line ends: " + QString::fromStdString(ends));
     if (ends == "CR")

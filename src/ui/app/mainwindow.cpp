@@ -397,6 +397,11 @@ void MainWindow::documentChanged(const DocumentChange& change) {
     }
     if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Saved)
         watchDocumentFile(); // another file, or this one as now written
+    // Only a new file or lines that came or went can change how lines end: a value cannot hold
+    // a line end, and the status bar would otherwise read the whole file at every keystroke.
+    if (change.kind == DocumentChange::Kind::Whole || change.kind == DocumentChange::Kind::Lines ||
+        change.kind == DocumentChange::Kind::Entries)
+        m_lineEndsStale = true;
     updateTitleAndActions();
 }
 
@@ -410,8 +415,7 @@ void MainWindow::rebuildAfterEntries() {
         // Shown again rather than hidden and shown, which would take the keyboard's focus
         // out of the table or the boxes the user is typing in.
         work().tree->selectPosition(m_ctx.tree.positionOf(shown));
-        m_otherLines->refresh();
-        return;
+        return; // the table reads the file itself when it is told of the change
     }
     selectNode(m_ctx.tree.positionOf(shown) > 0 ? shown : std::string("otherlines"));
 }

@@ -300,6 +300,7 @@ class MainWindow : public QMainWindow {
     std::optional<FileStamp> m_keptDiskStamp; // the change "Keep mine" answered
     QLabel* m_savedState = nullptr;
     QLabel* m_lineEnds = nullptr;
+    bool m_lineEndsStale = true; // read again at the status bar's next update
     QLabel* m_problemCount = nullptr;
     ProblemsList* m_problems = nullptr;
     QDockWidget* m_problemsDock = nullptr;

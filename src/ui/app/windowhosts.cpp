@@ -96,8 +96,7 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         m_ctx.map.selectMarker(ClassPanelKey(3, work().classEdits->selection().team,
                                              work().classEdits->selection().cls));
     if (key == "otherlines") {
-        m_otherLines->show();
-        m_otherLines->refresh();
+        m_otherLines->show(); // reads the file anew if it changed while hidden
         showOtherLinesHeading();
     }
     // The World Boundaries node: its own panel beside the tree, the map as well.
