@@ -192,6 +192,22 @@ class TestOtherLines : public QObject {
         QCOMPARE(Rows(panel), QStringList({"PLUGIN|x|1"}));
     }
 
+    // A line added to a new file keeps the tree's name for it and the nodes the user opened.
+    void aNewFileKeepsItsNameAndOpenNodes() {
+        Harness h;
+        h.startQuietly();
+        h.w().newIni();
+        TreeView& tv = h.w().treeView();
+        tv.expand(tv.indexForKey("teams"));
+        ShowOtherLines(h);
+        OtherLinesPanel& panel = h.w().otherLinesPanel();
+        panel.newKey->setText("SCRIPT");
+        panel.newValue->setText("a.amx");
+        QVERIFY(panel.addRow());
+        QCOMPARE(h.tree.node(1).text, std::string(UntitledName));
+        QVERIFY(tv.isExpanded(tv.indexForKey("teams")));
+    }
+
     // A cell's editor cuts nothing: a value past Qt's 32,767 characters loses only what the
     // user takes out.
     void aLongValueIsEditedWhole() {

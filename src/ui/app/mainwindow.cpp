@@ -407,9 +407,7 @@ void MainWindow::documentChanged(const DocumentChange& change) {
 
 void MainWindow::rebuildAfterEntries() {
     const std::string shown = workViewBuilt() ? work().tree->selectedKey() : std::string();
-    RecordingHost quiet;
-    ParseINIText(m_ctx.document->path(), m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree,
-                 quiet);
+    readTreeQuietly();
     debugLog("Edited the lines no panel shows; the tree is built anew.");
     if (shown == "otherlines" && m_otherLines->isVisible()) {
         // Shown again rather than hidden and shown, which would take the keyboard's focus
@@ -420,13 +418,18 @@ void MainWindow::rebuildAfterEntries() {
     selectNode(m_ctx.tree.positionOf(shown) > 0 ? shown : std::string("otherlines"));
 }
 
-void MainWindow::rebuildFromDocument(const DocumentChange& change) {
+void MainWindow::readTreeQuietly() {
+    // Read anew as a read builds it, without the read's log, fills and animation; the nodes the
+    // user had open open again, and a new file keeps its name.
     RecordingHost quiet;
-    // The tree is built anew: the nodes the user had open open again.
     const std::vector<std::string> open = work().tree->expandedKeys();
     ParseINIText(m_untitled ? std::string(UntitledName) : m_ctx.document->path(),
                  m_ctx.document->ini().bytes(), m_ctx.model, m_ctx.tree, quiet);
     work().tree->expandKeys(open);
+}
+
+void MainWindow::rebuildFromDocument(const DocumentChange& change) {
+    readTreeQuietly();
     debugLog(std::string(change.removed ? "Removed" : "Added") + " a " + change.key +
              " line; the tree is built anew.");
     selectNode(KeyAfterLines(m_ctx.model, m_ctx.tree, m_ctx.document->ini(), change));

@@ -222,6 +222,7 @@ class MainWindow : public QMainWindow {
     // The tree and the model read anew from the document after lines came or went, as a read
     // builds them, without the read's log, panels and animation.
     void rebuildFromDocument(const DocumentChange& change);
+    void readTreeQuietly();
     // The same after the Other lines table edited any line: the node shown stays shown.
     void rebuildAfterEntries();
     void showOtherLinesHeading();
