@@ -1,5 +1,6 @@
 #include "core/edit/nodedispatch.h"
 
+#include "core/edit/classline.h"
 #include "core/edit/serverdocument.h"
 #include "core/ini/inidocument.h"
 #include "core/ini/treebuild.h"
@@ -29,14 +30,12 @@ std::optional<std::int32_t> TokenNumber(const std::vector<std::string>& tokens,
 
 std::vector<std::string> ShownClassTokens(const ServerModel& model, const IniDocument* document,
                                           std::int32_t team, std::int32_t cls) {
-    if (team < 0 || team >= TeamCount || cls < 0 || cls >= SlotsPerTeam)
-        return {};
-    const auto t = static_cast<std::size_t>(team), c = static_cast<std::size_t>(cls);
-    if (document && model.ClassSource[t][c] >= 0)
-        if (const std::optional<std::string> line =
-                document->classLine(static_cast<std::size_t>(model.ClassSource[t][c])))
-            return ClassTokens(*line); // as the document's edits count them
-    return Split(model.ClassSlots[t][c], " ");
+    if (document)
+        if (const std::optional<std::size_t> source = ClassSourceOf(model, team, cls))
+            if (const std::optional<std::string> line = document->classLine(*source))
+                return ClassTokens(*line); // as the document's edits count them
+    const std::string* slot = ClassLine(model, team, cls);
+    return slot ? Split(*slot, " ") : std::vector<std::string>{};
 }
 
 void ShowNodePanel(const std::string& key, const ServerModel& model, const IniDocument* document,
