@@ -108,6 +108,8 @@ struct RecordingObserver : TreeObserver {
                          std::to_string(firstRow) + "-" + std::to_string(lastRow));
     }
     void nodesRemoved() override { events.push_back("removed"); }
+    void addsBegun() override { events.push_back("run begins"); }
+    void addsEnded() override { events.push_back("run ends"); }
     std::vector<std::string> events;
 };
 
@@ -125,6 +127,31 @@ TEST_F(ConfigTreeTest, TellsTheObserverWhatChanged) {
         "adding under 1 row 1", "added 4", "changed 4", "changed 1",
         // b under a, then c under root: each parent's tail of children, parents in order.
         "removing under 1 rows 1-1", "removed", "removing under 2 rows 0-0", "removed"};
+    EXPECT_EQ(observer.events, expected);
+}
+
+// A run of adds, nested or not, is one run to the observer; the adds in it are told as ever,
+// and an observer that holds them knows where the run ends.
+TEST_F(ConfigTreeTest, ARunOfAddsIsOneRunHoweverNested) {
+    RecordingObserver observer;
+    tree.setObserver(&observer);
+    {
+        ConfigTree::AddRun outer(tree);
+        tree.addNode("root", "c", "C");
+        {
+            ConfigTree::AddRun inner(tree);
+            tree.addNode("c", "d", "D");
+        }
+        tree.setImage(5, 2);
+    }
+    tree.endAdds(); // one end too many changes nothing
+    { ConfigTree::AddRun again(tree); }
+    tree.setObserver(nullptr);
+    const std::vector<std::string> expected = {"run begins", "adding under 1 row 1",
+                                               "added 4",    "adding under 4 row 0",
+                                               "added 5",    "changed 5",
+                                               "run ends",   "run begins",
+                                               "run ends"};
     EXPECT_EQ(observer.events, expected);
 }
 

@@ -56,6 +56,16 @@ int ConfigTree::positionOf(const std::string& key) const {
     return it == m_positions.end() ? 0 : it->second;
 }
 
+void ConfigTree::beginAdds() {
+    if (m_addRuns++ == 0 && m_observer)
+        m_observer->addsBegun();
+}
+
+void ConfigTree::endAdds() {
+    if (m_addRuns > 0 && --m_addRuns == 0 && m_observer)
+        m_observer->addsEnded();
+}
+
 void ConfigTree::truncate(int keep) {
     if (keep < 0 || keep >= count())
         return;

@@ -129,8 +129,12 @@ void Parse(const std::string& fileName, std::string_view bytes, ServerModel& mod
 
     host.debugLog("Loading the INI into txtData...");
     std::vector<IniEntry> entries = SplitIniEntries(bytes, host, model.iniText);
-    for (const IniEntry& entry : entries)
-        ApplyEntry(entry, model, tree, host);
+    {
+        // Told to a view at once, and before the finish, whose message may show the tree.
+        ConfigTree::AddRun adds(tree);
+        for (const IniEntry& entry : entries)
+            ApplyEntry(entry, model, tree, host);
+    }
 
     host.debugLog("Parsing complete!\r\n\r\n");
     FinishParse(model, tree, host);
