@@ -17,11 +17,22 @@ std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& hos
     iniText = FixSpaces(iniText);
 
     host.debugLog("Splitting INI by newLines..");
-    std::vector<std::string> lines = Split(iniText, NewLine);
+    // Views into iniText, which stays as it is from here on: no copy of each line.
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = iniText.find(NewLine, start);
+        if (at == std::string::npos) {
+            if (!iniText.empty())
+                lines.emplace_back(std::string_view(iniText).substr(start));
+            break;
+        }
+        lines.emplace_back(std::string_view(iniText).substr(start, at - start));
+        start = at + NewLine.size();
+    }
 
     host.debugLog("Comment removal process beginning..");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
+        std::string_view& line = lines[i];
         // A plain scan: find_first_of calls memchr once per character of the line.
         const auto found =
             std::find_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '['; });
@@ -33,23 +44,24 @@ std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& hos
                           "' of line '" + std::to_string(i) + "'");
         else
             host.debugLog("Found a [*] entry. Removed it.");
-        line.resize(cut);
+        line = line.substr(0, cut);
     }
 
     host.debugLog("Reconstructing split into un-commented data..");
     std::vector<IniEntry> entries;
     entries.reserve(lines.size());
     host.debugLog("Parsing INI entries and assigning values to STRUCT Torvane_Server...");
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line.empty())
             continue;
         // A line without "=" has no value: the blank FixSpaces leaves at the end, stray words.
         std::size_t first = line.find('=');
-        if (first == std::string::npos)
+        if (first == std::string_view::npos)
             continue;
         std::size_t second = line.find('=', first + 1);
-        std::string_view value = std::string_view(line).substr(
-            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        std::string_view value =
+            line.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                    : second - first - 1);
         entries.push_back(
             IniEntry{StripSpacesLower(line.substr(0, first)), TrimLeadingSpaces(value)});
     }
