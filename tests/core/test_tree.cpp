@@ -53,6 +53,34 @@ TEST_F(ConfigTreeTest, PositionsCountFromOneInOrderOfAdding) {
     EXPECT_EQ(tree.positionOf("nope"), 0);
 }
 
+// The key index points into the nodes: a copy, a moved tree and a tree that outlived its
+// copy each find their own nodes by key, long keys and short ones alike.
+TEST_F(ConfigTreeTest, CopiesAndMovesFindTheirOwnNodes) {
+    ASSERT_EQ(tree.addNode("b", "a key longer than a short string", "Long"), AddResult::Added);
+    ConfigTree copy(tree);
+    {
+        ConfigTree gone(tree);
+        ConfigTree assigned;
+        assigned = gone;
+        gone.truncate(1);
+        EXPECT_EQ(assigned.positionOf("a key longer than a short string"), 4);
+        tree = assigned; // outlives `assigned`
+    }
+    copy.truncate(2);
+    EXPECT_EQ(copy.positionOf("b"), 0);
+    EXPECT_EQ(copy.positionOf("a key longer than a short string"), 0);
+    EXPECT_EQ(copy.addNode("a", "b", "B again"), AddResult::Added);
+    EXPECT_EQ(tree.positionOf("b"), 3);
+    EXPECT_EQ(tree.positionOf("a key longer than a short string"), 4);
+    ConfigTree moved(std::move(copy));
+    EXPECT_EQ(moved.positionOf("b"), 3);
+    EXPECT_EQ(moved.node(3).text, "B again");
+    EXPECT_EQ(moved.addNode("root", "b", "dup"), AddResult::DuplicateKey);
+    tree.reserve(1000);
+    EXPECT_EQ(tree.count(), 4);
+    EXPECT_EQ(tree.positionOf("a"), 2);
+}
+
 TEST_F(ConfigTreeTest, RefusesADuplicateKeyAndLeavesTheFirstNode) {
     EXPECT_EQ(tree.addNode("root", "a", "Other"), AddResult::DuplicateKey);
     EXPECT_EQ(tree.count(), 3);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,16 @@ class TreeObserver {
 
 class ConfigTree {
   public:
+    ConfigTree() = default;
+    // A copy looks its keys up in its own nodes.
+    ConfigTree(const ConfigTree& other);
+    ConfigTree& operator=(const ConfigTree& other);
+    ConfigTree(ConfigTree&&) = default;
+    ConfigTree& operator=(ConfigTree&&) = default;
+    ~ConfigTree() = default;
+
+    // Room for this many nodes in all, so a read's adds do not grow the key index step by step.
+    void reserve(int nodes);
     // An empty parent key adds a root.
     AddResult addNode(const std::string& parentKey, const std::string& key,
                       const std::string& text);
@@ -83,7 +94,8 @@ class ConfigTree {
     std::deque<TreeNode> m_nodes; // grows without moving what it holds
     // By position; [0] holds the roots.
     std::vector<std::vector<int>> m_children = std::vector<std::vector<int>>(1);
-    std::unordered_map<std::string, int> m_positions;
+    // Keys seen in the nodes' own keys, which stay where they are until their node goes.
+    std::unordered_map<std::string_view, int> m_positions;
     TreeObserver* m_observer = nullptr;
     int m_addRuns = 0;
 };

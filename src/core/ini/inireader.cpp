@@ -141,6 +141,14 @@ void Parse(const std::string& fileName, std::string_view bytes, ServerModel& mod
 
     host.debugLog("Loading the INI into txtData...");
     std::vector<IniEntry> entries = SplitIniEntries(bytes, host, model.iniText);
+    // Room for what the lines can add: a node per vehicle, four per class, the teams.
+    std::size_t classes = 0, vehicles = 0;
+    for (const IniEntry& entry : entries) {
+        classes += entry.key == "class";
+        vehicles += entry.key == "vehicle";
+    }
+    tree.reserve(static_cast<int>(static_cast<std::size_t>(tree.count()) + vehicles + TeamCount +
+                                  4 * classes));
     {
         // Told to a view at once, and before the finish, whose message may show the tree.
         ConfigTree::AddRun adds(tree);
