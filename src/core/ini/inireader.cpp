@@ -72,7 +72,8 @@ namespace {
 
 std::string* GeneralField(GeneralConfig& g, const std::string& key) {
     struct Key {
-        const char* name;
+        // With its length: every line of a read asks, and most keys differ in length.
+        std::string_view name;
         std::string GeneralConfig::*field;
     };
     static const Key keys[] = {
