@@ -4,8 +4,11 @@
 #include "largest_ini.h"
 #include "qtbench.h"
 
+#include "core/ini/inireader.h"
+#include "core/text/textfile.h"
 #include "ui/app/debuglog.h"
 #include "ui/app/mainwindow.h"
+#include "ui/app/windowhosts.h"
 #include "ui/widgets/twips.h"
 
 #include <QTemporaryDir>
@@ -18,7 +21,8 @@
 
 namespace {
 
-std::string g_iniPath; // set in main: --ini PATH, or the generated file
+std::string g_iniPath;      // set in main: --ini PATH, or the generated file
+std::string g_smallIniPath; // a file of one class and one vehicle, written in main
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -47,6 +51,44 @@ void BM_WindowParseLargest(benchmark::State& state) {
     state.counters["nodes"] = nodes;
 }
 BENCHMARK(BM_WindowParseLargest)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The read alone (ParseINIText into the window's tree and panels) in a window that has read a
+// small file before: the work view is built and the file is in memory, so only the read is
+// timed. Shown or not, as the program may read before its first paint or after it.
+void WindowReadLargest(benchmark::State& state, bool shown) {
+    std::string bytes, error;
+    if (!brindle::ReadWholeFile(g_iniPath, bytes, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int nodes = 0;
+    for (auto _ : state) {
+        WindowFixture f;
+        brindle::MainWindow& window = f.program->window();
+        window.ParseINI(g_smallIniPath);
+        if (shown && !brindle::bench::ShowAndWait(window)) {
+            state.SkipWithError("the window was never exposed");
+            return;
+        }
+        QCoreApplication::processEvents();
+        brindle::WindowParseHost host(window, f.program->map, f.dialogs, f.clock);
+        const auto start = std::chrono::steady_clock::now();
+        brindle::ParseINIText(g_iniPath, bytes, f.program->model, f.program->tree, host);
+        state.SetIterationTime(SecondsSince(start));
+        nodes = f.program->tree.count();
+    }
+    if (nodes != brindle::bench::LargestTreeNodes)
+        state.SkipWithError("the tree does not hold every team, class and vehicle");
+    state.counters["nodes"] = nodes;
+}
+void BM_WindowReadLargest(benchmark::State& state) {
+    WindowReadLargest(state, false);
+}
+void BM_WindowReadLargestShown(benchmark::State& state) {
+    WindowReadLargest(state, true);
+}
+BENCHMARK(BM_WindowReadLargest)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowReadLargestShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Lines shaped like the ones a read writes, so wrapping and layout see realistic text.
 std::vector<std::string> LogMessages(int count) {
@@ -106,6 +148,9 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     QTemporaryDir dir;
     return brindle::bench::RunQtBenchmarks(count, args.data(), [&dir] {
+        g_smallIniPath = (dir.path() + "/small.ini").toStdString();
+        if (!brindle::bench::WriteSmallIni(g_smallIniPath))
+            return false;
         if (!g_iniPath.empty())
             return true;
         g_iniPath = (dir.path() + "/largest.ini").toStdString();

@@ -60,15 +60,26 @@ std::string LargestIniText() {
     return out;
 }
 
-bool WriteLargestIni(const std::string& path) {
+namespace {
+bool WriteText(const std::string& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    const std::string text = LargestIniText();
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!file) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return false;
     }
     return true;
+}
+} // namespace
+
+bool WriteLargestIni(const std::string& path) {
+    return WriteText(path, LargestIniText());
+}
+
+bool WriteSmallIni(const std::string& path) {
+    return WriteText(path, "[general]\r\nMaxPlayers = 8\r\nListenPort = 5192\r\nNeedPassword = "
+                           "false\r\nAdminPassword = \"admin\"\r\nTeams = 1\r\nclass = 0 1 0.0 "
+                           "0.0 10.0 0 17 150 0 0 0 0\r\nvehicle = 130 0.0 0.0 10.0 0 1 1\r\n");
 }
 
 } // namespace brindle::bench

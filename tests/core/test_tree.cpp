@@ -53,6 +53,34 @@ TEST_F(ConfigTreeTest, PositionsCountFromOneInOrderOfAdding) {
     EXPECT_EQ(tree.positionOf("nope"), 0);
 }
 
+// The key index points into the nodes: a copy, a moved tree and a tree that outlived its
+// copy each find their own nodes by key, long keys and short ones alike.
+TEST_F(ConfigTreeTest, CopiesAndMovesFindTheirOwnNodes) {
+    ASSERT_EQ(tree.addNode("b", "a key longer than a short string", "Long"), AddResult::Added);
+    ConfigTree copy(tree);
+    {
+        ConfigTree gone(tree);
+        ConfigTree assigned;
+        assigned = gone;
+        gone.truncate(1);
+        EXPECT_EQ(assigned.positionOf("a key longer than a short string"), 4);
+        tree = assigned; // outlives `assigned`
+    }
+    copy.truncate(2);
+    EXPECT_EQ(copy.positionOf("b"), 0);
+    EXPECT_EQ(copy.positionOf("a key longer than a short string"), 0);
+    EXPECT_EQ(copy.addNode("a", "b", "B again"), AddResult::Added);
+    EXPECT_EQ(tree.positionOf("b"), 3);
+    EXPECT_EQ(tree.positionOf("a key longer than a short string"), 4);
+    ConfigTree moved(std::move(copy));
+    EXPECT_EQ(moved.positionOf("b"), 3);
+    EXPECT_EQ(moved.node(3).text, "B again");
+    EXPECT_EQ(moved.addNode("root", "b", "dup"), AddResult::DuplicateKey);
+    tree.reserve(1000);
+    EXPECT_EQ(tree.count(), 4);
+    EXPECT_EQ(tree.positionOf("a"), 2);
+}
+
 TEST_F(ConfigTreeTest, RefusesADuplicateKeyAndLeavesTheFirstNode) {
     EXPECT_EQ(tree.addNode("root", "a", "Other"), AddResult::DuplicateKey);
     EXPECT_EQ(tree.count(), 3);
@@ -108,6 +136,8 @@ struct RecordingObserver : TreeObserver {
                          std::to_string(firstRow) + "-" + std::to_string(lastRow));
     }
     void nodesRemoved() override { events.push_back("removed"); }
+    void addsBegun() override { events.push_back("run begins"); }
+    void addsEnded() override { events.push_back("run ends"); }
     std::vector<std::string> events;
 };
 
@@ -125,6 +155,31 @@ TEST_F(ConfigTreeTest, TellsTheObserverWhatChanged) {
         "adding under 1 row 1", "added 4", "changed 4", "changed 1",
         // b under a, then c under root: each parent's tail of children, parents in order.
         "removing under 1 rows 1-1", "removed", "removing under 2 rows 0-0", "removed"};
+    EXPECT_EQ(observer.events, expected);
+}
+
+// A run of adds, nested or not, is one run to the observer; the adds in it are told as ever,
+// and an observer that holds them knows where the run ends.
+TEST_F(ConfigTreeTest, ARunOfAddsIsOneRunHoweverNested) {
+    RecordingObserver observer;
+    tree.setObserver(&observer);
+    {
+        ConfigTree::AddRun outer(tree);
+        tree.addNode("root", "c", "C");
+        {
+            ConfigTree::AddRun inner(tree);
+            tree.addNode("c", "d", "D");
+        }
+        tree.setImage(5, 2);
+    }
+    tree.endAdds(); // one end too many changes nothing
+    { ConfigTree::AddRun again(tree); }
+    tree.setObserver(nullptr);
+    const std::vector<std::string> expected = {"run begins", "adding under 1 row 1",
+                                               "added 4",    "adding under 4 row 0",
+                                               "added 5",    "changed 5",
+                                               "run ends",   "run begins",
+                                               "run ends"};
     EXPECT_EQ(observer.events, expected);
 }
 

@@ -1,8 +1,32 @@
 #include "core/ini/configtree.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace brindle {
+
+ConfigTree::ConfigTree(const ConfigTree& other)
+    : m_nodes(other.m_nodes), m_children(other.m_children), m_observer(other.m_observer),
+      m_addRuns(other.m_addRuns) {
+    m_positions.reserve(m_nodes.size());
+    for (std::size_t i = 0; i < m_nodes.size(); ++i)
+        m_positions.emplace(m_nodes[i].key, static_cast<int>(i) + 1);
+}
+
+ConfigTree& ConfigTree::operator=(const ConfigTree& other) {
+    if (this != &other) {
+        ConfigTree copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void ConfigTree::reserve(int nodes) {
+    if (nodes <= count())
+        return;
+    m_positions.reserve(static_cast<std::size_t>(nodes));
+    m_children.reserve(static_cast<std::size_t>(nodes) + 1);
+}
 
 AddResult ConfigTree::addNode(const std::string& parentKey, const std::string& key,
                               const std::string& text) {
@@ -16,7 +40,7 @@ AddResult ConfigTree::addNode(const std::string& parentKey, const std::string& k
         m_observer->nodeAboutToBeAdded(parent, row);
     m_nodes.push_back(TreeNode{key, text, 0, parent, row});
     m_children.emplace_back();
-    m_positions.emplace(key, count());
+    m_positions.emplace(m_nodes.back().key, count());
     m_children[static_cast<std::size_t>(parent)].push_back(count());
     if (m_observer)
         m_observer->nodeAdded(count());
@@ -54,6 +78,16 @@ const std::vector<int>& ConfigTree::children(int position) const {
 int ConfigTree::positionOf(const std::string& key) const {
     auto it = m_positions.find(key);
     return it == m_positions.end() ? 0 : it->second;
+}
+
+void ConfigTree::beginAdds() {
+    if (m_addRuns++ == 0 && m_observer)
+        m_observer->addsBegun();
+}
+
+void ConfigTree::endAdds() {
+    if (m_addRuns > 0 && --m_addRuns == 0 && m_observer)
+        m_observer->addsEnded();
 }
 
 void ConfigTree::truncate(int keep) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,10 +34,24 @@ class TreeObserver {
     // Children `firstRow` to `lastRow` of `parentPosition` go, with everything below them.
     virtual void nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) = 0;
     virtual void nodesRemoved() = 0;
+    // A run of adds begins and ends (see ConfigTree::AddRun). In between an observer may tell
+    // of the added nodes at the end, one range of rows per parent, rather than one at a time.
+    virtual void addsBegun() {}
+    virtual void addsEnded() {}
 };
 
 class ConfigTree {
   public:
+    ConfigTree() = default;
+    // A copy looks its keys up in its own nodes.
+    ConfigTree(const ConfigTree& other);
+    ConfigTree& operator=(const ConfigTree& other);
+    ConfigTree(ConfigTree&&) = default;
+    ConfigTree& operator=(ConfigTree&&) = default;
+    ~ConfigTree() = default;
+
+    // Room for this many nodes in all, so a read's adds do not grow the key index step by step.
+    void reserve(int nodes);
     // An empty parent key adds a root.
     AddResult addNode(const std::string& parentKey, const std::string& key,
                       const std::string& text);
@@ -60,12 +75,29 @@ class ConfigTree {
 
     void setObserver(TreeObserver* observer) { m_observer = observer; }
 
+    // Holds a run of adds, as a read makes thousands of them; runs may nest, the outermost
+    // one counts.
+    class AddRun {
+      public:
+        explicit AddRun(ConfigTree& tree) : m_tree(tree) { m_tree.beginAdds(); }
+        ~AddRun() { m_tree.endAdds(); }
+        AddRun(const AddRun&) = delete;
+        AddRun& operator=(const AddRun&) = delete;
+
+      private:
+        ConfigTree& m_tree;
+    };
+    void beginAdds();
+    void endAdds();
+
   private:
     std::deque<TreeNode> m_nodes; // grows without moving what it holds
     // By position; [0] holds the roots.
     std::vector<std::vector<int>> m_children = std::vector<std::vector<int>>(1);
-    std::unordered_map<std::string, int> m_positions;
+    // Keys seen in the nodes' own keys, which stay where they are until their node goes.
+    std::unordered_map<std::string_view, int> m_positions;
     TreeObserver* m_observer = nullptr;
+    int m_addRuns = 0;
 };
 
 } // namespace brindle

@@ -17,11 +17,22 @@ std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& hos
     iniText = FixSpaces(iniText);
 
     host.debugLog("Splitting INI by newLines..");
-    std::vector<std::string> lines = Split(iniText, NewLine);
+    // Views into iniText, which stays as it is from here on: no copy of each line.
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = iniText.find(NewLine, start);
+        if (at == std::string::npos) {
+            if (!iniText.empty())
+                lines.emplace_back(std::string_view(iniText).substr(start));
+            break;
+        }
+        lines.emplace_back(std::string_view(iniText).substr(start, at - start));
+        start = at + NewLine.size();
+    }
 
     host.debugLog("Comment removal process beginning..");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string& line = lines[i];
+        std::string_view& line = lines[i];
         // A plain scan: find_first_of calls memchr once per character of the line.
         const auto found =
             std::find_if(line.begin(), line.end(), [](char c) { return c == ';' || c == '['; });
@@ -33,23 +44,24 @@ std::vector<IniEntry> SplitIniEntries(std::string_view fileBytes, ParseHost& hos
                           "' of line '" + std::to_string(i) + "'");
         else
             host.debugLog("Found a [*] entry. Removed it.");
-        line.resize(cut);
+        line = line.substr(0, cut);
     }
 
     host.debugLog("Reconstructing split into un-commented data..");
     std::vector<IniEntry> entries;
     entries.reserve(lines.size());
     host.debugLog("Parsing INI entries and assigning values to STRUCT Torvane_Server...");
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
         if (line.empty())
             continue;
         // A line without "=" has no value: the blank FixSpaces leaves at the end, stray words.
         std::size_t first = line.find('=');
-        if (first == std::string::npos)
+        if (first == std::string_view::npos)
             continue;
         std::size_t second = line.find('=', first + 1);
-        std::string_view value = std::string_view(line).substr(
-            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        std::string_view value =
+            line.substr(first + 1, second == std::string_view::npos ? std::string_view::npos
+                                                                    : second - first - 1);
         entries.push_back(
             IniEntry{StripSpacesLower(line.substr(0, first)), TrimLeadingSpaces(value)});
     }
@@ -60,7 +72,8 @@ namespace {
 
 std::string* GeneralField(GeneralConfig& g, const std::string& key) {
     struct Key {
-        const char* name;
+        // With its length: every line of a read asks, and most keys differ in length.
+        std::string_view name;
         std::string GeneralConfig::*field;
     };
     static const Key keys[] = {
@@ -129,8 +142,20 @@ void Parse(const std::string& fileName, std::string_view bytes, ServerModel& mod
 
     host.debugLog("Loading the INI into txtData...");
     std::vector<IniEntry> entries = SplitIniEntries(bytes, host, model.iniText);
-    for (const IniEntry& entry : entries)
-        ApplyEntry(entry, model, tree, host);
+    // Room for what the lines can add: a node per vehicle, four per class, the teams.
+    std::size_t classes = 0, vehicles = 0;
+    for (const IniEntry& entry : entries) {
+        classes += entry.key == "class";
+        vehicles += entry.key == "vehicle";
+    }
+    tree.reserve(static_cast<int>(static_cast<std::size_t>(tree.count()) + vehicles + TeamCount +
+                                  4 * classes));
+    {
+        // Told to a view at once, and before the finish, whose message may show the tree.
+        ConfigTree::AddRun adds(tree);
+        for (const IniEntry& entry : entries)
+            ApplyEntry(entry, model, tree, host);
+    }
 
     host.debugLog("Parsing complete!\r\n\r\n");
     FinishParse(model, tree, host);

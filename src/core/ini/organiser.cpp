@@ -120,13 +120,17 @@ void FinishParse(ServerModel& model, ConfigTree& tree, ParseHost& host) {
     host.debugLog("Listening for class-buffer activity..");
     host.debugLog("Buffers appear to be filled, adding teams to treeview!");
 
-    for (std::size_t k = 0; k + 1 < distinct.size(); ++k) {
-        std::int16_t number = RoundToInt16(Val(distinct[k])).value_or(0);
-        AddTeamNode(tree, "Team " + FormatZeroHash(number), number);
-    }
+    {
+        // The teams and their classes reach a view at once.
+        ConfigTree::AddRun adds(tree);
+        for (std::size_t k = 0; k + 1 < distinct.size(); ++k) {
+            std::int16_t number = RoundToInt16(Val(distinct[k])).value_or(0);
+            AddTeamNode(tree, "Team " + FormatZeroHash(number), number);
+        }
 
-    host.debugLog("Adding classes to teams!");
-    AddClassNodes(model, tree, host);
+        host.debugLog("Adding classes to teams!");
+        AddClassNodes(model, tree, host);
+    }
 
     host.debugLog("Setting up More Options dialouge...");
     ShowGeneral(host, "reporttomasterserver", g.ReportToMasterServer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace brindle {
@@ -16,6 +17,10 @@ class SystemClock : public Clock {
   public:
     std::string timeOfDay() override;
     double seconds() override;
+
+  private:
+    std::time_t m_shownSecond = 0;
+    std::string m_shown;
 };
 
 } // namespace brindle

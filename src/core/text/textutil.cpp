@@ -319,7 +319,13 @@ std::string RemoveAll(std::string_view text, std::string_view what) {
 }
 
 std::string StripSpacesLower(std::string_view text) {
-    return ToLowerAscii(RemoveAll(text, " "));
+    // One pass, as every key of a read goes through here.
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+        if (c != ' ')
+            out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    return out;
 }
 
 std::string FileNameFromPath(std::string_view path) {

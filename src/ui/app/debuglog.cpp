@@ -22,9 +22,14 @@ DebugLog::DebugLog(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void DebugLog::append(const std::string& time, const std::string& message) {
-    const std::string line = "@" + time + ": " + message + "\r\n";
-    m_raw += line;
-    m_pending += line;
+    // Written into both texts in place: a read appends a line for each of a file's lines.
+    for (std::string* text : {&m_raw, &m_pending}) {
+        *text += '@';
+        *text += time;
+        *text += ": ";
+        *text += message;
+        *text += "\r\n";
+    }
     if (!m_flushQueued) {
         m_flushQueued = true;
         QMetaObject::invokeMethod(this, &DebugLog::flush, Qt::QueuedConnection);

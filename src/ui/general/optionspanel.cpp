@@ -59,7 +59,10 @@ std::string Latin1(const QString& text) {
 } // namespace
 
 void OptionsPanel::ValLabel(QLabel* theLabel, bool valid, const QString& caption) {
-    theLabel->setStyleSheet(valid ? "color: #008000;" : "color: #ff0000;");
+    // Setting a style sheet polishes the label anew even when it is the same one.
+    const QString sheet = valid ? "color: #008000;" : "color: #ff0000;";
+    if (theLabel->styleSheet() != sheet)
+        theLabel->setStyleSheet(sheet);
     theLabel->setText(!caption.isEmpty() ? caption : valid ? "Valid" : "Invalid");
 }
 

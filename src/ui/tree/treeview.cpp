@@ -58,7 +58,7 @@ ConfigTreeModel::~ConfigTreeModel() {
 }
 
 QModelIndex ConfigTreeModel::indexOf(int position) const {
-    if (position < 1 || position > m_tree.count())
+    if (position < 1 || position > m_tree.count() || !told(position))
         return {};
     return createIndex(m_tree.node(position).row, 0, static_cast<quintptr>(position));
 }
@@ -68,8 +68,9 @@ int ConfigTreeModel::positionOf(const QModelIndex& index) {
 }
 
 QModelIndex ConfigTreeModel::index(int row, int column, const QModelIndex& parent) const {
-    const std::vector<int>& children = m_tree.children(positionOf(parent));
-    if (column != 0 || row < 0 || row >= static_cast<int>(children.size()))
+    const int parentPosition = positionOf(parent);
+    const std::vector<int>& children = m_tree.children(parentPosition);
+    if (column != 0 || row < 0 || row >= toldRows(parentPosition))
         return {};
     return createIndex(row, 0, static_cast<quintptr>(children[static_cast<std::size_t>(row)]));
 }
@@ -84,7 +85,7 @@ QModelIndex ConfigTreeModel::parent(const QModelIndex& child) const {
 int ConfigTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
-    return static_cast<int>(m_tree.children(positionOf(parent)).size());
+    return toldRows(positionOf(parent));
 }
 
 int ConfigTreeModel::columnCount(const QModelIndex&) const {
@@ -126,21 +127,81 @@ Qt::ItemFlags ConfigTreeModel::flags(const QModelIndex& index) const {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 
+const ConfigTreeModel::Held* ConfigTreeModel::held(int parentPosition) const {
+    for (const Held& h : m_held)
+        if (h.parent == parentPosition)
+            return &h;
+    return nullptr;
+}
+
+bool ConfigTreeModel::told(int position) const {
+    if (m_held.empty())
+        return true;
+    for (int at = position; at >= 1 && at <= m_tree.count();) {
+        const TreeNode& node = m_tree.node(at);
+        if (const Held* h = held(node.parent); h && node.row >= h->firstRow)
+            return false;
+        at = node.parent;
+    }
+    return true;
+}
+
+int ConfigTreeModel::toldRows(int parentPosition) const {
+    if (const Held* h = held(parentPosition))
+        return h->firstRow;
+    return static_cast<int>(m_tree.children(parentPosition).size());
+}
+
+// Told one at a time, a read's thousands of nodes cost the view a layout each; held, a
+// parent's new rows are one insert, and a row under a new node needs none.
 void ConfigTreeModel::nodeAboutToBeAdded(int parentPosition, int row) {
-    beginInsertRows(indexOf(parentPosition), row, row);
+    if (!m_holding) {
+        beginInsertRows(indexOf(parentPosition), row, row);
+        return;
+    }
+    if ((parentPosition == 0 || told(parentPosition)) && !held(parentPosition))
+        m_held.push_back({parentPosition, row});
 }
 
 void ConfigTreeModel::nodeAdded(int) {
-    endInsertRows();
+    if (!m_holding)
+        endInsertRows();
 }
 
 void ConfigTreeModel::nodeChanged(int position) {
+    // A node not told yet is read whole when it is.
+    if (!told(position))
+        return;
     const QModelIndex index = indexOf(position);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::DecorationRole});
 }
 
 void ConfigTreeModel::nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) {
+    // The rows that go are rows the view knows.
+    tellHeld();
     beginRemoveRows(indexOf(parentPosition), firstRow, lastRow);
+}
+
+void ConfigTreeModel::addsBegun() {
+    m_holding = true;
+}
+
+void ConfigTreeModel::addsEnded() {
+    m_holding = false;
+    tellHeld();
+}
+
+void ConfigTreeModel::tellHeld() {
+    // Parent by parent, each insert showing its rows with everything below them; the parents
+    // still held keep their new rows hidden meanwhile.
+    while (!m_held.empty()) {
+        const Held h = m_held.front();
+        const int last = static_cast<int>(m_tree.children(h.parent).size()) - 1;
+        const QModelIndex parent = indexOf(h.parent);
+        beginInsertRows(parent, h.firstRow, last);
+        m_held.erase(m_held.begin());
+        endInsertRows();
+    }
 }
 
 void ConfigTreeModel::nodesRemoved() {

@@ -43,9 +43,27 @@ class ConfigTreeModel : public QAbstractItemModel, public TreeObserver {
     void nodeChanged(int position) override;
     void nodesAboutToBeRemoved(int parentPosition, int firstRow, int lastRow) override;
     void nodesRemoved() override;
+    void addsBegun() override;
+    void addsEnded() override;
 
   private:
+    // A parent the view knows whose children from `firstRow` on were added during a run of
+    // adds and are not told yet.
+    struct Held {
+        int parent;
+        int firstRow;
+    };
+    const Held* held(int parentPosition) const;
+    // Whether the view knows of the node: none of the rows on its way up is held.
+    bool told(int position) const;
+    // The children of `parentPosition` the view knows of.
+    int toldRows(int parentPosition) const;
+    void tellHeld();
+
     ConfigTree& m_tree;
+    bool m_holding = false;
+    // In order of the first held add under each; a read holds two or three.
+    std::vector<Held> m_held;
 };
 
 class TreeView : public QTreeView {
