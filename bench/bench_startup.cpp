@@ -21,7 +21,7 @@
 // BARE_KIB BRINDLE_CPU_MS BARE_CPU_MS" for scripts, and one "startup-ini FILE ..." line of the
 // same figures for each --ini: medians; resident memory once the window has settled; processor
 // time of all threads until the window was drawn, which other work on a shared machine moves
-// less than the wall time.
+// less than the wall time; a "startup-ini" line ends with the file shown, in ms.
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -549,8 +549,8 @@ int main(int argc, char** argv) {
                     f.shown / q.shown, f.cpu / q.cpu,
                     static_cast<double>(f.kib) / static_cast<double>(q.kib), f.file,
                     f.file / q.shown);
-        std::printf("startup-ini %s %.2f %.2f %ld %ld %.2f %.2f\n", inis[i].c_str(), f.shown,
-                    q.shown, f.kib, q.kib, f.cpu, q.cpu);
+        std::printf("startup-ini %s %.2f %.2f %ld %ld %.2f %.2f %.2f\n", inis[i].c_str(), f.shown,
+                    q.shown, f.kib, q.kib, f.cpu, q.cpu, f.file);
     }
     return 0;
 }

@@ -142,9 +142,9 @@ if command -v Xvfb >/dev/null; then
     if DISPLAY="$display" "$bin/bench_startup" --runs 40 --ini "$sample" --ini "$ini" \
       "$bin/brindle" "$bin/bench_bare_window" | tee "$work/startup.txt"; then
       read -r _ startup_ms startup_bare_ms _ < <(grep '^startup ' "$work/startup.txt") || true
-      # Started with a file, as from a file manager: the window on screen against the bare one.
-      sample_ratio=$(awk -v f="$sample" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $3 / $4 }' "$work/startup.txt")
-      largest_ratio=$(awk -v f="$ini" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $3 / $4 }' "$work/startup.txt")
+      # Started with a file, as from a file manager: the file shown against the bare window.
+      sample_ratio=$(awk -v f="$sample" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $9 / $4 }' "$work/startup.txt")
+      largest_ratio=$(awk -v f="$ini" '$1 == "startup-ini" && $2 == f && $4 > 0 { printf "%.2f", $9 / $4 }' "$work/startup.txt")
     fi
     if command -v openbox >/dev/null; then
       DISPLAY="$display" openbox >/dev/null 2>&1 &
@@ -215,9 +215,9 @@ report "5 RSS loaded window vs bare window" "$memory_ratio" 1.5 \
 report "6 main window on screen vs bare window" "$shown_ratio" 1.3 \
   "${shown_ratio:+${shown_ratio}x ($startup_ms / $startup_bare_ms ms)${startup_wm:+, ${startup_wm}x wm}}" \
   "<= 1.3x"
-report "6 the same, started with the sample INI" "$sample_ratio" 1.3 \
+report "6 the file shown, started with the sample INI" "$sample_ratio" 1.3 \
   "${sample_ratio:+${sample_ratio}x}" "<= 1.3x"
-report "6 the same, started with the largest INI" "$largest_ratio" 1.4 \
+report "6 the file shown, started with the largest INI" "$largest_ratio" 1.4 \
   "${largest_ratio:+${largest_ratio}x}" "<= 1.4x"
 report "7 map repaint, largest INI, slowest zoom" "$repaint_ms" 8 \
   "${repaint_ms:+$repaint_ms ms}" "<= 8 ms"

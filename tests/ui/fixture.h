@@ -334,4 +334,19 @@ inline void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseBu
     QApplication::sendEvent(target, &event);
 }
 
+// Makes the node current in the tree, as a click on it would, and checks it took.
+inline void Select(Harness& h, const std::string& key) {
+    TreeView& tv = h.w().treeView();
+    QVERIFY2(ShowInTree(tv, key).isValid(), key.c_str());
+    tv.setCurrentIndex(tv.indexForKey(key));
+    QCOMPARE(tv.selectedKey(), key);
+}
+
+// Runs an item of the tree's pop-up menu by its object name.
+inline void Trigger(Harness& h, const char* action) {
+    auto* found = h.w().contextMenu().findChild<QAction*>(action);
+    QVERIFY2(found, action);
+    found->trigger();
+}
+
 } // namespace brindle::testing

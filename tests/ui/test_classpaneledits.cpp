@@ -107,7 +107,7 @@ struct Loaded {
             return "7";
         }
         case Gesture::TypeX:
-            TypeInto(h.showMe.coord[0], "-1375");
+            TypeInto(h.showMe.coords()[0], "-1375");
             return "-1375";
         case Gesture::ClickSmallMap:
             QTest::mouseClick(w().spawnPanel().MAPVC, Qt::LeftButton, {}, QPoint(100, 100));
@@ -304,8 +304,8 @@ class TestClassEdits : public QObject {
         l.perform(Gesture::ClickSmallMap);
         QCOMPARE(spawn.markerPosition(), QPoint(100, 100));
         QVERIFY(l.h.document.undo());
-        QCOMPARE(l.h.showMe.coord[0]->text(), QString("100.5"));
-        QCOMPARE(l.h.showMe.coord[1]->text(), QString("-200.25"));
+        QCOMPARE(l.h.showMe.coords()[0]->text(), QString("100.5"));
+        QCOMPARE(l.h.showMe.coords()[1]->text(), QString("-200.25"));
         QCOMPARE(spawn.markerPosition(), QPoint(251, 221));
         QCOMPARE(l.lineOf(3)->line(), Q("class = " + kOther));
         QCOMPARE(l.bytes(), Q(Ini()));

@@ -424,9 +424,9 @@ class TestClassPanels : public QObject {
         SpawnPanel& panel = l.w().spawnPanel();
         QVERIFY(l.w().panel(3).isVisible());
         QCOMPARE(l.w().toolBar().caption(), QString("Coords"));
-        QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
-        QCOMPARE(l.showMe().coord[1]->text(), QString("-200.25"));
-        QCOMPARE(l.showMe().coord[2]->text(), QString("10"));
+        QCOMPARE(l.showMe().coords()[0]->text(), QString("100.5"));
+        QCOMPARE(l.showMe().coords()[1]->text(), QString("-200.25"));
+        QCOMPARE(l.showMe().coords()[2]->text(), QString("10"));
         QCOMPARE(panel.markerPosition(), QPoint(251, 221));
         QCOMPARE(panel.pinPosition(), QPoint(246, 179));
         QCOMPARE(Joined(Tokens(l.line(0, 1))), Joined(Tokens(kOther)));
@@ -438,9 +438,9 @@ class TestClassPanels : public QObject {
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& panel = l.w().spawnPanel();
         QTest::mouseRelease(panel.MAPVC, Qt::LeftButton, {}, QPoint(100, 100));
-        QCOMPARE(l.showMe().coord[0]->text(), QString("-1375"));
-        QCOMPARE(l.showMe().coord[1]->text(), QString("975"));
-        QCOMPARE(l.showMe().coord[2]->text(), QString("10"));
+        QCOMPARE(l.showMe().coords()[0]->text(), QString("-1375"));
+        QCOMPARE(l.showMe().coords()[1]->text(), QString("975"));
+        QCOMPARE(l.showMe().coords()[2]->text(), QString("10"));
         const std::vector<std::string> tokens = Tokens(l.line(0, 1));
         QCOMPARE(Q(tokens[2]), QString("-1375"));
         QCOMPARE(Q(tokens[3]), QString("975"));
@@ -480,8 +480,8 @@ class TestClassPanels : public QObject {
         QVERIFY(x != MapView(MapRegion::SmallPicture).worldX(150));
         SendMouse(map, QEvent::MouseButtonPress, QPoint(150, 120), Qt::LeftButton, Qt::LeftButton);
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(150, 120), Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(l.showMe().coord[0]->text(), Q(FormatFloat(x)));
-        QCOMPARE(l.showMe().coord[1]->text(), Q(FormatFloat(y)));
+        QCOMPARE(l.showMe().coords()[0]->text(), Q(FormatFloat(x)));
+        QCOMPARE(l.showMe().coords()[1]->text(), Q(FormatFloat(y)));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), Q(FormatFloat(x)));
         QCOMPARE(panel.markerPosition(), QPoint(150, 120));
 
@@ -539,24 +539,24 @@ class TestClassPanels : public QObject {
         SendMouse(map, QEvent::MouseMove, QPoint(60, 80), Qt::NoButton, buttons);
         SendMouse(map, QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, buttons);
         if (movesDuringDrag) {
-            QCOMPARE(l.showMe().coord[0]->text(), QString("-1375"));
+            QCOMPARE(l.showMe().coords()[0]->text(), QString("-1375"));
             QCOMPARE(panel.markerPosition(), QPoint(100, 100));
         } else {
-            QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
-            QCOMPARE(l.showMe().coord[1]->text(), QString("-200.25"));
+            QCOMPARE(l.showMe().coords()[0]->text(), QString("100.5"));
+            QCOMPARE(l.showMe().coords()[1]->text(), QString("-200.25"));
             QCOMPARE(panel.markerPosition(), QPoint(251, 221));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
         }
         SendMouse(map, QEvent::MouseButtonRelease, QPoint(241, 200), first, buttons & ~first);
         if (first == Qt::MiddleButton) {
             // The middle button pans the map: no spawn point is set.
-            QCOMPARE(l.showMe().coord[0]->text(), QString("100.5"));
+            QCOMPARE(l.showMe().coords()[0]->text(), QString("100.5"));
             QCOMPARE(Q(l.line(0, 1)), Q(before));
             return;
         }
         // The release sets x and y whatever other button.
-        QCOMPARE(l.showMe().coord[0]->text(), QString("-0.25"));
-        QCOMPARE(l.showMe().coord[1]->text(), QString("0"));
+        QCOMPARE(l.showMe().coords()[0]->text(), QString("-0.25"));
+        QCOMPARE(l.showMe().coords()[1]->text(), QString("0"));
         QCOMPARE(Q(Tokens(l.line(0, 1))[2]), QString("-0.25"));
         QCOMPARE(panel.markerPosition(), QPoint(241, 200));
     }
@@ -581,8 +581,8 @@ class TestClassPanels : public QObject {
         QFETCH(QPoint, marker);
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
-        TypeInto(l.showMe().coord[0], x);
-        TypeInto(l.showMe().coord[1], y);
+        TypeInto(l.showMe().coords()[0], x);
+        TypeInto(l.showMe().coords()[1], y);
         SpawnPanel& panel = l.w().spawnPanel();
         QCOMPARE(panel.markerPosition(), marker);
         QCOMPARE(panel.pinPosition(), marker - QPoint(5, 42));
@@ -621,7 +621,7 @@ class TestClassPanels : public QObject {
             QCOMPARE(panel.markerPosition(), QPoint(p.x, p.y));
             QCOMPARE(l.h.w().classEdits().selection().team, team);
         }
-        TypeInto(l.showMe().coord[2], "77");
+        TypeInto(l.showMe().coords()[2], "77");
         QCOMPARE(Q(Tokens(l.line(14, 0))[4]), QString("77"));
     }
 
@@ -658,7 +658,7 @@ class TestClassPanels : public QObject {
         QVERIFY(showMe.windowHandle());
         QVERIFY2(DockProblem(showMe, w).isEmpty(), qPrintable(DockProblem(showMe, w)));
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(showMe.coord[static_cast<std::size_t>(i)]->text(),
+            QCOMPARE(showMe.coords()[static_cast<std::size_t>(i)]->text(),
                      Q(Tokens(l.line(0, 1))[static_cast<std::size_t>(2 + i)]));
         w.ShowNodePanel("general");
         w.dockShowMeTick();
@@ -693,9 +693,9 @@ class TestClassPanels : public QObject {
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
         l.w().ShowNodePanel("stat_position2a");
-        QCOMPARE(l.showMe().coord[0]->text(), QString("5.5"));
-        QCOMPARE(l.showMe().coord[1]->text(), QString());
-        QCOMPARE(l.showMe().coord[2]->text(), QString());
+        QCOMPARE(l.showMe().coords()[0]->text(), QString("5.5"));
+        QCOMPARE(l.showMe().coords()[1]->text(), QString());
+        QCOMPARE(l.showMe().coords()[2]->text(), QString());
 
         l.w().ShowNodePanel("stat_weapon1a");
         l.w().ShowNodePanel("stat_weapon2a");

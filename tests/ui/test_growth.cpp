@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 #include <vector>
 
@@ -135,6 +137,31 @@ class TestGrowth : public QObject {
         QTest::qWait(50);
         QCOMPARE(widths.size(), std::size_t(8));
         QCOMPARE(heights.size(), std::size_t(44));
+    }
+
+    // The window system tells of sizes asked for earlier (the design size the window was
+    // mapped at, the compact one) only after the growth began: neither stops it.
+    void lateWordsOfEarlierSizesLeaveTheGrowthAlone() {
+        Harness h;
+        MainWindow& w = h.w();
+        h.startQuietly();
+        h.readIni(SmallIni());
+        QVERIFY(w.expHeightTimer().isActive());
+        QTRY_VERIFY(w.heightTwips() > 1410);
+        for (const QSize twips : {QSize(9511, 9301), QSize(8175, 1410)}) {
+            QResizeEvent echo(QSize(Px(twips.width()), Px(twips.height())), w.size());
+            // As the window system sends it: sendEvent would mark it the program's own.
+            QSpontaneKeyEvent::setSpontaneous(&echo);
+            QCoreApplication::instance()->notify(&w, &echo);
+            // A tick or two between the two words, as on a busy window system.
+            const int before = w.heightTwips();
+            QTRY_VERIFY(w.heightTwips() != before || !w.expHeightTimer().isActive());
+            QVERIFY(w.expHeightTimer().isActive());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!w.expWidthTimer().isActive() && !w.expHeightTimer().isActive(),
+                                 kWait);
+        QCOMPARE(QSize(w.widthTwips(), w.heightTwips()), QSize(9511, 9301));
+        QCOMPARE(w.size(), QSize(Px(9511), Px(9301)));
     }
 
     void growthStepsByHand_data() {

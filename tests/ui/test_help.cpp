@@ -105,7 +105,7 @@ class TestHelp : public QObject {
         }
         // A coordinate box keeps its tip through a red state.
         w.ShowNodePanel("stat_position1a");
-        QLineEdit* x = l.h.showMe.coord[0];
+        QLineEdit* x = l.h.showMe.coords()[0];
         const QString tip = x->toolTip();
         QVERIFY(tip.startsWith("Spawn x"));
         TypeInto(x, "abc");

@@ -75,6 +75,11 @@ class TestLongValues : public QObject {
         h.readIni(SmallIni());
         for (const char* node : {"general", "vehicle01"})
             h.w().ShowNodePanel(node);
+        // Every panel, including those made only when first shown.
+        for (int panel = 0; panel < 5; ++panel)
+            h.w().panel(panel);
+        h.w().otherLinesPanel();
+        h.w().boundsPanel();
         QList<QLineEdit*> boxes = h.w().findChildren<QLineEdit*>();
         boxes += h.map.findChildren<QLineEdit*>();
         boxes += h.showMe.findChildren<QLineEdit*>();

@@ -242,10 +242,10 @@ class TestMisses : public QObject {
         Loaded l;
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& panel = l.w().spawnPanel();
-        QLineEdit* edit = l.h.showMe.coord[static_cast<std::size_t>(box)];
+        QLineEdit* edit = l.h.showMe.coords()[static_cast<std::size_t>(box)];
         const QString toolTipBefore = edit->toolTip();
         QStringList tipsBefore; // each box its own
-        for (const QLineEdit* coord : l.h.showMe.coord)
+        for (const QLineEdit* coord : l.h.showMe.coords())
             tipsBefore << coord->toolTip();
         const QColor backgroundBefore = edit->grab().toImage().pixelColor(3, 3);
         QVERIFY(!Reddish(backgroundBefore));
@@ -263,7 +263,7 @@ class TestMisses : public QObject {
                  typed.isEmpty() ? kept[box] : typed);
         for (int other = 0; other < 3; ++other)
             if (other != box)
-                QVERIFY(l.h.showMe.coord[static_cast<std::size_t>(other)]->toolTip() ==
+                QVERIFY(l.h.showMe.coords()[static_cast<std::size_t>(other)]->toolTip() ==
                         tipsBefore[other]);
 
         // A number again: the box and the marker come back.
@@ -299,8 +299,8 @@ class TestMisses : public QObject {
         l.w().ShowNodePanel("stat_position1a");
         SpawnPanel& panel = l.w().spawnPanel();
         QVERIFY(!panel.MAPVC->showsPointer());
-        TypeInto(l.h.showMe.coord[0], x);
-        TypeInto(l.h.showMe.coord[1], y);
+        TypeInto(l.h.showMe.coords()[0], x);
+        TypeInto(l.h.showMe.coords()[1], y);
 
         QVERIFY(panel.MAPVC->showsPointer());
         const SpawnMarkerView view = panel.markerView();
@@ -335,8 +335,8 @@ class TestMisses : public QObject {
         QCOMPARE(Q(Split(l.line(1), " ")[3]), y);
 
         // Back on the map, the pointer goes.
-        TypeInto(l.h.showMe.coord[0], "0");
-        TypeInto(l.h.showMe.coord[1], "0");
+        TypeInto(l.h.showMe.coords()[0], "0");
+        TypeInto(l.h.showMe.coords()[1], "0");
         QVERIFY(!panel.MAPVC->showsPointer());
         QCOMPARE(panel.markerPosition(), QPoint(241, 200));
     }
@@ -354,10 +354,10 @@ class TestMisses : public QObject {
         // The spot dragged to is what the boxes and the line hold.
         float worldX = 0, worldY = 0;
         PixelToCoord(-40, 150, true, worldX, worldY);
-        QCOMPARE(l.h.showMe.coord[0]->text(), Q(FormatFloat(worldX)));
+        QCOMPARE(l.h.showMe.coords()[0]->text(), Q(FormatFloat(worldX)));
         QCOMPARE(Q(Split(l.line(1), " ")[2]), Q(FormatFloat(worldX)));
         QVERIFY(panel.MAPVC->showsPointer());
-        QVERIFY(!l.h.showMe.coord[0]->property("invalid").toBool());
+        QVERIFY(!l.h.showMe.coords()[0]->property("invalid").toBool());
     }
 };
 

@@ -294,14 +294,14 @@ class TestNodes : public QObject {
         Click(h, "stat_position3a", viaMouse);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(h.showMe.coord[0]->text(), QString("-431.25"));
-        QCOMPARE(h.showMe.coord[1]->text(), QString("1144.5"));
-        QCOMPARE(h.showMe.coord[2]->text(), QString("11.071"));
+        QCOMPARE(h.showMe.coords()[0]->text(), QString("-431.25"));
+        QCOMPARE(h.showMe.coords()[1]->text(), QString("1144.5"));
+        QCOMPARE(h.showMe.coords()[2]->text(), QString("11.071"));
 
         Click(h, "stat_position0b", viaMouse);
-        QCOMPARE(h.showMe.coord[0]->text(), QString("95.4"));
-        QCOMPARE(h.showMe.coord[1]->text(), QString("-1480.2"));
-        QCOMPARE(h.showMe.coord[2]->text(), QString("10.4"));
+        QCOMPARE(h.showMe.coords()[0]->text(), QString("95.4"));
+        QCOMPARE(h.showMe.coords()[1]->text(), QString("-1480.2"));
+        QCOMPARE(h.showMe.coords()[2]->text(), QString("10.4"));
     }
 
     // Suffix 12f: class 12 of the sixth team, two digits before the letter.
@@ -325,8 +325,8 @@ class TestNodes : public QObject {
         QCOMPARE(h.w().classEdits().selection().team, 5);
         QCOMPARE(h.w().classEdits().selection().cls, 12);
         QCOMPARE(h.w().toolBar().secondary(), QString("Modifying Class 12 under Team 5"));
-        QCOMPARE(h.showMe.coord[0]->text(), QString("512.5"));
-        QCOMPARE(h.showMe.coord[1]->text(), QString("-12.25"));
+        QCOMPARE(h.showMe.coords()[0]->text(), QString("512.5"));
+        QCOMPARE(h.showMe.coords()[1]->text(), QString("-12.25"));
         QCOMPARE(ShownPanel(h.w()), 3);
     }
 

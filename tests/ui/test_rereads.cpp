@@ -3,6 +3,8 @@
 
 #include "fixture.h"
 
+#include "ui/general/optionspanel.h"
+
 #include "core/ini/treebuild.h"
 #include "ui/general/generalpanel.h"
 #include "ui/tree/imagelist.h"
@@ -251,6 +253,41 @@ class TestRereads : public QObject {
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("panel %1:\n").arg(panel) + difference));
         }
+    }
+
+    // The options panel is made when first shown. Made after a read, after a second read, or
+    // after the document changed a value it shows (an undo, the Other lines table), it shows
+    // what it would have shown had it been there all along.
+    void optionsPanelMadeLateShowsWhatItWouldHave() {
+        Harness early;
+        early.startQuietly();
+        early.w().optionsPanel(); // there from the start
+        Harness late;
+        late.startQuietly();
+        const auto same = [&](const char* when) {
+            QCoreApplication::processEvents();
+            const QString difference = FirstDifference(PanelState(late.w().optionsPanel()),
+                                                       PanelState(early.w().optionsPanel()));
+            QVERIFY2(difference.isEmpty(), qPrintable(QString(when) + ":\n" + difference));
+        };
+        for (Harness* h : {&early, &late}) {
+            h->readIni(kEverythingSetIni);
+            h->readIni(kPasswordIni, "second.ini");
+            // A value, its option and its undone twin change while the panel may be away.
+            QVERIFY(h->document.setGeneral("rconport", "6001", "RCON port"));
+            QVERIFY(h->document.setGeneral("showonradar", "false", "Show on radar"));
+            QVERIFY(h->document.setGeneral("rconmaxusers", "3", "RCON max users"));
+            QVERIFY(h->document.undo());
+        }
+        same("after two reads and three edits, one undone");
+        QCOMPARE(late.w().optionsPanel().rconPortBox->text(), QString("6001"));
+        QVERIFY(late.w().optionsPanel().radarNo->isChecked());
+        // Made, it follows the document as the early one does.
+        for (Harness* h : {&early, &late})
+            QVERIFY(h->document.undo());
+        same("after another undo");
+        QCOMPARE(late.w().optionsPanel().radarNo->isChecked(),
+                 early.w().optionsPanel().radarNo->isChecked());
     }
 };
 

@@ -3,8 +3,11 @@
 
 #include "fixture.h"
 
+#include "core/ini/servercheck.h"
 #include "core/ini/treebuild.h"
 #include "core/platform/datafolder.h"
+#include "ui/app/problemslist.h"
+#include "ui/app/windowplacer.h"
 #include "ui/classes/modelpanel.h"
 #include "ui/classes/weaponpanel.h"
 #include "ui/general/generalpanel.h"
@@ -16,9 +19,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QtTest>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
 using namespace brindle;
 using namespace brindle::testing;
@@ -26,6 +35,19 @@ using namespace brindle::testing;
 Q_DECLARE_METATYPE(brindle::testing::CatalogueFile)
 
 namespace {
+
+// Calls back at each event of one type that reaches the object it watches.
+struct EventWatch : QObject {
+    EventWatch(QEvent::Type type, std::function<void()> then)
+        : m_type(type), m_then(std::move(then)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type)
+            m_then();
+        return false;
+    }
+    QEvent::Type m_type;
+    std::function<void()> m_then;
+};
 
 // The separator the hint names is the one of this system.
 const std::string kPrompt = "Insert your GTA Path. Do NOT include the / at the end. ";
@@ -249,9 +271,9 @@ class TestStartup : public QObject {
         QCOMPARE(h.log().find(pedsLine) != std::string::npos, pedsLoaded);
         QCOMPARE(h.log().find(weaponsLine) != std::string::npos, weaponsLoaded);
 
-        // Start-up finished either way.
+        // Start-up finished either way; the map shows once the main window has been drawn.
         QVERIFY(h.w().isVisible());
-        QVERIFY(h.map.isVisible());
+        QTRY_VERIFY(h.map.isVisible());
         QCOMPARE(h.w().toolBar().caption(), QString("General"));
     }
 
@@ -391,16 +413,44 @@ class TestStartup : public QObject {
         VerifyViewMirrorsTree(h.w().treeView(), h.tree);
     }
 
+    // Once the main window has been drawn: making the map's window would hold that back.
     void mapWindowShownAfterStartUp() {
         Harness h;
         QVERIFY(!h.map.isVisible());
         h.startQuietly();
         QVERIFY(h.w().isVisible());
-        QVERIFY(h.map.isVisible());
+        QVERIFY(!h.map.isVisible());
+        QTRY_VERIFY(h.map.isVisible());
         QCOMPARE(h.map.windowTitle(), QString("World Boundaries"));
         // Beside the main window, not on top of it; the main window, shown first, ends active.
         QVERIFY(!h.map.frameGeometry().intersects(h.w().frameGeometry()));
         QTRY_VERIFY(h.w().isActiveWindow());
+    }
+
+    // Placed before it is shown, where a window manager takes a program's place as given:
+    // with room for both, the main window centred and moved as little as makes room for the
+    // map beside it; without, where it was.
+    void placedBeforeShowing() {
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        for (const bool room : {true, false}) {
+            QWidget main, map;
+            const QSize size(work.width() / (room ? 3 : 2) + 10, work.height() / 2);
+            main.resize(size);
+            map.resize(size);
+            main.move(work.topLeft() + QPoint(7, 9));
+            PlaceBeforeShowing(main, map, size);
+            if (!room) {
+                QCOMPARE(main.pos(), work.topLeft() + QPoint(7, 9));
+                continue;
+            }
+            QVERIFY(!QRect(main.pos(), size).intersects(QRect(map.pos(), size)));
+            QVERIFY(work.contains(QRect(main.pos(), size)));
+            QVERIFY(work.contains(QRect(map.pos(), size)));
+            // As near the middle as leaves the map its room.
+            const int middle = work.x() + (work.width() - size.width()) / 2;
+            QVERIFY2(std::abs(main.x() - middle) <= size.width() / 2 + 10,
+                     qPrintable(QString::number(main.x())));
+        }
     }
 
     // The program's own start-up: the map window shows as before, but makes its controls and
@@ -417,9 +467,12 @@ class TestStartup : public QObject {
         if (warned)
             h.placeCatalogue("peds.txt", CatalogueFile::Missing);
         h.dialogs.answerGameFolder(h.game.path());
+        std::optional<bool> builtWhenShown;
+        EventWatch watch(QEvent::Show, [&] { builtWhenShown = h.map.controlsBuilt(); });
+        h.map.installEventFilter(&watch);
         h.program.startUp();
         QCOMPARE(h.dialogs.messages().size(), std::size_t(warned ? 1 : 0));
-        QVERIFY(h.map.isVisible());
+        QVERIFY(!h.map.isVisible());
         QVERIFY(!h.map.controlsBuilt());
         QVERIFY(!h.map.updatesEnabled());
         // The main window's paint lets it go, not the long wait kept for a main window that
@@ -428,6 +481,9 @@ class TestStartup : public QObject {
             QCoreApplication::processEvents();
         QVERIFY(h.map.controlsBuilt());
         QVERIFY(h.map.updatesEnabled());
+        QTRY_VERIFY(h.map.isVisible());
+        QCOMPARE(builtWhenShown, std::optional<bool>(true)); // whole when first seen
+        h.map.removeEventFilter(&watch);
         QVERIFY(h.map.valueBox(0)->isVisible());
         QVERIFY(h.map.renderIngame()->isVisible());
         QCOMPARE(h.map.statusText(), QString("Drag a square on the map to form world boundaries."));
@@ -446,24 +502,26 @@ class TestStartup : public QObject {
         QVERIFY(read.map.debugText().startsWith("Idle\n"));
     }
 
-    // A file from the command line is read once the main window has been drawn, so the window
-    // shows as soon as without one; the map waits for the paint that shows the file.
-    void fileFromTheCommandLineIsReadAfterTheFirstPaint() {
-        Harness h(std::nullopt, nullptr, true);
+    // A file from the command line is read before the main window is first drawn, so that
+    // paint shows it; the recent files' write, the server's check and the map's controls come
+    // after that paint.
+    void fileFromTheCommandLineIsShownByTheFirstPaint() {
+        QTemporaryDir settingsDir;
+        QSettings settings{settingsDir.filePath("brindle.conf"), QSettings::IniFormat};
+        Harness h(std::nullopt, &settings, true);
         h.placeCatalogues();
         h.dialogs.inputAnswers.push_back(h.game.path());
         const std::string path = h.writeIni(SmallIni());
-        bool paintedBeforeRead = false;
-        struct Watch : QObject {
-            Harness& h;
-            bool& seen;
-            Watch(Harness& harness, bool& flag) : h(harness), seen(flag) {}
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint && !h.document.isOpen())
-                    seen = true;
-                return false;
+        int paintsBeforeRead = 0, paintsWithFile = 0;
+        std::optional<bool> checkedAtFirstPaint;
+        EventWatch watch(QEvent::Paint, [&] {
+            if (!h.document.isOpen()) {
+                ++paintsBeforeRead;
+                return;
             }
-        } watch(h, paintedBeforeRead);
+            if (paintsWithFile++ == 0) // the status bar's count, which each check sets
+                checkedAtFirstPaint = !h.w().findChild<QLabel*>("problemCount")->text().isEmpty();
+        });
         h.w().installEventFilter(&watch);
         std::optional<bool> mapMadeAtRead;
         const DocumentSubscription opened = h.document.addObserver([&](const DocumentChange& c) {
@@ -471,41 +529,66 @@ class TestStartup : public QObject {
                 mapMadeAtRead = h.map.controlsBuilt();
         });
         h.program.startUp(path);
-        QVERIFY(!h.document.isOpen());
-        QVERIFY(!h.w().workViewBuilt());
-        QTRY_VERIFY(h.document.isOpen());
-        QVERIFY(paintedBeforeRead);
+        QVERIFY(h.document.isOpen());
         QCOMPARE(Q(h.document.path()), Q(path));
         QVERIFY(h.tree.positionOf("class0a") > 0);
         QCOMPARE(mapMadeAtRead, std::optional<bool>(false));
+        // Held until the paint: neither written nor checked yet.
+        QVERIFY(h.w().recentFiles().empty());
+        QVERIFY(h.w().problemsList().findings().empty());
+        QTRY_VERIFY(paintsWithFile > 0);
+        QCOMPARE(paintsBeforeRead, 0);
+        QCOMPARE(checkedAtFirstPaint, std::optional<bool>(false));
         QTRY_VERIFY(h.map.controlsBuilt());
         QCOMPARE(h.map.valueBox(0)->text(), QString("1200"));
+        QTRY_VERIFY(!h.w().recentFiles().empty());
+        QCOMPARE(Q(h.w().recentFiles().front()), QFileInfo(Q(path)).absoluteFilePath());
+        // and on disk at the next turn, as any change of the settings is
+        QTRY_VERIFY(QFile(settingsDir.filePath("brindle.conf")).size() > 0);
+        QTRY_COMPARE(h.w().problemsList().findings(), CheckServerIni(h.document.ini().bytes()));
+        QVERIFY(!h.w().problemsList().findings().empty());
+        // The log, out of sight below the compact window at that paint, holds the read's
+        // lines in order, next to the tree for the keyboard.
+        const QString log = h.w().debugLogBox().toPlainText();
+        QVERIFY(log.indexOf("Loading ") < log.indexOf("This parsing method is complete."));
+        QVERIFY(log.indexOf("Loading ") >= 0);
+        QWidget* next = h.w().treeView().nextInFocusChain();
+        while (h.w().treeView().isAncestorOf(next))
+            next = next->nextInFocusChain();
+        QCOMPARE(next, static_cast<QWidget*>(&h.w().debugLogBox()));
         h.w().removeEventFilter(&watch);
 
-        // A file that cannot be read says so once the window is there, and nothing is open.
-        Harness missing(std::nullopt, nullptr, true);
+        // A file that cannot be read says so over a drawn window, and nothing is open.
+        Harness missing(std::nullopt, &settings, true);
         missing.placeCatalogues();
         missing.dialogs.inputAnswers.push_back(missing.game.path());
+        std::optional<bool> drawnBehind;
+        missing.dialogs.onCall = [&](const ScriptedDialogs::Call& call) {
+            if (call.kind == ScriptedDialogs::Kind::Message)
+                drawnBehind = missing.w().updatesEnabled();
+        };
         missing.program.startUp(Std(missing.iniDir.filePath("none.ini")));
-        QVERIFY(missing.dialogs.messages().empty());
-        QTRY_COMPARE(missing.dialogs.messages().size(), std::size_t(1));
+        missing.dialogs.onCall = nullptr;
+        QCOMPARE(missing.dialogs.messages().size(), std::size_t(1));
         QVERIFY(missing.dialogs.messages().front().text.rfind("Cannot read ", 0) == 0);
+        QCOMPARE(drawnBehind, std::optional<bool>(true));
         QVERIFY(!missing.document.isOpen());
         QTRY_VERIFY(missing.map.controlsBuilt());
+        QCOMPARE(missing.w().recentFiles().size(), std::size_t(1)); // the first one only
     }
 
-    // ShowMeWindow shows first and goes at the docking timer's first tick; it is not drawn for that
-    // moment, and draws again from that tick on, hidden or shown.
+    // ShowMeWindow shows once the main window has been drawn and goes at the docking timer's
+    // first tick; it is not drawn for that moment, and draws again from that tick on, hidden
+    // or shown. The main window stays the active one.
     void form1ShowsUndrawnUntilTheDockingTimersFirstTick() {
         Harness h;
-        std::optional<bool> form1Drawn;
-        h.dialogs.onCall = [&](const ScriptedDialogs::Call&) {
-            if (!form1Drawn && h.showMe.isVisible())
-                form1Drawn = h.showMe.updatesEnabled();
-        };
+        h.w().dockShowMeTimer().stop(); // ticked here
         h.startQuietly();
-        h.dialogs.onCall = nullptr; // it holds a local that goes before the harness
-        QCOMPARE(form1Drawn, std::optional<bool>(false));
+        QVERIFY(!h.showMe.isVisible()); // its window would hold back the main window's paint
+        QTRY_VERIFY(h.showMe.isVisible());
+        QVERIFY(!h.showMe.updatesEnabled());
+        QVERIFY(!h.showMe.controlsBuilt());
+        QTRY_VERIFY(h.w().isActiveWindow());
         h.w().dockShowMeTick();
         QVERIFY(h.showMe.updatesEnabled());
         QVERIFY(h.showMe.isHidden());
@@ -514,6 +597,15 @@ class TestStartup : public QObject {
         h.w().dockShowMeTick();
         QVERIFY(h.showMe.isVisible());
         QVERIFY(h.showMe.updatesEnabled());
+        QVERIFY(h.showMe.controlsBuilt());
+
+        // A tick before the main window's paint has placed it: it is not shown again.
+        Harness ticked;
+        ticked.w().dockShowMeTimer().stop();
+        ticked.startQuietly();
+        ticked.w().dockShowMeTick();
+        QTest::qWait(600); // past the main window's paint, or the wait kept for none
+        QVERIFY(ticked.showMe.isHidden());
     }
 };
 

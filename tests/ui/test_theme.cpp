@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+#include <optional>
 
 using namespace brindle;
 using namespace brindle::testing;
@@ -52,11 +53,15 @@ void VerifyReadable(QWidget& part, const QString& where) {
         // Disabled boxes may be dimmer, as the accessibility guidelines allow.
         if (!w->isVisible() || !w->isEnabled())
             continue;
-        if (w->styleSheet().contains("color")) {
+        const std::optional<QColor> own = OwnTextColourOf(*w);
+        if (w->styleSheet().contains("color") || own) {
             // Colours of its own: its ground is its own too, or a label's on the part's.
             const QString sheet = w->styleSheet();
             QVERIFY2(qobject_cast<QLabel*>(w) || sheet.contains("background"),
                      qPrintable(where + ": " + w->objectName() + " " + sheet));
+            // The same in every scheme.
+            if (own)
+                QCOMPARE(w->palette().color(QPalette::WindowText), *own);
             continue;
         }
         QPalette::ColorRole text = QPalette::WindowText, ground = QPalette::Window;

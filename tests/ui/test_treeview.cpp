@@ -43,19 +43,6 @@ QString ViewState(const Harness& h) {
     return lines.join("\n");
 }
 
-void Select(Harness& h, const std::string& key) {
-    TreeView& tv = h.w().treeView();
-    QVERIFY2(ShowInTree(tv, key).isValid(), key.c_str());
-    tv.setCurrentIndex(tv.indexForKey(key));
-    QCOMPARE(tv.selectedKey(), key);
-}
-
-void Trigger(Harness& h, const char* action) {
-    auto* found = h.w().contextMenu().findChild<QAction*>(action);
-    QVERIFY2(found, action);
-    found->trigger();
-}
-
 // The rows of the small INI's tree with the nodes given open (besides the root).
 QString Rows(const QStringList& rows, const QString& current, const QString& top) {
     return (rows + QStringList{"current " + current, "selected " + current, "top " + top})

@@ -22,19 +22,6 @@ QByteArray Bytes(const Harness& h) {
     return QByteArray::fromStdString(h.document.ini().bytes());
 }
 
-void Select(Harness& h, const std::string& key) {
-    TreeView& tv = h.w().treeView();
-    QVERIFY2(ShowInTree(tv, key).isValid(), key.c_str());
-    tv.setCurrentIndex(tv.indexForKey(key));
-    QCOMPARE(tv.selectedKey(), key);
-}
-
-void Trigger(Harness& h, const char* action) {
-    auto* found = h.w().contextMenu().findChild<QAction*>(action);
-    QVERIFY2(found, action);
-    found->trigger();
-}
-
 QStringList BoxTexts(const VehiclePanel& panel) {
     QStringList texts;
     for (const QLineEdit* box : panel.boxes)

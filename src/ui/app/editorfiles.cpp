@@ -21,7 +21,6 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSettings>
-#include <QTimer>
 #include <QUrl>
 
 namespace brindle {
@@ -84,7 +83,7 @@ void MainWindow::newIni() {
     if (m_ctx.document)
         m_ctx.document->open({}, bytes, FileStamp{});
     ParseINIText(UntitledName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
-    work().log->flush();
+    debugLogBox().flush();
     m_ctx.map.refreshMarkers();
     updateTitleAndActions();
 }
@@ -107,6 +106,10 @@ std::vector<std::string> MainWindow::recentFiles() const {
 void MainWindow::rememberFile(const std::string& path) {
     if (!m_ctx.settings || path.empty())
         return;
+    if (m_holdUntilShown) {
+        m_heldRecent.push_back(path);
+        return;
+    }
     // Absolute, so the list names the same file from wherever the program starts.
     const std::string absolute = PathS(QFileInfo(PathQ(path)).absoluteFilePath());
     QVariantList list{QByteArray::fromStdString(absolute)};
@@ -116,9 +119,6 @@ void MainWindow::rememberFile(const std::string& path) {
     m_ctx.settings->setValue(kRecentKey, list);
     m_ctx.settings->setValue(kFolderKey,
                              QByteArray::fromStdString(PathS(QFileInfo(PathQ(absolute)).path())));
-    // On disk at the next turn: the write would hold back the file's first showing, and the
-    // list reads back from the settings at once.
-    QTimer::singleShot(0, m_ctx.settings, [settings = m_ctx.settings] { settings->sync(); });
 }
 
 std::string MainWindow::lastFolder() const {
@@ -168,8 +168,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     if (watched == this && event->type() == QEvent::WindowActivate)
         checkFileOnDisk();
-    else if (watched == centralWidget() && event->type() == QEvent::Resize)
-        placeDiskBar();
+    else if (watched == centralWidget() && event->type() == QEvent::Resize && diskBarShown())
+        placeDiskBar(); // a hidden bar is placed when it shows
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDragMoveEvent*>(event);
         if (droppedFile(drag->mimeData())) {

@@ -128,21 +128,30 @@ void ApplyTips(QWidget& panel, const Tip* begin, const Tip* end) {
 
 void MainWindow::addCoordTips() {
     // Before the spawn panel keeps each box's tip to give back after a red state.
-    for (std::size_t i = 0; i < m_ctx.showMe.coord.size() && i < 3; ++i)
-        m_ctx.showMe.coord[i]->setToolTip(CoordTips[i]);
+    for (std::size_t i = 0; i < m_ctx.showMe.coords().size() && i < 3; ++i)
+        m_ctx.showMe.coords()[i]->setToolTip(CoordTips[i]);
+}
+
+void MainWindow::addModelTips(ModelPanel& panel) {
+    if (auto* list = panel.findChild<QWidget*>("lstPeds"))
+        list->setToolTip(ModelTip);
+}
+
+void MainWindow::addOptionsTips(OptionsPanel& panel) {
+    ApplyTips(panel, std::begin(OptionsTips), std::end(OptionsTips));
+}
+
+void MainWindow::addWeaponTips(WeaponPanel& panel) {
+    for (int slot = 0; slot < 3; ++slot) {
+        if (auto* weapon = panel.findChild<QWidget*>(QString("weapon%1").arg(slot)))
+            weapon->setToolTip(WeaponTip);
+        if (auto* rounds = panel.findChild<QWidget*>(QString("rounds%1").arg(slot)))
+            rounds->setToolTip(RoundsTip);
+    }
 }
 
 void MainWindow::addFieldTips() {
     ApplyTips(*m_work.general, std::begin(GeneralTips), std::end(GeneralTips));
-    ApplyTips(*m_work.options, std::begin(OptionsTips), std::end(OptionsTips));
-    if (auto* list = m_work.model->findChild<QWidget*>("lstPeds"))
-        list->setToolTip(ModelTip);
-    for (int slot = 0; slot < 3; ++slot) {
-        if (auto* weapon = m_work.weapons->findChild<QWidget*>(QString("weapon%1").arg(slot)))
-            weapon->setToolTip(WeaponTip);
-        if (auto* rounds = m_work.weapons->findChild<QWidget*>(QString("rounds%1").arg(slot)))
-            rounds->setToolTip(RoundsTip);
-    }
     // The orange link opens the help page.
     if (auto* link = m_work.general->findChild<QLabel*>("Label21")) {
         m_helpLink = link;

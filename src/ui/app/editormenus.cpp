@@ -38,7 +38,7 @@ void MainWindow::setDebugOutputShown(bool shown) {
         m_ctx.settings->setValue(kDebugShownKey, shown);
         m_ctx.settings->sync();
     }
-    if (workViewBuilt())
+    if (m_work.log)
         m_work.log->setVisible(shown);
 }
 

@@ -58,7 +58,6 @@ MainWindow::MainWindow(MainWindowContext context)
     buildStatusBar();
     buildProblems();
     buildDiskBar();
-    addCoordTips();
     if (m_ctx.document)
         m_structure = std::make_unique<StructureEdits>(m_ctx.model, *m_ctx.document, m_ctx.dialogs);
     m_expWidth.setInterval(10);
@@ -201,7 +200,7 @@ void MainWindow::buildTreeMenu() {
           [](StructureEdits& s, const std::string& key) { return s.deleteClass(key); });
     entry(remove, "A vehicle", "mnuDeleteVehicle",
           [this](StructureEdits& s, const std::string& key) {
-              return s.deleteVehicle(key, work().vehicles->vehicle());
+              return s.deleteVehicle(key, vehiclePanel().vehicle());
           });
 }
 
@@ -245,6 +244,7 @@ void MainWindow::ParseINI(const std::string& fileName) {
     FileStamp stamp;
     if (!ReadFileForEdit(fileName, bytes, stamp, reason)) {
         // What was loaded stays; the message names the file as the file system does.
+        setUpdatesEnabled(true); // not a blank window behind the message at start-up
         m_ctx.dialogs.messageBox("Cannot read " + ShownPath(fileName) + ":\r\n" + reason + ".",
                                  std::string(AppTitle), MessageIcon::Critical, MessageButtons::Ok);
         return;
@@ -259,7 +259,8 @@ void MainWindow::ParseINI(const std::string& fileName) {
     // The file's WorldBounds line, when it has one, places the box during the read.
     m_ctx.map.noBoundsLine();
     ParseINIText(fileName, bytes, m_ctx.model, m_ctx.tree, *m_parseHost);
-    work().log->flush();
+    if (m_work.log)
+        m_work.log->flush();
     m_ctx.map.refreshMarkers();
 }
 
@@ -409,7 +410,7 @@ void MainWindow::rebuildAfterEntries() {
     const std::string shown = workViewBuilt() ? work().tree->selectedKey() : std::string();
     readTreeQuietly();
     debugLog("Edited the lines no panel shows; the tree is built anew.");
-    if (shown == "otherlines" && m_otherLines->isVisible()) {
+    if (shown == "otherlines" && m_work.otherLines && m_work.otherLines->isVisible()) {
         // Shown again rather than hidden and shown, which would take the keyboard's focus
         // out of the table or the boxes the user is typing in.
         work().tree->selectPosition(m_ctx.tree.positionOf(shown));
@@ -470,7 +471,7 @@ void MainWindow::showDebugOutput() {
     // A log in view goes; one out of view (hidden, or below a compact window) comes.
     QAction& item = action("mnuDebug");
     const bool inView =
-        workViewBuilt() && !m_work.log->isHidden() &&
+        m_work.log && !m_work.log->isHidden() &&
         rect().contains(QRect(m_work.log->mapTo(this, QPoint(0, 0)), m_work.log->size()));
     setDebugOutputShown(!inView);
     item.setChecked(!inView);
@@ -488,7 +489,7 @@ void MainWindow::showDebugOutput() {
     }
     raise();
     activateWindow();
-    DebugLog& log = *work().log;
+    DebugLog& log = debugLogBox();
     log.flush();
     log.setFocus();
     log.moveCursor(QTextCursor::End);
@@ -513,6 +514,11 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (m_applyingSize ||
         (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    // While the window grows, the window system's word on a size is the late echo of one asked
+    // for before (the design size it was mapped at, the compact one): taken for the user's, it
+    // would stop the growth or shrink the window back to compact.
+    if (event->spontaneous() && (m_expWidth.isActive() || m_expHeight.isActive()))
         return;
     // A size the user dragged to: keep it in twips, then cap it.
     const QSize size = event->size();
@@ -549,9 +555,10 @@ void MainWindow::expHeightTick() {
 }
 
 void MainWindow::dockShowMeTick() {
+    m_dockTicked = true;
     m_ctx.showMe.setUpdatesEnabled(true);
     DockForm1(
-        m_ctx.showMe, *this, workViewBuilt() && m_work.spawn->isVisible(),
+        m_ctx.showMe, *this, m_work.spawn && m_work.spawn->isVisible(),
         [this](const QRect& frame, const QSize& form) { return DockedPlace(*this, frame, form); });
 }
 

@@ -41,6 +41,7 @@ class DebugLog;
 class TreeView;
 class ToolBar;
 class GeneralPanel;
+class GeneralEdits;
 class OptionsPanel;
 class MapWindow;
 class ShowMeWindow;
@@ -54,6 +55,7 @@ class SummaryPanel;
 class BoundsPanel;
 class WorkLayout;
 class OtherLinesPanel;
+class ProblemsCheck;
 class ProblemsList;
 struct CheckFinding;
 struct WorldPoint;
@@ -103,7 +105,8 @@ class MainWindow : public QMainWindow {
     ~MainWindow() override;
 
     // The window's load: asks for the game folder, loads the catalogues, shows the map.
-    void startUp();
+    // With a file (from the command line) the file is read before the window is first drawn.
+    void startUp(std::optional<std::string> file = std::nullopt);
 
     // File, Load INI; and the same read for a path given on the command line.
     void loadIni();
@@ -129,8 +132,8 @@ class MainWindow : public QMainWindow {
     void setProblemCount(std::optional<int> count);
     // What the server would make of the file, a finding a row, in a dock at the bottom shown
     // when asked (File, Problems); its counts are the status bar's.
-    ProblemsList& problemsList() const { return *m_problems; }
-    QDockWidget& problemsDock() const { return *m_problemsDock; }
+    ProblemsList& problemsList() const;
+    QDockWidget& problemsDock() const;
     // Where a finding points: a general key's panel with its box focused, the node of a class
     // or vehicle, the map for the world bounds.
     void goToFinding(const CheckFinding& finding);
@@ -177,23 +180,24 @@ class MainWindow : public QMainWindow {
     const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
     // The working view (tree, tool bar, panels, log) is built at its first use: the first
     // screen shows none of it.
-    DebugLog& debugLogBox() const { return *work().log; }
+    DebugLog& debugLogBox() const;
     TreeView& treeView() const { return *work().tree; }
     ToolBar& toolBar() const { return *work().toolbar; }
     GeneralPanel& generalPanel() const { return *work().general; }
-    OptionsPanel& optionsPanel() const { return *work().options; }
-    ModelPanel& modelPanel() const { return *work().model; }
-    SpawnPanel& spawnPanel() const { return *work().spawn; }
-    WeaponPanel& weaponPanel() const { return *work().weapons; }
-    VehiclePanel& vehiclePanel() const { return *work().vehicles; }
+    // The other panels are made at their first use.
+    OptionsPanel& optionsPanel() const;
+    ModelPanel& modelPanel() const;
+    SpawnPanel& spawnPanel() const;
+    WeaponPanel& weaponPanel() const;
+    VehiclePanel& vehiclePanel() const;
     // The class panels' edits and the class they edit.
     ClassEdits& classEdits() const { return *work().classEdits; }
-    OtherLinesPanel& otherLinesPanel() const {
-        work();
-        return *m_otherLines;
-    }
-    BoundsPanel& boundsPanel() const { return *work().bounds; }
-    QWidget& panel(int index) const { return *work().display[static_cast<std::size_t>(index)]; }
+    OtherLinesPanel& otherLinesPanel() const;
+    BoundsPanel& boundsPanel() const;
+    // General, options, model, spawn, weapons.
+    QWidget& panel(int index) const;
+    // A read's fill of a box (its text) or an option (no text) of the general panels.
+    void fillControl(PanelControl control, const std::optional<std::string>& text);
     bool workViewBuilt() const { return m_work.tree != nullptr; }
     // Where the parts stand: their design places, or the whole window when maximised.
     WorkLayout& workLayout() const { return *work().layout; }
@@ -204,6 +208,8 @@ class MainWindow : public QMainWindow {
     const QTimer& expWidthTimer() const { return m_expWidth; }
     const QTimer& expHeightTimer() const { return m_expHeight; }
     const QTimer& findGTATimer() const { return m_FindGTA; }
+    // Stopped by a test that ticks it itself.
+    QTimer& dockShowMeTimer() { return m_dockShowMe; }
     bool helpShown() const;
     // The summary of the Teams, a team or a class node; null before one was shown.
     SummaryPanel* summaryPanel() const { return m_summary; }
@@ -244,6 +250,7 @@ class MainWindow : public QMainWindow {
     void setDebugOutputShown(bool shown);
     void buildStatusBar();
     void buildProblems();
+    void buildProblemsDock();
     // Empty when the server would start; else whether the user saves all the same.
     std::optional<bool> mayWriteServerErrors();
     void buildDiskBar();
@@ -253,6 +260,9 @@ class MainWindow : public QMainWindow {
     void buildEditMenuItems();
     void addCoordTips();
     void addFieldTips();
+    void addModelTips(ModelPanel& panel);
+    void addOptionsTips(OptionsPanel& panel);
+    void addWeaponTips(WeaponPanel& panel);
     // True when the event was a click on the help link, which opened the help.
     bool helpLinkEvent(QObject* watched, QEvent* event);
     std::string helpPagePath() const;
@@ -303,7 +313,8 @@ class MainWindow : public QMainWindow {
     QLabel* m_lineEnds = nullptr;
     bool m_lineEndsStale = true; // read again at the status bar's next update
     QLabel* m_problemCount = nullptr;
-    ProblemsList* m_problems = nullptr;
+    ProblemsCheck* m_problemsCheck = nullptr;
+    ProblemsList* m_problems = nullptr; // with its dock, made when first asked for
     QDockWidget* m_problemsDock = nullptr;
     QLabel* m_picHelp = nullptr;
     QLabel* m_lblHelp = nullptr;
@@ -319,17 +330,46 @@ class MainWindow : public QMainWindow {
         VehiclePanel* vehicles = nullptr;
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
-        std::array<QWidget*, 5> display{};
+        std::array<QWidget*, 5> display{}; // null while not made
         WorkLayout* layout = nullptr;
         BoundsPanel* bounds = nullptr;
+        OtherLinesPanel* otherLines = nullptr;
+        QWidget* stage = nullptr; // what the panels' area scrolls
+        QWidget* panelArea = nullptr;
     };
     const WorkView& work() const;
     void buildWorkView();
     // What start-up sets on the working view, for a view built before or after it.
     void lookAsStartedUp();
+    // A panel made after the view: placed, laid out and styled as the first ones were.
+    void adoptPanel(QWidget& panel, const QRect& place);
+    void buildOptionsPanel();
+    void buildModelPanel();
+    void buildSpawnPanel();
+    void buildWeaponPanel();
+    void buildVehiclePanel();
+    void buildOtherLinesPanel();
+    void buildBoundsPanel();
+    void buildLog();
     WorkView m_work;
-    OtherLinesPanel* m_otherLines = nullptr; // built with the working view
+    GeneralEdits* m_generalEdits = nullptr;
+    // What the reads filled in the options panel while it was not made: a box's text, or
+    // the option chosen (no text). Given to it when it is made.
+    struct HeldFill {
+        PanelControl control;
+        std::optional<std::string> text;
+    };
+    std::vector<HeldFill> m_optionsFills;
     bool m_startedUp = false;
+    // From a start-up with a file until its first paint: the recent files' write and the
+    // server's check wait, so that the paint shows the file as soon as it can.
+    bool m_holdUntilShown = false;
+    std::vector<std::string> m_heldRecent;
+    bool m_dockTicked = false;
+    // After start-up's first paint: ShowMeWindow's first showing and what was held.
+    void afterStartUpPaint();
+    // The main window's working size: what the map is placed beside.
+    static QSize WorkingSize();
     // Log lines written before the log was built: time and message.
     std::vector<std::pair<std::string, std::string>> m_earlyLog;
     std::unique_ptr<StructureEdits> m_structure;

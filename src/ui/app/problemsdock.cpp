@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <functional>
+#include <utility>
 
 namespace brindle {
 
@@ -30,15 +32,17 @@ namespace {
 // A click on the count in the status bar opens the list, as in other editors.
 class OpenOnClick final : public QObject {
   public:
-    OpenOnClick(QDockWidget& dock, QObject* parent) : QObject(parent), m_dock(dock) {}
+    OpenOnClick(std::function<QDockWidget&()> dock, QObject* parent)
+        : QObject(parent), m_dock(std::move(dock)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_dock.show();
-            m_dock.raise();
-            if (QWidget* list = m_dock.widget())
+            QDockWidget& dock = m_dock();
+            dock.show();
+            dock.raise();
+            if (QWidget* list = dock.widget())
                 list->setFocus(Qt::MouseFocusReason);
             return true;
         }
@@ -46,7 +50,7 @@ class OpenOnClick final : public QObject {
     }
 
   private:
-    QDockWidget& m_dock;
+    std::function<QDockWidget&()> m_dock;
 };
 
 // The control that shows a general key: its box, the first of an x y z row, or the chosen
@@ -57,9 +61,9 @@ QWidget* ControlOfKey(GeneralPanel& general, OptionsPanel& options, std::string_
         const auto control = static_cast<PanelControl>(c);
         if (GeneralKeyOf(control) != key)
             continue;
-        if (QLineEdit* box = PanelTextBox(general, options, control))
+        if (QLineEdit* box = PanelTextBox(general, &options, control))
             return box;
-        if (QRadioButton* option = PanelOption(general, options, control)) {
+        if (QRadioButton* option = PanelOption(general, &options, control)) {
             if (option->isChecked())
                 return option;
             if (!first)
@@ -72,15 +76,7 @@ QWidget* ControlOfKey(GeneralPanel& general, OptionsPanel& options, std::string_
 } // namespace
 
 void MainWindow::buildProblems() {
-    m_problems = new ProblemsList(m_ctx.document);
-    m_problemsDock = new QDockWidget("Problems", this);
-    m_problemsDock->setObjectName("problemsDock");
-    m_problemsDock->setWidget(m_problems);
-    m_problemsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
-    addDockWidget(Qt::BottomDockWidgetArea, m_problemsDock);
-    // Shown when asked: at the first window's size it would lie over the panels.
-    m_problemsDock->hide();
-
+    m_problemsCheck = new ProblemsCheck(m_ctx.document, this);
     // Not the dock's own toggle: with the list open elsewhere than under the keyboard, the
     // item takes the keyboard there rather than closing it.
     auto* toggle = new QAction("&Problems", this);
@@ -94,29 +90,55 @@ void MainWindow::buildProblems() {
         file->insertAction(items.value(debug + 1), toggle);
     }
     connect(toggle, &QAction::triggered, this, [this, toggle] {
+        QDockWidget& dock = problemsDock();
         const bool focused = m_problems->hasFocus();
-        if (m_problemsDock->isHidden() || !focused) {
-            m_problemsDock->show();
-            m_problemsDock->raise();
-            m_problemsDock->activateWindow();
+        if (dock.isHidden() || !focused) {
+            dock.show();
+            dock.raise();
+            dock.activateWindow();
             m_problems->setFocus(Qt::ShortcutFocusReason);
         } else {
-            m_problemsDock->hide();
+            dock.hide();
         }
-        toggle->setChecked(!m_problemsDock->isHidden());
+        toggle->setChecked(!dock.isHidden());
     });
-    // Not through the window: the dock is hidden while the window is being destroyed.
-    connect(m_problemsDock, &QDockWidget::visibilityChanged, toggle,
-            [dock = m_problemsDock, toggle] { toggle->setChecked(!dock->isHidden()); });
-
-    connect(m_problems, &ProblemsList::findingActivated, this, &MainWindow::goToFinding);
-    connect(m_problems, &ProblemsList::checked, this, [this](const QString& counts) {
+    connect(m_problemsCheck, &ProblemsCheck::checked, this, [this](const QString& counts) {
         m_problemCount->setText(counts);
         m_problemCount->setVisible(!counts.isEmpty());
     });
     m_problemCount->setToolTip("Show the Problems list (Ctrl+Shift+M)");
     m_problemCount->setCursor(Qt::PointingHandCursor);
-    m_problemCount->installEventFilter(new OpenOnClick(*m_problemsDock, m_problemCount));
+    m_problemCount->installEventFilter(
+        new OpenOnClick([this]() -> QDockWidget& { return problemsDock(); }, m_problemCount));
+}
+
+// Made when first asked for: most starts never open it.
+void MainWindow::buildProblemsDock() {
+    m_problems = new ProblemsList(*m_problemsCheck);
+    m_problemsDock = new QDockWidget("Problems", this);
+    m_problemsDock->setObjectName("problemsDock");
+    m_problemsDock->setWidget(m_problems);
+    m_problemsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
+    addDockWidget(Qt::BottomDockWidgetArea, m_problemsDock);
+    // Shown when asked: at the first window's size it would lie over the panels.
+    m_problemsDock->hide();
+    // Not through the window: the dock is hidden while the window is being destroyed.
+    connect(m_problemsDock, &QDockWidget::visibilityChanged, &action("mnuProblems"),
+            [dock = m_problemsDock, toggle = &action("mnuProblems")] {
+                toggle->setChecked(!dock->isHidden());
+            });
+    connect(m_problems, &ProblemsList::findingActivated, this, &MainWindow::goToFinding);
+}
+
+ProblemsList& MainWindow::problemsList() const {
+    if (!m_problems)
+        const_cast<MainWindow*>(this)->buildProblemsDock();
+    return *m_problems;
+}
+
+QDockWidget& MainWindow::problemsDock() const {
+    problemsList();
+    return *m_problemsDock;
 }
 
 void MainWindow::goToFinding(const CheckFinding& finding) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace brindle {
 
@@ -136,8 +137,44 @@ QString ProblemCounts(const std::vector<CheckFinding>& findings) {
     return parts.join(", ");
 }
 
-ProblemsList::ProblemsList(ServerDocument* document, QWidget* parent)
-    : QTreeWidget(parent), m_document(document) {
+ProblemsCheck::ProblemsCheck(ServerDocument* document, QObject* parent)
+    : QObject(parent), m_document(document) {
+    m_coalesce.setSingleShot(true);
+    m_coalesce.setInterval(0);
+    connect(&m_coalesce, &QTimer::timeout, this, &ProblemsCheck::refresh);
+    if (m_document)
+        m_subscription = m_document->addObserver([this](const DocumentChange& change) {
+            // Saving and the history's own steps leave the bytes as they were.
+            if (change.kind != DocumentChange::Kind::Saved &&
+                change.kind != DocumentChange::Kind::History)
+                scheduleCheck();
+        });
+}
+
+void ProblemsCheck::scheduleCheck() {
+    if (m_held)
+        m_due = true;
+    else
+        m_coalesce.start();
+}
+
+void ProblemsCheck::setHeld(bool held) {
+    m_held = held;
+    if (!held && std::exchange(m_due, false))
+        m_coalesce.start();
+}
+
+void ProblemsCheck::refresh() {
+    m_coalesce.stop();
+    m_due = false;
+    const bool open = m_document && m_document->isOpen();
+    m_findings = open ? CheckServerIni(m_document->ini().bytes()) : std::vector<CheckFinding>{};
+    m_counts = open ? ProblemCounts(m_findings) : QString();
+    emit checked(m_counts);
+}
+
+ProblemsList::ProblemsList(ProblemsCheck& check, QWidget* parent)
+    : QTreeWidget(parent), m_check(check) {
     setObjectName("problemsList");
     setColumnCount(3);
     setHeaderLabels({"Severity", "Line", "Problem"});
@@ -152,25 +189,15 @@ ProblemsList::ProblemsList(ServerDocument* document, QWidget* parent)
     header()->setSectionResizeMode(LineColumn, QHeaderView::ResizeToContents);
     setAccessibleName("Problems");
 
-    m_coalesce.setSingleShot(true);
-    m_coalesce.setInterval(0);
-    connect(&m_coalesce, &QTimer::timeout, this, &ProblemsList::refresh);
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (const CheckFinding* finding = findingAt(index.row()))
             emit findingActivated(*finding);
     });
-    if (m_document)
-        m_subscription = m_document->addObserver([this](const DocumentChange& change) {
-            // Saving and the history's own steps leave the bytes as they were.
-            if (change.kind != DocumentChange::Kind::Saved &&
-                change.kind != DocumentChange::Kind::History)
-                scheduleCheck();
-        });
-    refresh();
-}
-
-void ProblemsList::scheduleCheck() {
-    m_coalesce.start();
+    connect(&m_check, &ProblemsCheck::checked, this, [this](const QString& counts) {
+        showFindings();
+        emit checked(counts);
+    });
+    showFindings();
 }
 
 const CheckFinding* ProblemsList::findingAt(int row) const {
@@ -178,7 +205,7 @@ const CheckFinding* ProblemsList::findingAt(int row) const {
     if (!item)
         return nullptr;
     const auto at = item->data(SeverityColumn, FindingRole).toULongLong();
-    return at < m_findings.size() ? &m_findings[at] : nullptr;
+    return at < m_shown.size() ? &m_shown[at] : nullptr;
 }
 
 QSize ProblemsList::sizeHint() const {
@@ -187,21 +214,19 @@ QSize ProblemsList::sizeHint() const {
             header()->sizeHint().height() + 5 * row + 2 * frameWidth()};
 }
 
-void ProblemsList::refresh() {
-    m_coalesce.stop();
+void ProblemsList::showFindings() {
     // The row the user is on stays current when its finding is still there.
     std::optional<CheckFinding> current;
     const int currentRow = currentIndex().isValid() ? currentIndex().row() : -1;
     if (const CheckFinding* f = findingAt(currentRow))
         current = *f;
 
-    const bool open = m_document && m_document->isOpen();
-    m_findings = open ? CheckServerIni(m_document->ini().bytes()) : std::vector<CheckFinding>{};
+    m_shown = m_check.findings();
     clear();
     QList<QTreeWidgetItem*> rows;
     int keep = -1;
-    for (std::size_t i = 0; i < m_findings.size(); ++i) {
-        const CheckFinding& f = m_findings[i];
+    for (std::size_t i = 0; i < m_shown.size(); ++i) {
+        const CheckFinding& f = m_shown[i];
         auto* item = new QTreeWidgetItem;
         item->setIcon(SeverityColumn, SeverityIcon(f.severity));
         item->setText(SeverityColumn, SeverityCaption(f.severity));
@@ -226,7 +251,6 @@ void ProblemsList::refresh() {
         else
             setCurrentItem(topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
     }
-    emit checked(open ? ProblemCounts(m_findings) : QString());
 }
 
 } // namespace brindle

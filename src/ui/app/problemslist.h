@@ -26,16 +26,48 @@ QString FirstSentence(std::string_view message);
 // "2 errors, 1 warning", notes after them; "No problems" with neither errors nor warnings.
 QString ProblemCounts(const std::vector<CheckFinding>& findings);
 
+// The server's view of the file as the edits leave it, checked again after every change of the
+// document: what the status bar counts and the list shows.
+class ProblemsCheck : public QObject {
+    Q_OBJECT
+  public:
+    explicit ProblemsCheck(ServerDocument* document, QObject* parent = nullptr);
+
+    // Checks now rather than at the end of this turn of the event loop.
+    void refresh();
+    // While held, changes are checked only once it lets go.
+    void setHeld(bool held);
+    const std::vector<CheckFinding>& findings() const { return m_findings; }
+    // Empty when no file is open.
+    const QString& counts() const { return m_counts; }
+
+  signals:
+    // After each check, with the counts as the status bar shows them.
+    void checked(const QString& counts);
+
+  private:
+    void scheduleCheck();
+
+    ServerDocument* m_document;
+    std::vector<CheckFinding> m_findings;
+    QString m_counts;
+    // One check for a burst of changes (a drag, a rebuild): at the end of the event-loop turn.
+    QTimer m_coalesce;
+    bool m_held = false;
+    bool m_due = false; // a change came while held
+    DocumentSubscription m_subscription;
+};
+
 class ProblemsList : public QTreeWidget {
     Q_OBJECT
   public:
     enum Column { SeverityColumn, LineColumn, MessageColumn };
 
-    explicit ProblemsList(ServerDocument* document, QWidget* parent = nullptr);
+    explicit ProblemsList(ProblemsCheck& check, QWidget* parent = nullptr);
 
     // Checks now rather than at the end of this turn of the event loop.
-    void refresh();
-    const std::vector<CheckFinding>& findings() const { return m_findings; }
+    void refresh() { m_check.refresh(); }
+    const std::vector<CheckFinding>& findings() const { return m_check.findings(); }
     // The finding of a row, or null.
     const CheckFinding* findingAt(int row) const;
     // About five rows high: the list sits under the panels without pushing them away.
@@ -48,13 +80,12 @@ class ProblemsList : public QTreeWidget {
     void checked(const QString& counts);
 
   private:
-    void scheduleCheck();
+    // The rows of the check's findings.
+    void showFindings();
 
-    ServerDocument* m_document;
-    std::vector<CheckFinding> m_findings;
-    // One check for a burst of changes (a drag, a rebuild): at the end of the event-loop turn.
-    QTimer m_coalesce;
-    DocumentSubscription m_subscription;
+    ProblemsCheck& m_check;
+    // The findings the rows stand for, as the rows were made.
+    std::vector<CheckFinding> m_shown;
 };
 
 } // namespace brindle

@@ -55,10 +55,10 @@ class Program {
     Program& operator=(const Program&) = delete;
 
     MainWindow& window() const { return *m_window; }
-    // The main window's start-up; with mapAfterMainWindow the map window, shown as before,
-    // makes its controls and draws after the main window's first paint. A program built with
-    // mapAfterMainWindow starts through here, not through its window's startUp. A file to read
-    // (from the command line) is read after that: the window shows as soon as without one.
+    // The main window's start-up with the file to read (from the command line), shown at its
+    // first paint; with mapAfterMainWindow the map window, shown as before, makes its controls
+    // and draws after that paint. A program built with mapAfterMainWindow starts through here,
+    // not through its window's startUp.
     void startUp(std::optional<std::string> file = std::nullopt);
     GameLink* gameLink() const { return m_link.get(); }
 

@@ -13,6 +13,7 @@
 #include "core/text/textfile.h"
 #include "ui/app/debuglog.h"
 #include "ui/app/gamefolder.h"
+#include "ui/app/problemslist.h"
 #include "ui/app/windowplacer.h"
 #include "ui/classes/modelpanel.h"
 #include "ui/classes/showmewindow.h"
@@ -20,13 +21,16 @@
 #include "ui/general/generalpanel.h"
 #include "ui/general/optionspanel.h"
 #include "ui/map/mapwindow.h"
+#include "ui/widgets/afterpaint.h"
 #include "ui/widgets/twips.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace brindle {
 
@@ -45,15 +49,10 @@ std::string MainWindow::programFile(const char* name) const {
     return JoinPath(DataFolderFor(m_ctx.programFolder, name, FileExists), name);
 }
 
-void MainWindow::startUp() {
+void MainWindow::startUp(std::optional<std::string> file) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    // ShowMeWindow shows only until the docking timer's first tick hides it, and the main window
-    // shows at its design size until start-up has made it compact: neither is drawn then.
-    // ShowMeWindow draws from that tick on, the main window at the end of start-up, or before a
-    // catalogue warning.
-    m_ctx.showMe.setUpdatesEnabled(false);
-    m_ctx.showMe.show();
-
+    // The main window shows at its design size until start-up has made it compact: it is not
+    // drawn then, but at the end of start-up, or before a catalogue warning.
     if (m_ctx.gameDir) {
         // Given on the command line: taken as typed, checked as an answer would be.
         if (!HoldsGame(*m_ctx.gameDir))
@@ -74,6 +73,10 @@ void MainWindow::startUp() {
     if (m_ctx.gameLink)
         m_ctx.gameLink->RecoverKeptLibrary();
 
+    // Placed before it is mapped: a window manager takes the place a program gives a new
+    // window, while a move just after the mapping may be lost. Beside the map at the main
+    // window's working size, so growing does not cover it.
+    PlaceBeforeShowing(*this, m_ctx.map, WorkingSize(), m_ctx.showMe.width());
     setUpdatesEnabled(false);
     show();
     setSizeTwips(Geometry::CompactWidth, Geometry::CompactHeight);
@@ -84,22 +87,60 @@ void MainWindow::startUp() {
         lookAsStartedUp();
     QGuiApplication::restoreOverrideCursor();
 
-    if (workViewBuilt())
+    if (m_work.log)
         m_work.log->flush();
-    // Beside the main window at its working size, so growing does not cover it; again from
-    // the real frames once the window manager has placed the main window. The main window
-    // ends in front and active, as when it was hidden and shown again after the map, but
-    // stays mapped: a window manager takes a hidden window down and frames it anew.
-    const QSize working(Px(Geometry::CappedWidth), Px(Geometry::CappedHeight));
-    // Right of where ShowMe docks, where the screen has room for that.
-    const int showMe = m_ctx.showMe.width();
-    PlaceMapBeside(*this, m_ctx.map, working, showMe);
-    m_ctx.map.show();
-    PlaceMapBesideWhenShown(*this, m_ctx.map, working, showMe);
+    // Read before the first paint, which then shows it: one paint, not an empty window and
+    // then the file. What can wait (the other windows, the log below the compact window, the
+    // settings' write, the server's check) waits for it.
+    if (file) {
+        m_holdUntilShown = true;
+        m_problemsCheck->setHeld(true);
+        ParseINI(*file);
+    }
     setUpdatesEnabled(true);
     update(); // drawn now, also when a warning turned drawing on already
     raise();
     activateWindow();
+    AfterNextPaint(*this, [this] { afterStartUpPaint(); });
+}
+
+namespace {
+void ShowWithoutActivating(QWidget& window) {
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+} // namespace
+
+QSize MainWindow::WorkingSize() {
+    return {Px(Geometry::CappedWidth), Px(Geometry::CappedHeight)};
+}
+
+void MainWindow::afterStartUpPaint() {
+    // The other windows show once the main window has been drawn: making their windows held
+    // back that paint. Neither takes the keyboard from the window that has it by now.
+    QWidget* active = QApplication::activeWindow();
+    // ShowMeWindow shows, undrawn, until the docking timer's first tick hides it; it draws from
+    // that tick on. A tick that came first has placed it already.
+    if (!m_dockTicked) {
+        m_ctx.showMe.setUpdatesEnabled(false);
+        ShowWithoutActivating(m_ctx.showMe);
+    }
+    // Where start-up placed it, and again from the real frames once the window manager has
+    // framed it. The main window ends in front and active, as when it was hidden and shown
+    // again after the map, but stays mapped: a window manager takes a hidden window down and
+    // frames it anew.
+    ShowWithoutActivating(m_ctx.map);
+    PlaceMapBesideWhenShown(*this, m_ctx.map, WorkingSize(), m_ctx.showMe.width());
+    raise();
+    if (active)
+        active->activateWindow();
+    m_holdUntilShown = false;
+    if (workViewBuilt() && !m_work.log)
+        buildLog();
+    for (const std::string& path : std::exchange(m_heldRecent, {}))
+        rememberFile(path);
+    m_problemsCheck->setHeld(false);
 }
 
 bool MainWindow::askForGameFolder(std::string suggested) {
@@ -182,7 +223,7 @@ void MainWindow::loadCatalogues() {
         if (!LoadCatalogue(peds, m_pedList, &reason))
             warn(peds, "cannot be read (" + reason + ")");
         FixList(m_pedList);
-        if (workViewBuilt())
+        if (m_work.model)
             m_work.model->setEntries(m_pedList);
     } else {
         warn(peds, "is not found");
@@ -199,7 +240,7 @@ void MainWindow::loadCatalogues() {
             warn(weapons, "cannot be read (" + reason + ")");
         for (auto& list : m_weaponLists)
             FixList(list);
-        if (workViewBuilt())
+        if (m_work.weapons)
             m_work.weapons->setEntries(m_weaponLists[0]);
     } else {
         warn(weapons, "is not found");

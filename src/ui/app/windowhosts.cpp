@@ -50,7 +50,10 @@ void MainWindow::ExpandForm() {
     view.toolbar->SetToolBar("General", Picture::Gear, "Configuration");
     view.toolbar->setPedPicture({});
     view.general->startFromDesign();
-    view.options->startFromDesign();
+    if (view.options)
+        view.options->startFromDesign();
+    else
+        m_optionsFills.clear(); // made later, it starts from its design
     view.toolbar->show();
     m_picHelp->hide();
     m_lblHelp->hide();
@@ -66,12 +69,15 @@ void MainWindow::ExpandForm() {
 void MainWindow::ShowPanel(int index) {
     const WorkView& view = work();
     for (std::size_t i = 0; i < view.display.size(); ++i)
-        view.display[i]->setVisible(static_cast<int>(i) == index);
-    view.vehicles->hide();
-    if (m_summary)
-        m_summary->hide();
-    m_otherLines->hide();
-    view.bounds->hide();
+        if (static_cast<int>(i) != index && view.display[i])
+            view.display[i]->hide();
+    if (index >= 0 && index < static_cast<int>(view.display.size()))
+        panel(index).show();
+    for (QWidget* other :
+         {static_cast<QWidget*>(view.vehicles), static_cast<QWidget*>(m_summary),
+          static_cast<QWidget*>(view.otherLines), static_cast<QWidget*>(view.bounds)})
+        if (other)
+            other->hide();
 }
 
 void MainWindow::ShowNodePanel(const std::string& key) {
@@ -85,8 +91,8 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         view.toolbar->SetToolBar("Vehicle", Picture::Aeroplane,
                                  "Vehicle " +
                                      FormatZeroHash(static_cast<std::int64_t>(*vehicle + 1)));
-        view.vehicles->showVehicle(*vehicle);
-        view.vehicles->show();
+        vehiclePanel().showVehicle(*vehicle);
+        vehiclePanel().show();
     }
     showSummary(key);
     // The class or vehicle shown is the marker the map's Shift+arrows move.
@@ -96,16 +102,16 @@ void MainWindow::ShowNodePanel(const std::string& key) {
         m_ctx.map.selectMarker(ClassPanelKey(3, work().classEdits->selection().team,
                                              work().classEdits->selection().cls));
     if (key == "otherlines") {
-        m_otherLines->show(); // reads the file anew if it changed while hidden
+        otherLinesPanel().show(); // reads the file anew if it changed while hidden
         showOtherLinesHeading();
     }
     // The World Boundaries node: its own panel beside the tree, the map as well.
     if (ClassifyNodeKey(key).Tag == "worldbounds")
-        view.bounds->show();
+        boundsPanel().show();
 }
 
 void MainWindow::showOtherLinesHeading() {
-    const std::size_t count = m_otherLines->model().rows().size();
+    const std::size_t count = otherLinesPanel().model().rows().size();
     work().toolbar->SetToolBar("Other lines", Picture::Gear,
                                std::to_string(count) + (count == 1 ? " line" : " lines") +
                                    " no panel shows");
@@ -115,8 +121,8 @@ void MainWindow::showSummary(const std::string& key) {
     const WorkView& view = work();
     if (!m_summary) {
         // In the panels' area beside the vehicle panel, placed as the other panels are.
-        m_summary = new SummaryPanel(view.vehicles->parentWidget());
-        m_summary->setGeometry(view.vehicles->geometry());
+        m_summary = new SummaryPanel(view.stage);
+        m_summary->setGeometry(view.display[0]->geometry());
         view.layout->addPanel(*m_summary);
         m_summary->setPedList(&m_pedList);
     }
@@ -146,13 +152,13 @@ void MainWindow::showSummary(const std::string& key) {
     } else {
         return;
     }
-    m_summary->setGeometry(view.vehicles->geometry());
+    m_summary->setGeometry(view.display[0]->geometry());
     m_summary->show();
     m_summary->raise();
 }
 
 void MainWindow::debugLog(const std::string& message) {
-    if (workViewBuilt())
+    if (m_work.log)
         m_work.log->append(m_ctx.clock.timeOfDay(), message);
     else
         m_earlyLog.emplace_back(m_ctx.clock.timeOfDay(), message);
@@ -175,14 +181,11 @@ void WindowParseHost::ArrangeTests(const std::string& worldBounds) {
 }
 
 void WindowParseHost::setPanelText(PanelControl control, const std::string& text) {
-    if (QLineEdit* box = PanelTextBox(m_window.generalPanel(), m_window.optionsPanel(), control))
-        box->setText(Q(text));
+    m_window.fillControl(control, text);
 }
 
 void WindowParseHost::selectOption(PanelControl control) {
-    if (QRadioButton* option =
-            PanelOption(m_window.generalPanel(), m_window.optionsPanel(), control))
-        option->setChecked(true);
+    m_window.fillControl(control, std::nullopt);
 }
 
 void WindowParseHost::messageBox(const std::string& text, const std::string& title,

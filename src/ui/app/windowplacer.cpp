@@ -122,6 +122,17 @@ void KeepOnItsScreen(QWidget& window, const QSize& size) {
         window.move(at.x, at.y);
 }
 
+void PlaceBeforeShowing(QWidget& main, QWidget& map, const QSize& mainSize, int reserve) {
+    const QScreen* screen = main.screen();
+    if (screen && !main.isVisible()) {
+        const QRect work = screen->availableGeometry();
+        if (work.width() >= mainSize.width() + map.width())
+            main.move(work.x() + (work.width() - mainSize.width()) / 2,
+                      work.y() + std::max(0, (work.height() - mainSize.height()) / 2));
+    }
+    PlaceMapBeside(main, map, mainSize, reserve);
+}
+
 void BringBack(QWidget& window, bool activate) {
     window.showNormal();
     window.raise();

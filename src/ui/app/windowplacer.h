@@ -29,6 +29,10 @@ QPoint DockedPlace(const QWidget& main, const QRect& mainFrame, const QSize& for
 // Moves a shown, normal window back onto its screen's work area when its frame at `size`
 // (client size) would leave it.
 void KeepOnItsScreen(QWidget& window, const QSize& size);
+// Before the main window is first shown: where the screen has room for it and the map side
+// by side, the main window is centred, as a window manager puts a first window, and moved as
+// little as makes room beside it; then the map is placed.
+void PlaceBeforeShowing(QWidget& main, QWidget& map, const QSize& mainSize, int reserve = 0);
 
 // Shown, raised and, unless told not to, activated; restored when minimised: show() alone
 // leaves a minimised window an icon.

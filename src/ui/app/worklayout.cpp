@@ -99,10 +99,10 @@ void SplitHandle::paintEvent(QPaintEvent*) {
 }
 
 WorkLayout::WorkLayout(QWidget& window, QWidget& central, QWidget& tree, QWidget& toolbar,
-                       QScrollArea& panels, QWidget& log, QSettings* settings)
+                       QScrollArea& panels, const QRect& designLog, QSettings* settings)
     : QObject(&central), m_window(window), m_central(central), m_tree(tree), m_toolbar(toolbar),
-      m_panels(panels), m_log(log), m_settings(settings), m_handle(new SplitHandle(&central)) {
-    m_designLog = log.geometry();
+      m_panels(panels), m_settings(settings), m_handle(new SplitHandle(&central)) {
+    m_designLog = designLog;
     if (m_settings)
         m_treeWidth = m_settings->value(TreeWidthKey, m_treeWidth).toInt();
     m_handle->hide();
@@ -118,8 +118,14 @@ WorkLayout::WorkLayout(QWidget& window, QWidget& central, QWidget& tree, QWidget
     m_central.installEventFilter(this);
     m_tree.installEventFilter(this);
     // The window's children go one by one when it closes: from the first, nothing is laid out.
-    for (QObject* part : std::initializer_list<QObject*>{&tree, &toolbar, &panels, &log})
+    for (QObject* part : std::initializer_list<QObject*>{&tree, &toolbar, &panels})
         connect(part, &QObject::destroyed, this, [this] { m_gone = true; });
+}
+
+void WorkLayout::setLog(QWidget& log) {
+    m_log = &log;
+    connect(&log, &QObject::destroyed, this, [this] { m_gone = true; });
+    apply();
 }
 
 void WorkLayout::addPanel(QWidget& panel) {
@@ -146,7 +152,7 @@ void WorkLayout::apply() {
     if (m_applying || m_gone)
         return;
     m_applying = true;
-    int tallest = 0;
+    int tallest = m_reservedHeight;
     QSize shown;
     for (const QWidget* panel : m_panelList) {
         tallest = std::max(tallest, panel->height());
@@ -160,7 +166,8 @@ void WorkLayout::apply() {
     m_tree.setGeometry(r.tree);
     m_toolbar.setGeometry(r.toolbar);
     m_panels.setGeometry(r.panels);
-    m_log.setGeometry(r.log);
+    if (m_log)
+        m_log->setGeometry(r.log);
     m_handle->setGeometry(r.handle);
     m_handle->setVisible(filled() && !m_tree.isHidden());
     if (QWidget* stage = m_panels.widget())

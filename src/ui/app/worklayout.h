@@ -71,9 +71,13 @@ class WorkLayout : public QObject {
   public:
     // The parts are children of `central`; the panels are added to the scroll area's stage.
     WorkLayout(QWidget& window, QWidget& central, QWidget& tree, QWidget& toolbar,
-               QScrollArea& panels, QWidget& log, QSettings* settings);
+               QScrollArea& panels, const QRect& designLog, QSettings* settings);
 
     void addPanel(QWidget& panel);
+    // The log, which may be made after the other parts.
+    void setLog(QWidget& log);
+    // The height of the tallest panel, for panels that are made only when first shown.
+    void reservePanelHeight(int height) { m_reservedHeight = height; }
     // Where the log stands while the window is not filled.
     void setDesignLog(const QRect& rect);
 
@@ -95,13 +99,14 @@ class WorkLayout : public QObject {
     QWidget& m_tree;
     QWidget& m_toolbar;
     QScrollArea& m_panels;
-    QWidget& m_log;
+    QWidget* m_log = nullptr;
     QSettings* m_settings;
     SplitHandle* m_handle;
     std::vector<QWidget*> m_panelList;
     QRect m_designLog;
     std::function<bool()> m_settled;
     int m_treeWidth = WorkPlaces::DesignTreeWidth;
+    int m_reservedHeight = 0;
     bool m_applying = false;
     bool m_gone = false; // a part was deleted: the window is closing
 };

@@ -35,9 +35,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace brindle {
 
@@ -74,6 +76,16 @@ const MainWindow::WorkView& MainWindow::work() const {
     return m_work;
 }
 
+namespace {
+
+// Where each panel stands on the stage; the model panel is the tall one.
+QRect PanelRect(int heightTwips = 6615) {
+    return TwRect(0, 0, 5295, heightTwips);
+}
+constexpr int ModelPanelHeight = 7935;
+
+} // namespace
+
 void MainWindow::buildWorkView() {
     QWidget* central = centralWidget();
     auto* tree = new TreeView(m_ctx.tree, central);
@@ -85,8 +97,6 @@ void MainWindow::buildWorkView() {
         ShowNodePanel(m_work.tree->selectedKey());
     });
 
-    auto* log = new DebugLog(central);
-    log->setGeometry(TwRect(120, 7320, 150, 1215));
     // The panels sit at the top-left of a scroll area that ends where the log begins: a panel
     // taller than its room (the model panel, or any in a small maximised window) scrolls
     // rather than covering the log.
@@ -102,92 +112,68 @@ void MainWindow::buildWorkView() {
     stage->setObjectName("panelStage");
     panelArea->setWidget(stage);
     stage->setAutoFillBackground(false); // the panels draw themselves; around them the window
+    // The panel a read shows; the others are made when first shown or asked for.
     auto* general = new GeneralPanel(stage);
-    auto* options = new OptionsPanel(stage);
-    auto* modelPanel = new ModelPanel(m_ctx.programFolder, stage);
-    auto* spawnPanel = new SpawnPanel(m_ctx.showMe, stage);
-    auto* weaponPanel = new WeaponPanel(m_ctx.programFolder, stage);
     // The class panels' user edits go to the document; undo shows the class anew.
     auto* classEdits = new ClassEdits(m_ctx.model, m_ctx.document, this);
-    modelPanel->setClassEdits(classEdits);
-    spawnPanel->setClassEdits(classEdits);
-    weaponPanel->setClassEdits(classEdits);
     connect(classEdits, &ClassEdits::logLine, this, &MainWindow::debugLog);
     if (m_structure)
         m_structure->setSelection(&classEdits->selection());
     connect(classEdits, &ClassEdits::currentClassChanged, this, [this] {
         for (int panel = 2; panel <= 4; ++panel)
-            if (!m_work.display[static_cast<std::size_t>(panel)]->isHidden())
+            if (const QWidget* shown = m_work.display[static_cast<std::size_t>(panel)];
+                shown && !shown->isHidden())
                 ShowNodePanel(ClassPanelKey(panel, m_work.classEdits->selection().team,
                                             m_work.classEdits->selection().cls));
     });
-    const std::array<QWidget*, 5> display = {general, options, modelPanel, spawnPanel, weaponPanel};
-    for (int i = 0; i < 5; ++i) {
-        QWidget* panel = display[static_cast<std::size_t>(i)];
-        panel->setGeometry(TwRect(0, 0, 5295, i == 2 ? 7935 : 6615));
-        panel->hide();
-    }
-    auto* vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, stage);
-    vehicles->setGeometry(TwRect(0, 0, 5295, 6615));
-    vehicles->hide();
-    // Beside the other panels in their area, so a maximised window places it as it places them.
-    m_otherLines = new OtherLinesPanel(m_ctx.document, stage);
-    m_otherLines->setGeometry(TwRect(0, 0, 5295, 6615));
-    m_otherLines->hide();
-    connect(m_otherLines, &OtherLinesPanel::refreshed, this, [this] {
-        if (m_otherLines->isVisible())
-            showOtherLinesHeading();
-    });
-    auto* bounds = new BoundsPanel(m_ctx.map, stage);
-    bounds->setGeometry(TwRect(0, 0, 5295, 6615));
-    bounds->hide();
 
     auto* toolbar = new ToolBar(central);
     toolbar->setGeometry(TwRect(3840, 120, 5295, 615));
     toolbar->hide();
-    auto* layout =
-        new WorkLayout(*this, *central, *tree, *toolbar, *panelArea, *log, m_ctx.settings);
+    auto* layout = new WorkLayout(*this, *central, *tree, *toolbar, *panelArea,
+                                  TwRect(120, 7320, 150, 1215), m_ctx.settings);
     // Guarded: the timers go before the window's children do, which may still lay out.
     layout->setSettled(
         [width = QPointer<QTimer>(&m_expWidth), height = QPointer<QTimer>(&m_expHeight)] {
             return width && height && !width->isActive() && !height->isActive();
         });
-    for (QWidget* panel : display)
-        layout->addPanel(*panel);
-    layout->addPanel(*vehicles);
-    layout->addPanel(*bounds);
-    layout->addPanel(*m_otherLines);
-    connect(modelPanel, &ModelPanel::modifyingChanged, toolbar, &ToolBar::SetModifying);
-    connect(modelPanel, &ModelPanel::pictureShown, toolbar, &ToolBar::setPedPicture);
+    // The panel area is laid out for the tallest panel, made or not.
+    layout->reservePanelHeight(PanelRect(ModelPanelHeight).height());
 
-    // Their own face and colours: a desktop's font or dark scheme set later changes neither.
-    for (QWidget* panel : display)
-        UsePanelLook(*panel);
-    UsePanelLook(*vehicles);
-    UsePanelLook(*bounds);
     QPalette strip = PanelPalette();
     strip.setColor(QPalette::Window, Qt::white);
     toolbar->setPalette(strip);
     toolbar->setFont(PanelFont());
     tree->setFont(PanelFont());
-    m_work = WorkView{tree,     toolbar,    general, options, modelPanel, spawnPanel, weaponPanel,
-                      vehicles, classEdits, log,     display, layout,     bounds};
+    m_work = WorkView{tree,
+                      toolbar,
+                      general,
+                      nullptr,
+                      nullptr,
+                      nullptr,
+                      nullptr,
+                      nullptr,
+                      classEdits,
+                      nullptr,
+                      {general, nullptr, nullptr, nullptr, nullptr},
+                      layout,
+                      nullptr,
+                      nullptr,
+                      stage,
+                      panelArea};
+    adoptPanel(*general, PanelRect());
     layout->apply();
-    // Made after the window was shown, a child shows only when told (the log unless hidden),
-    // and is styled only when shown: styled now, a hidden control reads as it would at once.
-    log->setVisible(debugOutputShown());
+    // Made after the window was shown, a child shows only when told, and is styled only when
+    // shown: styled now, a hidden control reads as it would at once.
     panelArea->show();
     stage->show();
-    for (QWidget* part : std::initializer_list<QWidget*>{tree, log, toolbar})
+    for (QWidget* part : std::initializer_list<QWidget*>{tree, toolbar})
         part->ensurePolished();
-    for (QWidget* part : display)
-        part->ensurePolished();
-    vehicles->ensurePolished();
-    m_otherLines->ensurePolished();
-    bounds->ensurePolished();
-    new GeneralEdits(
-        *general, *options, m_ctx.document,
-        [this](const std::string& message) { debugLog(message); }, this);
+    // Below a compact window the log is out of sight at start-up's first paint: made after it.
+    if (!m_holdUntilShown)
+        buildLog();
+    m_generalEdits = new GeneralEdits(
+        *general, m_ctx.document, [this](const std::string& message) { debugLog(message); }, this);
     // The six camera boxes place the in-game camera while "ShowMe virtual camera" is ticked.
     for (const auto* row : {&general->camPos, &general->camLook})
         for (QLineEdit* box : *row)
@@ -204,16 +190,178 @@ void MainWindow::buildWorkView() {
 
     if (m_startedUp)
         lookAsStartedUp();
-    if (!m_pedList.empty())
-        modelPanel->setEntries(m_pedList);
-    if (!m_weaponLists[0].empty())
-        weaponPanel->setEntries(m_weaponLists[0]);
     showGameAvailability();
     wireEditorTree();
     addFieldTips();
+}
+
+void MainWindow::buildLog() {
+    auto* log = new DebugLog(centralWidget());
+    // Where it stood when it was made with the tree: under the panels, over the tree's edge.
+    log->stackUnder(m_work.panelArea);
+    QWidget::setTabOrder(m_work.tree, log);
+    m_work.log = log;
+    m_work.layout->setLog(*log);
+    log->setVisible(debugOutputShown());
+    log->ensurePolished();
     for (const auto& [time, message] : m_earlyLog)
         log->append(time, message);
     m_earlyLog.clear();
+}
+
+DebugLog& MainWindow::debugLogBox() const {
+    if (!work().log)
+        const_cast<MainWindow*>(this)->buildLog();
+    return *m_work.log;
+}
+
+void MainWindow::adoptPanel(QWidget& panel, const QRect& place) {
+    panel.setGeometry(place);
+    panel.hide();
+    m_work.layout->addPanel(panel);
+    // Their own face and colours: a desktop's font or dark scheme set later changes neither.
+    if (&panel != m_work.otherLines)
+        UsePanelLook(panel);
+    // Styled now, a hidden control reads as it would once shown.
+    panel.ensurePolished();
+    m_work.layout->apply();
+}
+
+// A panel a read does not fill is made when first shown or asked for: most starts show only
+// the general ones.
+OptionsPanel& MainWindow::optionsPanel() const {
+    if (!work().options)
+        const_cast<MainWindow*>(this)->buildOptionsPanel();
+    return *m_work.options;
+}
+
+ModelPanel& MainWindow::modelPanel() const {
+    if (!work().model)
+        const_cast<MainWindow*>(this)->buildModelPanel();
+    return *m_work.model;
+}
+
+SpawnPanel& MainWindow::spawnPanel() const {
+    if (!work().spawn)
+        const_cast<MainWindow*>(this)->buildSpawnPanel();
+    return *m_work.spawn;
+}
+
+WeaponPanel& MainWindow::weaponPanel() const {
+    if (!work().weapons)
+        const_cast<MainWindow*>(this)->buildWeaponPanel();
+    return *m_work.weapons;
+}
+
+VehiclePanel& MainWindow::vehiclePanel() const {
+    if (!work().vehicles)
+        const_cast<MainWindow*>(this)->buildVehiclePanel();
+    return *m_work.vehicles;
+}
+
+OtherLinesPanel& MainWindow::otherLinesPanel() const {
+    if (!work().otherLines)
+        const_cast<MainWindow*>(this)->buildOtherLinesPanel();
+    return *m_work.otherLines;
+}
+
+BoundsPanel& MainWindow::boundsPanel() const {
+    if (!work().bounds)
+        const_cast<MainWindow*>(this)->buildBoundsPanel();
+    return *m_work.bounds;
+}
+
+void MainWindow::buildOptionsPanel() {
+    auto* panel = new OptionsPanel(m_work.stage);
+    m_work.options = panel;
+    m_work.display[1] = panel;
+    adoptPanel(*panel, PanelRect());
+    addOptionsTips(*panel);
+    // As a read starts it, then filled as the reads since did, then edited.
+    panel->startFromDesign();
+    for (const HeldFill& fill : std::exchange(m_optionsFills, {}))
+        fillControl(fill.control, fill.text);
+    m_generalEdits->attachOptions(*panel);
+}
+
+void MainWindow::fillControl(PanelControl control, const std::optional<std::string>& text) {
+    if (OnOptionsPanel(control) && !m_work.options) {
+        m_optionsFills.push_back({control, text});
+        return;
+    }
+    if (text) {
+        if (QLineEdit* box = PanelTextBox(generalPanel(), m_work.options, control))
+            box->setText(Q(*text));
+    } else if (QRadioButton* option = PanelOption(generalPanel(), m_work.options, control)) {
+        option->setChecked(true);
+    }
+}
+
+void MainWindow::buildModelPanel() {
+    auto* panel = new ModelPanel(m_ctx.programFolder, m_work.stage);
+    panel->setClassEdits(m_work.classEdits);
+    connect(panel, &ModelPanel::modifyingChanged, m_work.toolbar, &ToolBar::SetModifying);
+    connect(panel, &ModelPanel::pictureShown, m_work.toolbar, &ToolBar::setPedPicture);
+    m_work.model = panel;
+    m_work.display[2] = panel;
+    adoptPanel(*panel, PanelRect(ModelPanelHeight));
+    if (!m_pedList.empty())
+        panel->setEntries(m_pedList);
+    addModelTips(*panel);
+}
+
+void MainWindow::buildSpawnPanel() {
+    addCoordTips(); // before the panel keeps each box's tip
+    auto* panel = new SpawnPanel(m_ctx.showMe, m_work.stage);
+    panel->setClassEdits(m_work.classEdits);
+    m_work.spawn = panel;
+    m_work.display[3] = panel;
+    adoptPanel(*panel, PanelRect());
+}
+
+void MainWindow::buildWeaponPanel() {
+    auto* panel = new WeaponPanel(m_ctx.programFolder, m_work.stage);
+    panel->setClassEdits(m_work.classEdits);
+    m_work.weapons = panel;
+    m_work.display[4] = panel;
+    adoptPanel(*panel, PanelRect());
+    if (!m_weaponLists[0].empty())
+        panel->setEntries(m_weaponLists[0]);
+    addWeaponTips(*panel);
+}
+
+void MainWindow::buildVehiclePanel() {
+    m_work.vehicles = new VehiclePanel(m_ctx.document, m_ctx.programFolder, m_work.stage);
+    adoptPanel(*m_work.vehicles, PanelRect());
+}
+
+void MainWindow::buildOtherLinesPanel() {
+    m_work.otherLines = new OtherLinesPanel(m_ctx.document, m_work.stage);
+    connect(m_work.otherLines, &OtherLinesPanel::refreshed, this, [this] {
+        if (m_work.otherLines->isVisible())
+            showOtherLinesHeading();
+    });
+    adoptPanel(*m_work.otherLines, PanelRect());
+}
+
+void MainWindow::buildBoundsPanel() {
+    m_work.bounds = new BoundsPanel(m_ctx.map, m_work.stage);
+    adoptPanel(*m_work.bounds, PanelRect());
+}
+
+QWidget& MainWindow::panel(int index) const {
+    switch (index) {
+    case 0:
+        return generalPanel();
+    case 1:
+        return optionsPanel();
+    case 2:
+        return modelPanel();
+    case 3:
+        return spawnPanel();
+    default:
+        return weaponPanel();
+    }
 }
 
 void MainWindow::lookAsStartedUp() {

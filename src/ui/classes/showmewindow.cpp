@@ -38,6 +38,17 @@ ShowMeWindow::ShowMeWindow(QWidget* parent)
     setPalette(p);
     setFont(Font("Arial", 8, false));
     resize(301, 568);
+}
+
+const std::array<QLineEdit*, 3>& ShowMeWindow::coords() {
+    buildControls();
+    return m_coords;
+}
+
+void ShowMeWindow::buildControls() {
+    if (m_built)
+        return;
+    m_built = true;
     buildHeading();
     auto* picture = new QWidget(this);
     picture->setObjectName("Picture1");
@@ -46,9 +57,21 @@ ShowMeWindow::ShowMeWindow(QWidget* parent)
     const char* colours[] = {"#ff0000", "#00c000", "#0000ff"};
     const int lefts[] = {16, 104, 192};
     for (int i = 0; i < 3; ++i)
-        coord[static_cast<std::size_t>(i)] =
+        m_coords[static_cast<std::size_t>(i)] =
             buildCoordRow(*picture, i, axes[i], colours[i], lefts[i]);
     buildActions(*picture);
+    fitHeading();
+    // Made while shown, children show only when told.
+    if (isVisible())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
+}
+
+void ShowMeWindow::showEvent(QShowEvent* event) {
+    // Shown to be seen (not for the undrawn moment at start): with its controls.
+    if (updatesEnabled())
+        buildControls();
+    QWidget::showEvent(event);
 }
 
 void ShowMeWindow::buildHeading() {
@@ -124,6 +147,12 @@ void ShowMeWindow::setOwner(QWidget& owner) {
 
 void ShowMeWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    fitHeading();
+}
+
+void ShowMeWindow::fitHeading() {
+    if (!m_band)
+        return;
     m_band->resize(std::max(321, width() + 20), m_band->height());
     m_heading->resize(std::max(297, width() - 4), m_heading->height());
 }
@@ -149,8 +178,10 @@ void DockForm1(ShowMeWindow& showMe, QWidget& mainWindow, bool spawnPanelVisible
     // Only here: taking it over during start-up left the main window unmapped under openbox
     // now and then.
     showMe.setOwner(mainWindow);
-    if (showMe.isHidden())
+    if (showMe.isHidden()) {
+        showMe.coords(); // its controls, before it is first seen
         showMe.show();
+    }
     // Outer edges meet: ShowMeWindow's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
     const int decoration = showMe.frameGeometry().height() - showMe.height();

@@ -15,7 +15,10 @@ class ShowMeWindow : public QWidget {
     Q_OBJECT
   public:
     explicit ShowMeWindow(QWidget* parent = nullptr);
-    std::array<QLineEdit*, 3> coord{};
+    // The x, y and z boxes. The controls are made at the first use: a start shows the window
+    // only for a moment, undrawn.
+    const std::array<QLineEdit*, 3>& coords();
+    bool controlsBuilt() const { return m_built; }
 
     // The one window ShowMeWindow stays above, as its tool window; others (the map) may cover it.
     // ShowMeWindow stays its maker's to delete: it leaves the owner before the owner deletes its
@@ -23,6 +26,7 @@ class ShowMeWindow : public QWidget {
     void setOwner(QWidget& owner);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     // Hidden most of the time, beside the spawn panel only: while hidden it gives back its
     // window and the picture behind it, and makes them anew when shown.
     void hideEvent(QHideEvent* event) override;
@@ -30,12 +34,17 @@ class ShowMeWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    // The constructor's parts: the heading band, one axis caption and box, the buttons below.
+    void buildControls();
+    // Its parts: the heading band, one axis caption and box, the buttons below.
     void buildHeading();
     QLineEdit* buildCoordRow(QWidget& picture, int index, const char* axis, const char* colour,
                              int left);
     void buildActions(QWidget& picture);
+    // The heading's band spans the window's width.
+    void fitHeading();
 
+    std::array<QLineEdit*, 3> m_coords{};
+    bool m_built = false;
     QMetaObject::Connection m_ownerGone;
     QWidget* m_band = nullptr;
     QWidget* m_heading = nullptr;

@@ -228,8 +228,8 @@ SpawnPanel::SpawnPanel(ShowMeWindow& showMe, QWidget* parent) : QFrame(parent), 
     classLine = new ClassLineBox(this);
     classLine->setGeometry(8, 419, 329, 20);
 
-    for (std::size_t i = 0; i < m_form1.coord.size(); ++i) {
-        QLineEdit* box = m_form1.coord[i];
+    for (std::size_t i = 0; i < m_form1.coords().size(); ++i) {
+        QLineEdit* box = m_form1.coords()[i];
         m_boxStyle[i] = box->styleSheet();
         m_boxTip[i] = box->toolTip();
         connect(box, &QLineEdit::textChanged, this, &SpawnPanel::coordChanged);
@@ -256,21 +256,21 @@ void SpawnPanel::mapPointChosen(double x, double y) {
         return;
     const ClassFieldPositions& f = ClassField;
     for (const auto& [position, box] : {std::pair{f.PosX, 0}, {f.PosY, 1}})
-        m_edits->edit(position, S(m_form1.coord[static_cast<std::size_t>(box)]->text()),
+        m_edits->edit(position, S(m_form1.coords()[static_cast<std::size_t>(box)]->text()),
                       "Spawn position", MergeIdOf(MergeId::ClassSpawnMap));
 }
 
 void SpawnPanel::setFromPixel(double x, double y) {
     const float worldX = MAPVC->view().worldX(RoundToInt32Or0(x));
     const float worldY = MAPVC->view().worldY(RoundToInt32Or0(y));
-    m_form1.coord[0]->setText(Q(FormatFloat(worldX)));
-    m_form1.coord[1]->setText(Q(FormatFloat(worldY)));
+    m_form1.coords()[0]->setText(Q(FormatFloat(worldX)));
+    m_form1.coords()[1]->setText(Q(FormatFloat(worldY)));
 }
 
 void SpawnPanel::coordChanged() {
-    const std::string x = S(m_form1.coord[0]->text());
-    const std::string y = S(m_form1.coord[1]->text());
-    const std::string z = S(m_form1.coord[2]->text());
+    const std::string x = S(m_form1.coords()[0]->text());
+    const std::string y = S(m_form1.coords()[1]->text());
+    const std::string z = S(m_form1.coords()[2]->text());
     const std::int32_t team = m_edits ? m_edits->selection().team : 0;
     if (team >= 0 && team < static_cast<int>(TeamColours.size())) {
         m_markerColour = FromBgr(TeamColours[static_cast<std::size_t>(team)]);
@@ -280,8 +280,8 @@ void SpawnPanel::coordChanged() {
 }
 
 void SpawnPanel::showMarker() {
-    const std::string x = S(m_form1.coord[0]->text());
-    const std::string y = S(m_form1.coord[1]->text());
+    const std::string x = S(m_form1.coords()[0]->text());
+    const std::string y = S(m_form1.coords()[1]->text());
     // The panel cuts off the map's right-hand columns: a marker there is off the map too.
     const QSize shown(std::min(MAPVC->width(), width() - MAPVC->x()),
                       std::min(MAPVC->height(), height() - MAPVC->y()));
@@ -296,8 +296,8 @@ void SpawnPanel::showMarker() {
     MAPVC->setPointer(m_view, m_markerColour, shown,
                       QString("The spawn point (%1, %2) is off the map").arg(Q(x), Q(y)));
 
-    for (std::size_t i = 0; i < m_form1.coord.size(); ++i) {
-        QLineEdit* box = m_form1.coord[i];
+    for (std::size_t i = 0; i < m_form1.coords().size(); ++i) {
+        QLineEdit* box = m_form1.coords()[i];
         const std::string problem = SpawnCoordProblem(S(box->text()));
         box->setProperty("invalid", !problem.empty());
         if (problem.empty()) {
@@ -323,7 +323,7 @@ bool SpawnPanel::markerShown() const {
 }
 
 void SpawnPanel::setCoordText(int index, const std::optional<std::string>& text) {
-    QLineEdit* box = m_form1.coord[static_cast<std::size_t>(index)];
+    QLineEdit* box = m_form1.coords()[static_cast<std::size_t>(index)];
     if (!text) {
         QSignalBlocker block(box);
         box->clear();

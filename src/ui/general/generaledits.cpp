@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
+#include <utility>
 
 namespace brindle {
 
@@ -59,7 +61,25 @@ std::optional<std::string> FileText(const QString& text, std::string* why) {
 
 } // namespace
 
-QLineEdit* PanelTextBox(GeneralPanel& g, OptionsPanel& o, PanelControl control) {
+bool OnOptionsPanel(PanelControl control) {
+    switch (control) {
+    case PanelControl::rconPortBox:
+    case PanelControl::rconMaxUsersBox:
+    case PanelControl::masterListYes:
+    case PanelControl::masterListNo:
+    case PanelControl::radarYes:
+    case PanelControl::radarNo:
+    case PanelControl::friendlyFireYes:
+    case PanelControl::friendlyFireNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QLineEdit* PanelTextBox(GeneralPanel& g, OptionsPanel* o, PanelControl control) {
+    if (OnOptionsPanel(control) && !o)
+        return nullptr;
     switch (control) {
     case PanelControl::maxPlayers:
         return g.maxPlayers;
@@ -94,15 +114,17 @@ QLineEdit* PanelTextBox(GeneralPanel& g, OptionsPanel& o, PanelControl control) 
     case PanelControl::camLookZ:
         return g.camLook[2];
     case PanelControl::rconPortBox:
-        return o.rconPortBox;
+        return o->rconPortBox;
     case PanelControl::rconMaxUsersBox:
-        return o.rconMaxUsersBox;
+        return o->rconMaxUsersBox;
     default:
         return nullptr;
     }
 }
 
-QRadioButton* PanelOption(GeneralPanel& g, OptionsPanel& o, PanelControl control) {
+QRadioButton* PanelOption(GeneralPanel& g, OptionsPanel* o, PanelControl control) {
+    if (OnOptionsPanel(control) && !o)
+        return nullptr;
     switch (control) {
     case PanelControl::needPasswordYes:
         return g.needPasswordYes;
@@ -113,17 +135,17 @@ QRadioButton* PanelOption(GeneralPanel& g, OptionsPanel& o, PanelControl control
     case PanelControl::freeForAllOption:
         return g.freeForAllOption;
     case PanelControl::masterListYes:
-        return o.masterListYes;
+        return o->masterListYes;
     case PanelControl::masterListNo:
-        return o.masterListNo;
+        return o->masterListNo;
     case PanelControl::radarYes:
-        return o.radarYes;
+        return o->radarYes;
     case PanelControl::radarNo:
-        return o.radarNo;
+        return o->radarNo;
     case PanelControl::friendlyFireYes:
-        return o.friendlyFireYes;
+        return o->friendlyFireYes;
     case PanelControl::friendlyFireNo:
-        return o.friendlyFireNo;
+        return o->friendlyFireNo;
     default:
         return nullptr;
     }
@@ -133,14 +155,31 @@ int GeneralEdits::boxMergeId(PanelControl box) {
     return MergeIdOf(MergeId::GeneralBox, static_cast<int>(box));
 }
 
-GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerDocument* document,
-                           LogFn log, QObject* parent)
-    : QObject(parent), m_general(general), m_options(options), m_document(document),
-      m_log(std::move(log)) {
+GeneralEdits::GeneralEdits(GeneralPanel& general, ServerDocument* document, LogFn log,
+                           QObject* parent)
+    : QObject(parent), m_general(general), m_document(document), m_log(std::move(log)) {
     setObjectName("generalEdits");
     if (!m_document)
         return;
+    watchControls(false);
+    m_subscription =
+        m_document->addObserver([this](const DocumentChange& change) { documentChanged(change); });
+}
+
+void GeneralEdits::attachOptions(OptionsPanel& options) {
+    m_options = &options;
+    if (!m_document)
+        return;
+    watchControls(true);
+    for (const auto& [key, value] : std::exchange(m_changedWhileAway, {}))
+        showValue(key, value);
+}
+
+// The controls of one panel: the general one, or the options one.
+void GeneralEdits::watchControls(bool options) {
     for (PanelControl control : TextControls) {
+        if (OnOptionsPanel(control) != options)
+            continue;
         QLineEdit* box = PanelTextBox(m_general, m_options, control);
         // A blank inside a coordinate would split it and shift the numbers after it.
         if (RowOf(control))
@@ -149,12 +188,12 @@ GeneralEdits::GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerD
         connect(box, &QLineEdit::textEdited, this, [this, control] { boxEdited(control); });
     }
     for (PanelControl control : OptionControls) {
+        if (OnOptionsPanel(control) != options)
+            continue;
         QRadioButton* option = PanelOption(m_general, m_options, control);
         connect(option, &QRadioButton::pressed, this, [this, control] { optionPressed(control); });
         connect(option, &QRadioButton::clicked, this, [this, control] { optionClicked(control); });
     }
-    m_subscription =
-        m_document->addObserver([this](const DocumentChange& change) { documentChanged(change); });
 }
 
 bool GeneralEdits::eventFilter(QObject* watched, QEvent* event) {
@@ -261,6 +300,7 @@ std::optional<PanelControl> GeneralEdits::checkedOf(PanelControl option) {
 
 void GeneralEdits::documentChanged(const DocumentChange& change) {
     if (change.kind == DocumentChange::Kind::Whole) {
+        m_changedWhileAway.clear(); // the read fills the panel anew
         m_shownBeforeEdits.clear();
         m_toldRefusal = {};
         m_teamsNumber = "0";
@@ -282,7 +322,19 @@ void GeneralEdits::documentChanged(const DocumentChange& change) {
 void GeneralEdits::showFromDocument(std::string_view key) {
     if (GeneralEditName(key).empty() || !m_document || !m_document->isOpen())
         return;
-    const GeneralFill fill = FillForGeneralKey(key, m_document->ini().general(key).value_or(""));
+    showValue(key, m_document->ini().general(key).value_or(""));
+}
+
+void GeneralEdits::showValue(std::string_view key, const std::string& value) {
+    const GeneralFill fill = FillForGeneralKey(key, value);
+    const bool onOptions = std::any_of(fill.texts.begin(), fill.texts.end(),
+                                       [](const auto& t) { return OnOptionsPanel(t.first); }) ||
+                           (fill.option && OnOptionsPanel(*fill.option));
+    if (onOptions && !m_options) {
+        // In order, so the panel, once made, goes through what it would have shown.
+        m_changedWhileAway.emplace_back(key, value);
+        return;
+    }
     for (const auto& [control, text] : fill.texts) {
         QLineEdit* box = PanelTextBox(m_general, m_options, control);
         // Only a change: setting the same text would move the cursor of a box being typed in.

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QRadioButton;
@@ -23,18 +25,25 @@ namespace brindle {
 class GeneralPanel;
 class OptionsPanel;
 
-// The box or option button of the two panels a control names; null for none of its kind.
-QLineEdit* PanelTextBox(GeneralPanel& general, OptionsPanel& options, PanelControl control);
-QRadioButton* PanelOption(GeneralPanel& general, OptionsPanel& options, PanelControl control);
+// The box or option button of the two panels a control names; null for none of its kind, or
+// for one of the options panel while it is not made (null).
+QLineEdit* PanelTextBox(GeneralPanel& general, OptionsPanel* options, PanelControl control);
+QRadioButton* PanelOption(GeneralPanel& general, OptionsPanel* options, PanelControl control);
+// Whether the control is on the options panel (More options) rather than General Config.
+bool OnOptionsPanel(PanelControl control);
 
 class GeneralEdits : public QObject {
     Q_OBJECT
   public:
     using LogFn = std::function<void(const std::string&)>;
 
-    // Without a document the panels only show and check, as they did before.
-    GeneralEdits(GeneralPanel& general, OptionsPanel& options, ServerDocument* document, LogFn log,
+    // Without a document the panels only show and check, as they did before. The options
+    // panel comes later, when it is made.
+    GeneralEdits(GeneralPanel& general, ServerDocument* document, LogFn log,
                  QObject* parent = nullptr);
+    // Its controls become edits too; what changed in the document since the read it was filled
+    // from shows.
+    void attachOptions(OptionsPanel& options);
 
     // Sets the controls of a general key from the document, as the read fills them.
     void showFromDocument(std::string_view key);
@@ -53,9 +62,14 @@ class GeneralEdits : public QObject {
     void write(std::string_view key, const std::string& value, int mergeId, PanelControl source);
     void refuse(PanelControl source, std::string_view key, const std::string& reason);
     std::optional<PanelControl> checkedOf(PanelControl option);
+    void watchControls(bool options);
+    void showValue(std::string_view key, const std::string& value);
 
     GeneralPanel& m_general;
-    OptionsPanel& m_options;
+    OptionsPanel* m_options = nullptr;
+    // The options panel's values the document showed since the last read while the panel
+    // was not made: key and value, in order.
+    std::vector<std::pair<std::string, std::string>> m_changedWhileAway;
     ServerDocument* m_document;
     LogFn m_log;
     bool m_writing = false;

@@ -2,6 +2,8 @@
 
 #include "core/edit/generalchecks.h"
 #include "ui/tree/imagelist.h"
+#include "ui/widgets/framedgroup.h"
+#include "ui/widgets/panellook.h"
 #include "ui/widgets/qtext.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/uncut.h"
@@ -40,10 +42,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, QRect rect, const char* 
     return label;
 }
 
+// A grey bold "(unused)" beside a box the server does not read.
+void MakeUnused(QWidget* parent, QRect rect, const char* name) {
+    QLabel* label = MakeLabel(parent, "(unused)", rect, name);
+    label->setFont(Bold());
+    SetTextColour(*label, QColor(0x80, 0x80, 0x80));
+}
+
 QLabel* MakeWarning(QWidget* parent, const QString& text, QRect rect, const char* name) {
     QLabel* label = MakeLabel(parent, text, rect, name);
     label->setFont(Bold());
-    label->setStyleSheet("color: #ff0000;");
+    SetTextColour(*label, QColor(0xff, 0, 0));
     return label;
 }
 
@@ -127,18 +136,9 @@ QAction* AddRevealAction(QLineEdit* edit) {
     return reveal;
 }
 
-void StyleFrames(QWidget* panel) {
-    panel->setStyleSheet(
-        "QGroupBox { font-weight: bold; border: 1px solid #b4b4b4; border-radius: 3px;"
-        " margin-top: 7px; }"
-        "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-        " left: 6px; padding: 0 3px; }");
-}
-
 GeneralPanel::GeneralPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("DISPLAY0");
     setFrameShape(QFrame::StyledPanel);
-    StyleFrames(this);
     buildPlayerRows();
     buildPasswordGroup();
     buildServerRows();
@@ -175,7 +175,7 @@ void GeneralPanel::buildPlayerRows() {
 }
 
 void GeneralPanel::buildPasswordGroup() {
-    Frame1 = new QGroupBox("Password config", this);
+    Frame1 = new FramedGroup("Password config", this);
     Frame1->setObjectName("Frame1");
     MakeLabel(Frame1, "PW Protected:", TwRect(120, 360, 1440, 255), "Label3")->setFont(QFont());
     needPasswordYes = MakeOption(Frame1, "True", TwRect(1560, 360, 855, 255), "PWTrue");
@@ -201,7 +201,7 @@ void GeneralPanel::buildPasswordGroup() {
     adminPasswordReveal = AddRevealAction(adminPasswordBox);
     reqAdminPass = MakeLabel(Frame1, "required", {}, "reqAdminPass");
     reqAdminPass->setFont(Bold());
-    reqAdminPass->setStyleSheet("color: #404040;");
+    SetTextColour(*reqAdminPass, QColor(0x40, 0x40, 0x40));
     // Under the frame, which grows and shrinks with the password row: there is no room
     // beside the box for why.
     adminPassWhy = MakeWarning(this, AdminPassRequired, {}, "adminPassWhy");
@@ -215,17 +215,15 @@ void GeneralPanel::buildServerRows() {
     gameModeBox = MakeRow(this, "Game Mode:", TwRect(120, 3360, 1560, 255), "Label8",
                           TwRect(1680, 3360, 2295, 285), "txtGameMode");
     gameModeBox->setEnabled(false);
-    MakeLabel(this, "(unused)", TwRect(4080, 3360, 1000, 255), "Label9_0")
-        ->setStyleSheet("color: grey; font-weight: bold;");
+    MakeUnused(this, TwRect(4080, 3360, 1000, 255), "Label9_0");
     modeVersionBox = MakeRow(this, "Mode Version:", TwRect(120, 3720, 1560, 255), "Label10",
                              TwRect(1680, 3720, 2295, 285), "txtModeVersion");
     modeVersionBox->setEnabled(false);
-    MakeLabel(this, "(unused)", TwRect(4080, 3720, 1000, 255), "Label9_1")
-        ->setStyleSheet("color: grey; font-weight: bold;");
+    MakeUnused(this, TwRect(4080, 3720, 1000, 255), "Label9_1");
 }
 
 void GeneralPanel::buildCharacterGroup() {
-    auto* frame2 = new QGroupBox("Character select", this);
+    auto* frame2 = new FramedGroup("Character select", this);
     frame2->setObjectName("Frame2");
     frame2->setGeometry(TwRect(120, 4200, 4935, 1935));
     const std::array<const char*, 3> axes = {"X", "Y", "Z"};
@@ -265,8 +263,10 @@ void GeneralPanel::buildCharacterGroup() {
     ShowMeCam->setFont(QFont());
     ShowMeCam->setGeometry(TwRect(120, 1560, 2800, 285));
     QLabel* help = MakeLabel(frame2, "Help", TwRect(4380, 1560, 540, 255), "Label21");
-    help->setFont(QFont());
-    help->setStyleSheet("color: #c04000; text-decoration: underline;");
+    QFont link;
+    link.setUnderline(true);
+    help->setFont(link);
+    SetTextColour(*help, QColor(0xc0, 0x40, 0));
 }
 
 void GeneralPanel::buildGameplayRow() {

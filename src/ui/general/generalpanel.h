@@ -131,8 +131,4 @@ extern const QString AdminPassRequired;
 // Masks a line edit and gives it an eye that shows what it holds while checked.
 QAction* AddRevealAction(QLineEdit* edit);
 
-// Frames with their caption on the border line and in bold, the caption's font staying with
-// the caption rather than passing to the frame's controls.
-void StyleFrames(QWidget* panel);
-
 } // namespace brindle

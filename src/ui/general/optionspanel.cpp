@@ -3,6 +3,8 @@
 #include "core/edit/generalchecks.h"
 #include "ui/general/generalpanel.h"
 #include "ui/tree/imagelist.h"
+#include "ui/widgets/framedgroup.h"
+#include "ui/widgets/panellook.h"
 #include "ui/widgets/qtext.h"
 #include "ui/widgets/twips.h"
 #include "ui/widgets/uncut.h"
@@ -25,7 +27,7 @@ QFont Bold() {
 
 QGroupBox* MakeFrame(QWidget* parent, const QString& title, QRect rect, const char* name,
                      int icon) {
-    auto* frame = new QGroupBox(title, parent);
+    auto* frame = new FramedGroup(title, parent);
     frame->setObjectName(name);
     frame->setGeometry(rect);
     auto* decoration = new QLabel(frame);
@@ -59,17 +61,16 @@ std::string Latin1(const QString& text) {
 } // namespace
 
 void OptionsPanel::ValLabel(QLabel* theLabel, bool valid, const QString& caption) {
-    // Setting a style sheet polishes the label anew even when it is the same one.
-    const QString sheet = valid ? "color: #008000;" : "color: #ff0000;";
-    if (theLabel->styleSheet() != sheet)
-        theLabel->setStyleSheet(sheet);
+    // Only a change: a new palette restyles the label even when it is the same.
+    const QColor colour = valid ? QColor(0, 0x80, 0) : QColor(0xff, 0, 0);
+    if (OwnTextColourOf(*theLabel) != colour)
+        SetTextColour(*theLabel, colour);
     theLabel->setText(!caption.isEmpty() ? caption : valid ? "Valid" : "Invalid");
 }
 
 OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     setObjectName("DISPLAY1");
     setFrameShape(QFrame::StyledPanel);
-    StyleFrames(this);
 
     QGroupBox* frame4 =
         MakeFrame(this, "ReportToMasterServer", TwRect(120, 240, 5055, 975), "Frame4", 0);
@@ -108,7 +109,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     portstatus = MakeLabel(frame5, "Valid port", TwRect(3720, 480, 1150, 420));
     portstatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     portstatus->setObjectName("portstatus");
-    portstatus->setStyleSheet("color: #008000;");
+    SetTextColour(*portstatus, QColor(0, 0x80, 0));
     MakeLabel(frame5, "Max users:", TwRect(720, 1080, 1080, 255))->setObjectName("Label24");
     rconMaxUsersBox = new QLineEdit(frame5);
     rconMaxUsersBox->setObjectName("Text2");
@@ -118,7 +119,7 @@ OptionsPanel::OptionsPanel(QWidget* parent) : QFrame(parent) {
     maxstatus = MakeLabel(frame5, "Valid value", TwRect(3720, 1080, 1150, 420));
     maxstatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     maxstatus->setObjectName("maxstatus");
-    maxstatus->setStyleSheet("color: #008000;");
+    SetTextColour(*maxstatus, QColor(0, 0x80, 0));
     QLabel* about = MakeLabel(
         frame5,
         "Remote console allows the use of password-protected external administration of your "

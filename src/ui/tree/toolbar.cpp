@@ -45,7 +45,10 @@ ToolBar::ToolBar(QWidget* parent) : QFrame(parent) {
     auto* ped = new QFrame(this);
     ped->setObjectName("Ped");
     ped->setGeometry(0, 0, Px(855) - Px(500), Px(615));
-    ped->setStyleSheet("background-color: #404040;");
+    QPalette badge = ped->palette();
+    badge.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    ped->setPalette(badge);
+    ped->setAutoFillBackground(true);
     m_pedImg = new QLabel(ped);
     m_pedImg->setObjectName("PedImg");
     m_pedImg->setGeometry(ped->rect());

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,9 +17,11 @@ void SubstituteArial() {
 }
 
 QFont PanelFont(double points) {
+    // No style hint: the program's other Arial fonts have none, and a font that differs only
+    // by its hint is a face loaded and laid out once more. Where neither Arial nor its twins
+    // are found, the font configuration still gives Arial's place to a sans face.
     QFont font("Arial");
     font.setPointSizeF(points);
-    font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
@@ -51,6 +54,24 @@ QPalette PanelPalette() {
     return p;
 }
 
+namespace {
+constexpr const char* OwnTextColour = "brindleTextColour";
+} // namespace
+
+void SetTextColour(QWidget& control, const QColor& colour) {
+    control.setProperty(OwnTextColour, colour);
+    QPalette p = control.palette();
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::WindowText, colour);
+    control.setPalette(p);
+}
+
+std::optional<QColor> OwnTextColourOf(const QWidget& control) {
+    const QVariant own = control.property(OwnTextColour);
+    return own.isValid() ? std::optional<QColor>(own.value<QColor>()) : std::nullopt;
+}
+
 void UsePanelLook(QWidget& panel) {
     const QFont desktop = QApplication::font();
     panel.setFont(PanelFont());
@@ -63,6 +84,8 @@ void UsePanelLook(QWidget& panel) {
         if (control->isWindow())
             continue;
         control->setPalette(palette);
+        if (const QVariant own = control->property(OwnTextColour); own.isValid())
+            SetTextColour(*control, own.value<QColor>());
         const QFont own = control->font();
         QFont font = PanelFont();
         if (own.family() != desktop.family())

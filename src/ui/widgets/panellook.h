@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <optional>
 
 class QWidget;
 
@@ -17,8 +18,15 @@ namespace brindle {
 void SubstituteArial();
 QFont PanelFont(double points = 8);
 QPalette PanelPalette();
-// The panel's font and palette, its background filled with its own colour.
+// The panel's font and palette, its background filled with its own colour. A control's own
+// text colour (SetTextColour) stays.
 void UsePanelLook(QWidget& panel);
+// A control's text in a colour of its own (a warning's red, a verdict's green), in every
+// scheme. A palette rather than a style sheet: a sheet puts the control under a style of its
+// own that takes the desktop's font.
+void SetTextColour(QWidget& control, const QColor& colour);
+// The colour SetTextColour gave the control, if any.
+std::optional<QColor> OwnTextColourOf(const QWidget& control);
 
 // The contrast of two colours as the web's accessibility guidelines measure it: 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
