@@ -180,20 +180,34 @@ class MainWindow : public QMainWindow {
     const std::array<std::vector<std::string>, 3>& weaponLists() const { return m_weaponLists; }
     // The working view (tree, tool bar, panels, log) is built at its first use: the first
     // screen shows none of it.
-    DebugLog& debugLogBox() const;
+    DebugLog& debugLogBox() const { return madeAtFirstUse(m_work.log, &MainWindow::buildLog); }
     TreeView& treeView() const { return *work().tree; }
     ToolBar& toolBar() const { return *work().toolbar; }
     GeneralPanel& generalPanel() const { return *work().general; }
-    // The other panels are made at their first use.
-    OptionsPanel& optionsPanel() const;
-    ModelPanel& modelPanel() const;
-    SpawnPanel& spawnPanel() const;
-    WeaponPanel& weaponPanel() const;
-    VehiclePanel& vehiclePanel() const;
+    // The other panels are made at their first use: most starts show only General Config.
+    OptionsPanel& optionsPanel() const {
+        return madeAtFirstUse(m_work.options, &MainWindow::buildOptionsPanel);
+    }
+    ModelPanel& modelPanel() const {
+        return madeAtFirstUse(m_work.model, &MainWindow::buildModelPanel);
+    }
+    SpawnPanel& spawnPanel() const {
+        return madeAtFirstUse(m_work.spawn, &MainWindow::buildSpawnPanel);
+    }
+    WeaponPanel& weaponPanel() const {
+        return madeAtFirstUse(m_work.weapons, &MainWindow::buildWeaponPanel);
+    }
+    VehiclePanel& vehiclePanel() const {
+        return madeAtFirstUse(m_work.vehicles, &MainWindow::buildVehiclePanel);
+    }
     // The class panels' edits and the class they edit.
     ClassEdits& classEdits() const { return *work().classEdits; }
-    OtherLinesPanel& otherLinesPanel() const;
-    BoundsPanel& boundsPanel() const;
+    OtherLinesPanel& otherLinesPanel() const {
+        return madeAtFirstUse(m_work.otherLines, &MainWindow::buildOtherLinesPanel);
+    }
+    BoundsPanel& boundsPanel() const {
+        return madeAtFirstUse(m_work.bounds, &MainWindow::buildBoundsPanel);
+    }
     // General, options, model, spawn, weapons.
     QWidget& panel(int index) const;
     // A read's fill of a box (its text) or an option (no text) of the general panels.
@@ -330,7 +344,6 @@ class MainWindow : public QMainWindow {
         VehiclePanel* vehicles = nullptr;
         ClassEdits* classEdits = nullptr;
         DebugLog* log = nullptr;
-        std::array<QWidget*, 5> display{}; // null while not made
         WorkLayout* layout = nullptr;
         BoundsPanel* bounds = nullptr;
         OtherLinesPanel* otherLines = nullptr;
@@ -341,8 +354,19 @@ class MainWindow : public QMainWindow {
     void buildWorkView();
     // What start-up sets on the working view, for a view built before or after it.
     void lookAsStartedUp();
+    // General, options, model, spawn or weapons when made; null before.
+    QWidget* madePanel(int index) const;
+    // The panel in `slot`, made by `build` at the first use.
+    template <typename Panel>
+    Panel& madeAtFirstUse(Panel* const& slot, void (MainWindow::*build)()) const {
+        work();
+        if (!slot)
+            (const_cast<MainWindow*>(this)->*build)();
+        return *slot;
+    }
+    enum class Look { Panel, Desktop };
     // A panel made after the view: placed, laid out and styled as the first ones were.
-    void adoptPanel(QWidget& panel, const QRect& place);
+    void adoptPanel(QWidget& panel, const QRect& place, Look look = Look::Panel);
     void buildOptionsPanel();
     void buildModelPanel();
     void buildSpawnPanel();

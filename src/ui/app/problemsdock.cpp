@@ -166,7 +166,7 @@ void MainWindow::goToFinding(const CheckFinding& finding) {
 }
 
 std::optional<bool> MainWindow::mayWriteServerErrors() {
-    for (const CheckFinding& f : CheckServerIni(m_ctx.document->ini().bytes())) {
+    for (const CheckFinding& f : m_problemsCheck->current()) {
         if (f.severity != CheckSeverity::Error)
             continue;
         std::string text = "The server will not start with this file: " + std::to_string(f.line) +

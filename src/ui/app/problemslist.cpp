@@ -167,10 +167,17 @@ void ProblemsCheck::setHeld(bool held) {
 void ProblemsCheck::refresh() {
     m_coalesce.stop();
     m_due = false;
+    m_findings = checkNow();
+    emit checked(m_document && m_document->isOpen() ? ProblemCounts(m_findings) : QString());
+}
+
+std::vector<CheckFinding> ProblemsCheck::checkNow() const {
     const bool open = m_document && m_document->isOpen();
-    m_findings = open ? CheckServerIni(m_document->ini().bytes()) : std::vector<CheckFinding>{};
-    m_counts = open ? ProblemCounts(m_findings) : QString();
-    emit checked(m_counts);
+    return open ? CheckServerIni(m_document->ini().bytes()) : std::vector<CheckFinding>{};
+}
+
+std::vector<CheckFinding> ProblemsCheck::current() const {
+    return m_due || m_coalesce.isActive() ? checkNow() : m_findings;
 }
 
 ProblemsList::ProblemsList(ProblemsCheck& check, QWidget* parent)

@@ -38,8 +38,9 @@ class ProblemsCheck : public QObject {
     // While held, changes are checked only once it lets go.
     void setHeld(bool held);
     const std::vector<CheckFinding>& findings() const { return m_findings; }
-    // Empty when no file is open.
-    const QString& counts() const { return m_counts; }
+    // The findings for the file as it is now: the last check's, or, when a change still waits
+    // for its check, a check of its own (the list and the count still follow at their turn).
+    std::vector<CheckFinding> current() const;
 
   signals:
     // After each check, with the counts as the status bar shows them.
@@ -47,10 +48,10 @@ class ProblemsCheck : public QObject {
 
   private:
     void scheduleCheck();
+    std::vector<CheckFinding> checkNow() const;
 
     ServerDocument* m_document;
     std::vector<CheckFinding> m_findings;
-    QString m_counts;
     // One check for a burst of changes (a drag, a rebuild): at the end of the event-loop turn.
     QTimer m_coalesce;
     bool m_held = false;
@@ -65,8 +66,6 @@ class ProblemsList : public QTreeWidget {
 
     explicit ProblemsList(ProblemsCheck& check, QWidget* parent = nullptr);
 
-    // Checks now rather than at the end of this turn of the event loop.
-    void refresh() { m_check.refresh(); }
     const std::vector<CheckFinding>& findings() const { return m_check.findings(); }
     // The finding of a row, or null.
     const CheckFinding* findingAt(int row) const;

@@ -68,10 +68,10 @@ void MainWindow::ExpandForm() {
 
 void MainWindow::ShowPanel(int index) {
     const WorkView& view = work();
-    for (std::size_t i = 0; i < view.display.size(); ++i)
-        if (static_cast<int>(i) != index && view.display[i])
-            view.display[i]->hide();
-    if (index >= 0 && index < static_cast<int>(view.display.size()))
+    for (int i = 0; i < 5; ++i)
+        if (QWidget* made = madePanel(i); made && i != index)
+            made->hide();
+    if (index >= 0 && index < 5)
         panel(index).show();
     for (QWidget* other :
          {static_cast<QWidget*>(view.vehicles), static_cast<QWidget*>(m_summary),
@@ -122,7 +122,7 @@ void MainWindow::showSummary(const std::string& key) {
     if (!m_summary) {
         // In the panels' area beside the vehicle panel, placed as the other panels are.
         m_summary = new SummaryPanel(view.stage);
-        m_summary->setGeometry(view.display[0]->geometry());
+        m_summary->setGeometry(view.general->geometry());
         view.layout->addPanel(*m_summary);
         m_summary->setPedList(&m_pedList);
     }
@@ -152,7 +152,7 @@ void MainWindow::showSummary(const std::string& key) {
     } else {
         return;
     }
-    m_summary->setGeometry(view.display[0]->geometry());
+    m_summary->setGeometry(view.general->geometry());
     m_summary->show();
     m_summary->raise();
 }

@@ -121,8 +121,7 @@ void MainWindow::buildWorkView() {
         m_structure->setSelection(&classEdits->selection());
     connect(classEdits, &ClassEdits::currentClassChanged, this, [this] {
         for (int panel = 2; panel <= 4; ++panel)
-            if (const QWidget* shown = m_work.display[static_cast<std::size_t>(panel)];
-                shown && !shown->isHidden())
+            if (const QWidget* shown = madePanel(panel); shown && !shown->isHidden())
                 ShowNodePanel(ClassPanelKey(panel, m_work.classEdits->selection().team,
                                             m_work.classEdits->selection().cls));
     });
@@ -145,22 +144,13 @@ void MainWindow::buildWorkView() {
     toolbar->setPalette(strip);
     toolbar->setFont(PanelFont());
     tree->setFont(PanelFont());
-    m_work = WorkView{tree,
-                      toolbar,
-                      general,
-                      nullptr,
-                      nullptr,
-                      nullptr,
-                      nullptr,
-                      nullptr,
-                      classEdits,
-                      nullptr,
-                      {general, nullptr, nullptr, nullptr, nullptr},
-                      layout,
-                      nullptr,
-                      nullptr,
-                      stage,
-                      panelArea};
+    m_work.tree = tree;
+    m_work.toolbar = toolbar;
+    m_work.general = general;
+    m_work.classEdits = classEdits;
+    m_work.layout = layout;
+    m_work.stage = stage;
+    m_work.panelArea = panelArea;
     adoptPanel(*general, PanelRect());
     layout->apply();
     // Made after the window was shown, a child shows only when told, and is styled only when
@@ -209,72 +199,21 @@ void MainWindow::buildLog() {
     m_earlyLog.clear();
 }
 
-DebugLog& MainWindow::debugLogBox() const {
-    if (!work().log)
-        const_cast<MainWindow*>(this)->buildLog();
-    return *m_work.log;
-}
-
-void MainWindow::adoptPanel(QWidget& panel, const QRect& place) {
+void MainWindow::adoptPanel(QWidget& panel, const QRect& place, Look look) {
     panel.setGeometry(place);
     panel.hide();
     m_work.layout->addPanel(panel);
     // Their own face and colours: a desktop's font or dark scheme set later changes neither.
-    if (&panel != m_work.otherLines)
+    if (look == Look::Panel)
         UsePanelLook(panel);
     // Styled now, a hidden control reads as it would once shown.
     panel.ensurePolished();
     m_work.layout->apply();
 }
 
-// A panel a read does not fill is made when first shown or asked for: most starts show only
-// the general ones.
-OptionsPanel& MainWindow::optionsPanel() const {
-    if (!work().options)
-        const_cast<MainWindow*>(this)->buildOptionsPanel();
-    return *m_work.options;
-}
-
-ModelPanel& MainWindow::modelPanel() const {
-    if (!work().model)
-        const_cast<MainWindow*>(this)->buildModelPanel();
-    return *m_work.model;
-}
-
-SpawnPanel& MainWindow::spawnPanel() const {
-    if (!work().spawn)
-        const_cast<MainWindow*>(this)->buildSpawnPanel();
-    return *m_work.spawn;
-}
-
-WeaponPanel& MainWindow::weaponPanel() const {
-    if (!work().weapons)
-        const_cast<MainWindow*>(this)->buildWeaponPanel();
-    return *m_work.weapons;
-}
-
-VehiclePanel& MainWindow::vehiclePanel() const {
-    if (!work().vehicles)
-        const_cast<MainWindow*>(this)->buildVehiclePanel();
-    return *m_work.vehicles;
-}
-
-OtherLinesPanel& MainWindow::otherLinesPanel() const {
-    if (!work().otherLines)
-        const_cast<MainWindow*>(this)->buildOtherLinesPanel();
-    return *m_work.otherLines;
-}
-
-BoundsPanel& MainWindow::boundsPanel() const {
-    if (!work().bounds)
-        const_cast<MainWindow*>(this)->buildBoundsPanel();
-    return *m_work.bounds;
-}
-
 void MainWindow::buildOptionsPanel() {
     auto* panel = new OptionsPanel(m_work.stage);
     m_work.options = panel;
-    m_work.display[1] = panel;
     adoptPanel(*panel, PanelRect());
     addOptionsTips(*panel);
     // As a read starts it, then filled as the reads since did, then edited.
@@ -303,7 +242,6 @@ void MainWindow::buildModelPanel() {
     connect(panel, &ModelPanel::modifyingChanged, m_work.toolbar, &ToolBar::SetModifying);
     connect(panel, &ModelPanel::pictureShown, m_work.toolbar, &ToolBar::setPedPicture);
     m_work.model = panel;
-    m_work.display[2] = panel;
     adoptPanel(*panel, PanelRect(ModelPanelHeight));
     if (!m_pedList.empty())
         panel->setEntries(m_pedList);
@@ -315,7 +253,6 @@ void MainWindow::buildSpawnPanel() {
     auto* panel = new SpawnPanel(m_ctx.showMe, m_work.stage);
     panel->setClassEdits(m_work.classEdits);
     m_work.spawn = panel;
-    m_work.display[3] = panel;
     adoptPanel(*panel, PanelRect());
 }
 
@@ -323,7 +260,6 @@ void MainWindow::buildWeaponPanel() {
     auto* panel = new WeaponPanel(m_ctx.programFolder, m_work.stage);
     panel->setClassEdits(m_work.classEdits);
     m_work.weapons = panel;
-    m_work.display[4] = panel;
     adoptPanel(*panel, PanelRect());
     if (!m_weaponLists[0].empty())
         panel->setEntries(m_weaponLists[0]);
@@ -341,12 +277,18 @@ void MainWindow::buildOtherLinesPanel() {
         if (m_work.otherLines->isVisible())
             showOtherLinesHeading();
     });
-    adoptPanel(*m_work.otherLines, PanelRect());
+    adoptPanel(*m_work.otherLines, PanelRect(), Look::Desktop); // a table, as the tree is
 }
 
 void MainWindow::buildBoundsPanel() {
     m_work.bounds = new BoundsPanel(m_ctx.map, m_work.stage);
     adoptPanel(*m_work.bounds, PanelRect());
+}
+
+QWidget* MainWindow::madePanel(int index) const {
+    const std::array<QWidget*, 5> made = {m_work.general, m_work.options, m_work.model,
+                                          m_work.spawn, m_work.weapons};
+    return index >= 0 && index < 5 ? made[static_cast<std::size_t>(index)] : nullptr;
 }
 
 QWidget& MainWindow::panel(int index) const {

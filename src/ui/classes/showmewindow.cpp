@@ -178,10 +178,8 @@ void DockForm1(ShowMeWindow& showMe, QWidget& mainWindow, bool spawnPanelVisible
     // Only here: taking it over during start-up left the main window unmapped under openbox
     // now and then.
     showMe.setOwner(mainWindow);
-    if (showMe.isHidden()) {
-        showMe.coords(); // its controls, before it is first seen
-        showMe.show();
-    }
+    if (showMe.isHidden())
+        showMe.show(); // with its controls: drawn from now on, it makes them as it shows
     // Outer edges meet: ShowMeWindow's frame starts where the main window's frame ends.
     const QRect frame = mainWindow.frameGeometry();
     const int decoration = showMe.frameGeometry().height() - showMe.height();
